@@ -1,0 +1,559 @@
+#include "host/object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "host/log.h"
+
+namespace host {
+
+namespace {
+
+struct RegistryEntry {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct SceneState {
+    std::vector<RegistryEntry> registry;
+    std::vector<std::uint32_t> freeIndices;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
+    std::vector<GameObject*> roots;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName;
+    std::vector<Behaviour*> behaviours;  // creation order; nullptr where destroyed
+    bool behavioursHoles = false;
+    std::uint64_t nextSerial = 1;
+
+    std::vector<Ref<GameObject>> pendingObjects;
+    std::vector<Ref<Behaviour>> pendingBehaviours;
+};
+
+SceneState& S() {
+    static SceneState state;
+    return state;
+}
+
+void IndexName(GameObject* go) {
+    if (go->IsTemplate()) return;
+    S().byName[go->name()].push_back(go);
+}
+
+void UnindexName(GameObject* go) {
+    if (go->IsTemplate()) return;
+    auto it = S().byName.find(go->name());
+    if (it == S().byName.end()) return;
+    std::erase(it->second, go);
+    if (it->second.empty()) S().byName.erase(it);
+}
+
+void Multiply(const float a[6], const float b[6], float out[6]) {
+    // [a0 a2 a4; a1 a3 a5] * [b0 b2 b4; b1 b3 b5]
+    const float r0 = a[0] * b[0] + a[2] * b[1];
+    const float r1 = a[1] * b[0] + a[3] * b[1];
+    const float r2 = a[0] * b[2] + a[2] * b[3];
+    const float r3 = a[1] * b[2] + a[3] * b[3];
+    const float r4 = a[0] * b[4] + a[2] * b[5] + a[4];
+    const float r5 = a[1] * b[4] + a[3] * b[5] + a[5];
+    out[0] = r0; out[1] = r1; out[2] = r2; out[3] = r3; out[4] = r4; out[5] = r5;
+}
+
+float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+void LocalAffine(const GameObject& go, float m[6]) {
+    const Vector3 e = go.localEulerAngles();
+    const Vector3 s = go.localScale();
+    const float c = std::cos(Radians(e.z));
+    const float sn = std::sin(Radians(e.z));
+    // A half turn about x or y mirrors the plane; other tilts squash it.
+    const float sx = s.x * std::cos(Radians(e.y));
+    const float sy = s.y * std::cos(Radians(e.x));
+    const Vector3 p = go.localPosition();
+    m[0] = c * sx; m[1] = sn * sx; m[2] = -sn * sy; m[3] = c * sy; m[4] = p.x; m[5] = p.y;
+}
+
+}  // namespace
+
+// --- Object ----------------------------------------------------------------------------
+
+Object::Object() {
+    auto& s = S();
+    if (!s.freeIndices.empty()) {
+        index_ = s.freeIndices.back();
+        s.freeIndices.pop_back();
+    } else {
+        index_ = static_cast<std::uint32_t>(s.registry.size());
+        s.registry.push_back({});
+    }
+    s.registry[index_].object = this;
+    generation_ = s.registry[index_].generation;
+}
+
+Object::Object(const Object&) : Object() {}
+Object& Object::operator=(const Object&) { return *this; }
+
+Object::~Object() {
+    auto& s = S();
+    auto& entry = s.registry[index_];
+    entry.object = nullptr;
+    ++entry.generation;
+    if (entry.generation == 0) entry.generation = 1;
+    s.freeIndices.push_back(index_);
+}
+
+Object* Object::Resolve(std::uint32_t index, std::uint32_t generation) {
+    const auto& reg = S().registry;
+    if (index >= reg.size()) return nullptr;
+    const auto& e = reg[index];
+    return e.generation == generation ? e.object : nullptr;
+}
+
+// --- GameObject ------------------------------------------------------------------------
+
+GameObject::GameObject(std::string name, bool isTemplate) : name_(std::move(name)), isTemplate_(isTemplate) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), false));
+    GameObject* go = owned.get();
+    S().owned.emplace(go, std::move(owned));
+    S().roots.push_back(go);
+    IndexName(go);
+    return go;
+}
+
+GameObject* GameObject::CreateTemplate(std::string name) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), true));
+    GameObject* go = owned.get();
+    go->activeSelf_ = true;
+    S().owned.emplace(go, std::move(owned));
+    S().roots.push_back(go);
+    return go;
+}
+
+void GameObject::SetName(std::string name) {
+    UnindexName(this);
+    name_ = std::move(name);
+    IndexName(this);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (!g->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    if (was != activeInHierarchy()) SetActiveRecursive(was);
+}
+
+void GameObject::SetActiveRecursive(bool wasActive) {
+    // Called on the subtree whose effective activity flipped.
+    if (isTemplate_) return;
+    std::vector<Behaviour*> list;
+    for (auto& b : behaviours_) list.push_back(b.get());
+    if (wasActive) {
+        for (Behaviour* b : list) {
+            if (b->enableCalled_) {
+                b->enableCalled_ = false;
+                b->OnDisable();
+            }
+            b->StopAllTasks();
+        }
+    } else {
+        for (Behaviour* b : list) {
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                b->Awake();
+            }
+            if (b->enabled_ && !b->enableCalled_ && activeInHierarchy()) {
+                b->enableCalled_ = true;
+                b->OnEnable();
+            }
+        }
+    }
+    auto kids = children_;
+    for (GameObject* c : kids)
+        if (c->activeSelf_) c->SetActiveRecursive(wasActive);
+}
+
+void GameObject::AffineWorld(float m[6]) const {
+    LocalAffine(*this, m);
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        float pm[6];
+        LocalAffine(*p, pm);
+        Multiply(pm, m, m);
+    }
+}
+
+Vector3 GameObject::position() const {
+    float m[6];
+    float z = localPosition_.z;
+    for (const GameObject* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
+    if (!parent_) return localPosition_;
+    parent_->AffineWorld(m);
+    return {m[0] * localPosition_.x + m[2] * localPosition_.y + m[4],
+            m[1] * localPosition_.x + m[3] * localPosition_.y + m[5], z};
+}
+
+Vector3 GameObject::TransformPoint(const Vector3& local) const {
+    float m[6];
+    AffineWorld(m);
+    return {m[0] * local.x + m[2] * local.y + m[4], m[1] * local.x + m[3] * local.y + m[5], position().z + local.z};
+}
+
+Vector3 GameObject::InverseTransformPoint(const Vector3& world) const {
+    float m[6];
+    AffineWorld(m);
+    const float det = m[0] * m[3] - m[2] * m[1];
+    if (std::fabs(det) < 1e-12f) return {};
+    const float dx = world.x - m[4];
+    const float dy = world.y - m[5];
+    return {(m[3] * dx - m[2] * dy) / det, (-m[1] * dx + m[0] * dy) / det, world.z - position().z};
+}
+
+void GameObject::SetPosition(const Vector3& world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = parent_->InverseTransformPoint(world);
+}
+
+float GameObject::WorldRotationZ() const {
+    float r = localEuler_.z;
+    for (const GameObject* p = parent_; p; p = p->parent_) r += p->localEuler_.z;
+    return r;
+}
+
+void GameObject::SetWorldRotationZ(float degrees) {
+    float parentRot = 0;
+    for (const GameObject* p = parent_; p; p = p->parent_) parentRot += p->localEuler_.z;
+    localEuler_.z = degrees - parentRot;
+}
+
+Vector3 GameObject::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
+        s.z *= p->localScale_.z;
+    }
+    return s;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const bool was = activeInHierarchy();
+    Vector3 world{};
+    float worldRot = 0;
+    Vector3 worldScale{};
+    if (worldPositionStays) {
+        world = position();
+        worldRot = WorldRotationZ();
+        worldScale = lossyScale();
+    }
+    if (parent_) std::erase(parent_->children_, this);
+    else std::erase(S().roots, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    else S().roots.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(world);
+        SetWorldRotationZ(worldRot);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    if (was != activeInHierarchy()) SetActiveRecursive(was);
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : S().roots;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : S().roots;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (GameObject* c : children_) {
+        if (c->name_ == name) return c;
+        if (GameObject* g = c->FindChild(name)) return g;
+    }
+    return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+    Behaviour* b = behaviour.get();
+    b->gameObject_ = this;
+    behaviours_.push_back(std::move(behaviour));
+    if (isTemplate_) return;
+    b->serial_ = S().nextSerial++;
+    S().behaviours.push_back(b);
+    if (activeInHierarchy()) {
+        b->awoken_ = true;
+        b->Awake();
+        if (b->enabled_ && !b->destroyPending_ && activeInHierarchy() && !b->enableCalled_) {
+            b->enableCalled_ = true;
+            b->OnEnable();
+        }
+    }
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    // Build the whole copy first, then wake its behaviours, so that Awake finds its siblings.
+    struct Pending {
+        GameObject* go;
+        std::unique_ptr<Behaviour> b;
+    };
+    std::vector<Pending> pending;
+    std::vector<std::pair<const GameObject*, GameObject*>> stack{{original, nullptr}};
+    GameObject* root = nullptr;
+    while (!stack.empty()) {
+        auto [src, dstParent] = stack.back();
+        stack.pop_back();
+        GameObject* go = Create(src->name_);
+        go->localPosition_ = src->localPosition_;
+        go->localEuler_ = src->localEuler_;
+        go->localScale_ = src->localScale_;
+        go->activeSelf_ = src->activeSelf_;
+        if (dstParent) go->SetParent(dstParent, false);
+        else root = go;
+        for (auto& b : src->behaviours_) pending.push_back({go, b->Clone()});
+        for (auto it = src->children_.rbegin(); it != src->children_.rend(); ++it) stack.push_back({*it, go});
+    }
+    if (parent) root->SetParent(parent, false);
+    // Attach without waking, then wake in order.
+    std::vector<Behaviour*> attached;
+    for (auto& p : pending) {
+        Behaviour* b = p.b.get();
+        b->gameObject_ = p.go;
+        b->awoken_ = false;
+        b->started_ = false;
+        b->enableCalled_ = false;
+        b->destroyPending_ = false;
+        b->serial_ = S().nextSerial++;
+        p.go->behaviours_.push_back(std::move(p.b));
+        S().behaviours.push_back(b);
+        attached.push_back(b);
+    }
+    for (Behaviour* b : attached) {
+        if (!b->gameObject_->activeInHierarchy() || b->awoken_) continue;
+        b->awoken_ = true;
+        b->Awake();
+        if (b->enabled_ && !b->enableCalled_ && b->gameObject_->activeInHierarchy()) {
+            b->enableCalled_ = true;
+            b->OnEnable();
+        }
+    }
+    return root;
+}
+
+namespace {
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (GameObject* c : go->children()) CollectSubtree(c, out);
+}
+}  // namespace
+
+void Scene::DestroyTreeNow(GameObject* go) {
+    auto& s = S();
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) g->destroyPending_ = true;
+    // Behaviours hear OnDisable and OnDestroy while the whole subtree still exists.
+    for (GameObject* g : subtree) {
+        std::vector<Ref<Behaviour>> list;
+        for (auto& b : g->behaviours_) list.emplace_back(b.get());
+        for (auto& ref : list)
+            if (Behaviour* b = ref.Get()) TeardownBehaviour(b);
+    }
+    if (GameObject* p = go->parent_) std::erase(p->children_, go);
+    else std::erase(s.roots, go);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        UnindexName(g);
+        s.owned.erase(g);
+    }
+}
+
+void Scene::TeardownBehaviour(Behaviour* b) {
+    b->destroyPending_ = true;
+    if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        b->OnDisable();
+    }
+    b->StopAllTasks();
+    if (b->awoken_) {
+        b->awoken_ = false;
+        b->OnDestroy();
+    }
+    b->StopAllTasks();
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* g : subtree) g->destroyPending_ = true;
+    S().pendingObjects.push_back(object);
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    Scene::DestroyTreeNow(object);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    auto& index = S().byName;
+    auto it = index.find(std::string(name));
+    if (it == index.end()) return nullptr;
+    for (GameObject* g : it->second)
+        if (g->activeInHierarchy()) return g;
+    return nullptr;
+}
+
+bool GameObject::SendMessage(std::string_view message, bool requireReceiver) {
+    std::vector<Ref<Behaviour>> list;
+    for (auto& b : behaviours_) list.emplace_back(b.get());
+    bool handled = false;
+    for (auto& ref : list) {
+        Behaviour* b = ref.Get();
+        if (!b || b->destroyPending_) continue;
+        if (b->ReceiveMessage(message)) handled = true;
+    }
+    if (!handled && requireReceiver)
+        Log::Error("message \"" + std::string(message) + "\" sent to \"" + name_ + "\" has no receiver");
+    return handled;
+}
+
+// --- Behaviour -------------------------------------------------------------------------
+
+Behaviour::Behaviour() = default;
+
+Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled_(other.enabled_) {}
+
+Behaviour::~Behaviour() {
+    Scheduler::Instance().StopAllOf(this);
+    if (serial_ == 0) return;  // never entered play (a template's behaviour)
+    auto& list = S().behaviours;
+    auto it = std::lower_bound(list.begin(), list.end(), serial_, [](const Behaviour* b, std::uint64_t serial) {
+        return b ? b->serial_ < serial : true;
+    });
+    // Holes (nullptr) sort anywhere, so fall back to a scan when the search misses.
+    if (it == list.end() || *it != this) it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) {
+        *it = nullptr;
+        S().behavioursHoles = true;
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || gameObject_->isTemplate_ || !gameObject_->activeInHierarchy()) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+TaskRef Behaviour::StartTask(Task task) { return Scheduler::Instance().Start(this, std::move(task)); }
+
+void Behaviour::StopTask(const TaskRef& task) {
+    if (task.Valid() && task.Record()->owner == this) Scheduler::Instance().Stop(task.Record());
+}
+
+void Behaviour::StopAllTasks() { Scheduler::Instance().StopAllOf(this); }
+
+bool Behaviour::ReceiveMessage(std::string_view) { return false; }
+
+void Behaviour::Destroy(Behaviour* behaviour) {
+    if (!behaviour || behaviour->destroyPending_) return;
+    behaviour->destroyPending_ = true;
+    S().pendingBehaviours.push_back(behaviour);
+}
+
+// --- Scene -----------------------------------------------------------------------------
+
+void Scene::Frame() {
+    auto& s = S();
+    const std::size_t n = s.behaviours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = s.behaviours[i];
+        if (!b || b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = s.behaviours[i];
+        if (!b || !b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
+        b->Update();
+    }
+    Scheduler::Instance().ResumeDue();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = s.behaviours[i];
+        if (!b || !b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
+        b->LateUpdate();
+    }
+    // End of frame: destructions, including those that OnDestroy asks for.
+    while (!s.pendingObjects.empty() || !s.pendingBehaviours.empty()) {
+        auto objects = std::move(s.pendingObjects);
+        s.pendingObjects.clear();
+        for (auto& ref : objects)
+            if (GameObject* g = ref.Get()) DestroyTreeNow(g);
+        auto behaviours = std::move(s.pendingBehaviours);
+        s.pendingBehaviours.clear();
+        for (auto& ref : behaviours) {
+            Behaviour* b = ref.Get();
+            if (!b) continue;
+            TeardownBehaviour(b);
+            auto& list = b->gameObject_->behaviours_;
+            std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+        }
+    }
+    if (s.behavioursHoles) {
+        std::erase(s.behaviours, nullptr);
+        s.behavioursHoles = false;
+    }
+}
+
+void Scene::Clear() {
+    auto& s = S();
+    auto roots = s.roots;
+    for (GameObject* g : roots)
+        if (!g->isTemplate_) DestroyTreeNow(g);
+    roots = s.roots;
+    for (GameObject* g : roots) DestroyTreeNow(g);
+    s.pendingObjects.clear();
+    s.pendingBehaviours.clear();
+    Scheduler::Instance().Clear();
+    std::erase(s.behaviours, nullptr);
+    s.behavioursHoles = false;
+}
+
+std::size_t Scene::ObjectCount() { return S().owned.size(); }
+const std::vector<Behaviour*>& Scene::Behaviours() { return S().behaviours; }
+const std::vector<GameObject*>& Scene::RootObjects() { return S().roots; }
+
+}  // namespace host

@@ -1,0 +1,300 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "host/task.h"
+#include "host/vector.h"
+
+namespace host {
+
+class GameObject;
+class Behaviour;
+class Scene;
+
+// Base of everything in the scene that others may hold a weak reference to.
+class Object {
+public:
+    virtual ~Object();
+    Object(const Object&);             // a copy is a new object with an identity of its own
+    Object& operator=(const Object&);  // keeps this object's identity
+
+    std::uint32_t InstanceIndex() const { return index_; }
+    std::uint32_t InstanceGeneration() const { return generation_; }
+
+    // The live object behind an index and generation, or nullptr once it is gone.
+    static Object* Resolve(std::uint32_t index, std::uint32_t generation);
+
+protected:
+    Object();
+
+private:
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+// A weak reference: reads as none once its object has been destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {  // NOLINT: implicit, like a pointer
+        if (object) {
+            index_ = object->InstanceIndex();
+            generation_ = object->InstanceGeneration();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    T* Get() const {
+        if (generation_ == 0) return nullptr;
+        return static_cast<T*>(Object::Resolve(index_, generation_));
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator T*() const { return Get(); }  // NOLINT: reads like the pointer it stands for
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;  // 0: never set
+};
+
+// A scene object: a node with a transform, children in sibling order and behaviours.
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name);
+
+    // Active flag of this object, and whether it and all its parents are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    // Hangs this object under `parent` (nullptr: the top of the scene). With
+    // `worldPositionStays` the object keeps its place in the world.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // A child by name, searched depth first; nullptr when none.
+    GameObject* FindChild(std::string_view name) const;
+
+    // Transform, local to the parent: position, rotation in degrees (z turns in the plane;
+    // 180 about x or y mirrors) and scale.
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(const Vector3& e) { localEuler_ = e; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    // World position and rotation.
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    float WorldRotationZ() const;
+    void SetWorldRotationZ(float degrees);
+    Vector3 lossyScale() const;
+    // Maps a point of this object's local space to the world, and back.
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+
+    // Behaviours.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = b.get();
+        Attach(std::move(b));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* c : children_)
+            if (auto* t = c->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    // Calls the handler named `message` on every behaviour of this object (a handler that
+    // is a task starts as one). Returns whether any behaviour handled it; with
+    // `requireReceiver` an unhandled message is logged as an error.
+    bool SendMessage(std::string_view message, bool requireReceiver = true);
+
+    bool IsTemplate() const { return isTemplate_; }
+    bool IsDestroyPending() const { return destroyPending_; }
+
+    // --- Scene-wide operations -------------------------------------------------------
+    // A new empty object at the top of the scene.
+    static GameObject* Create(std::string name = "GameObject");
+    // A new object kept out of play: a template that Instantiate copies. It gets no
+    // Awake, Update or tasks and is not found by Find.
+    static GameObject* CreateTemplate(std::string name);
+    // A copy of `original` and its subtree, at the top of the scene (or under `parent`).
+    static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    // Destroys the object and its subtree at the end of the frame.
+    static void Destroy(GameObject* object);
+    // Destroys at once. Never call it on an object whose task is running right now.
+    static void DestroyImmediate(GameObject* object);
+    // The first active object in play with this name, in creation order.
+    static GameObject* Find(std::string_view name);
+
+private:
+    friend class Scene;
+    friend class Behaviour;
+    GameObject(std::string name, bool isTemplate);
+    void Attach(std::unique_ptr<Behaviour> behaviour);
+    void SetActiveRecursive(bool wasActive);
+    void AffineWorld(float m[6]) const;
+
+    std::string name_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+    bool activeSelf_ = true;
+    bool isTemplate_ = false;
+    bool destroyPending_ = false;
+};
+
+// A piece of game code on a scene object, called by the scene through its lifecycle:
+// Awake on creation, OnEnable, Start before its first Update, Update and LateUpdate every
+// frame (in creation order), OnDisable, OnDestroy.
+class Behaviour : public Object {
+public:
+    ~Behaviour() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    std::uint64_t CreationSerial() const { return serial_; }
+
+    template <class T>
+    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+
+    // Starts a task owned by this behaviour; its first step runs now. A task cannot start
+    // on an inactive object (a warning is logged and nothing runs).
+    TaskRef StartTask(Task task);
+    void StopTask(const TaskRef& task);
+    // Ends every task of this behaviour; their locals are destroyed.
+    void StopAllTasks();
+
+    // Destroys this behaviour at the end of the frame.
+    static void Destroy(Behaviour* behaviour);
+
+    // Templates are copied behaviour by behaviour: each kind copies its own fields.
+    virtual std::unique_ptr<Behaviour> Clone() const = 0;
+
+    // Handles a named message; returns whether it knew the name.
+    virtual bool ReceiveMessage(std::string_view message);
+
+protected:
+    Behaviour();
+    Behaviour(const Behaviour& other);
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    std::uint64_t serial_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyPending_ = false;
+};
+
+// Behaviours copy themselves field by field: `class Chip : public Cloneable<Chip, Behaviour>`.
+template <class Derived, class Base = Behaviour>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Behaviour> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+// All objects in play, their frame and their end-of-frame destruction.
+class Scene {
+public:
+    // Runs one frame: Start, Update, due tasks, LateUpdate, then pending destructions.
+    // The clock must already have been advanced for this frame.
+    static void Frame();
+    // Destroys every object and template and ends every task.
+    static void Clear();
+
+    // Every active and enabled behaviour of type T, in creation order.
+    template <class T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        for (Behaviour* b : Behaviours())
+            if (b && !b->destroyPending_ && b->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    static T* FindObjectOfType() {
+        for (Behaviour* b : Behaviours())
+            if (b && !b->destroyPending_ && b->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+
+    static std::size_t ObjectCount();
+    static const std::vector<Behaviour*>& Behaviours();
+    static const std::vector<GameObject*>& RootObjects();
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    static void DestroyTreeNow(GameObject* object);
+    static void TeardownBehaviour(Behaviour* behaviour);
+};
+
+// The object found under a name, with a behaviour of type T, or nullptr.
+template <class T>
+T* FindComponent(std::string_view objectName) {
+    GameObject* go = GameObject::Find(objectName);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#include "host/random.h"
+
+namespace host {
+
+// PCG32 (XSH RR): small, fast and the same on every platform.
+std::uint64_t Random::state_ = 0x853c49e6748fea9bULL;
+std::uint64_t Random::inc_ = 0xda3e39cb94b95bdbULL;
+
+void Random::InitState(std::uint64_t seed) {
+    state_ = 0;
+    inc_ = (seed << 1u) | 1u;
+    NextUInt();
+    state_ += seed ^ 0x9e3779b97f4a7c15ULL;
+    NextUInt();
+}
+
+std::uint32_t Random::NextUInt() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    // Rejection keeps every value equally likely.
+    const std::uint32_t limit = (0u - span) % span;
+    std::uint32_t r = NextUInt();
+    while (r < limit) r = NextUInt();
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + (r % span));
+}
+
+float Random::Value() {
+    // 24 random bits map exactly onto floats; dividing by 2^24 - 1 reaches 1 itself.
+    const std::uint32_t bits = NextUInt() >> 8u;
+    return static_cast<float>(bits) / 16777215.0f;
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+}  // namespace host

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+class Behaviour;
+class Scheduler;
+struct TaskRecord;
+
+// A resumable task: a coroutine that returns Task. Creating one runs nothing; it starts
+// when a behaviour hands it to StartTask (or when another task awaits it), which runs its
+// first step at once, inside that call. Awaitables:
+//   co_await NextFrame{};          resume in the next frame
+//   co_await WaitForSeconds{s};    resume once s seconds of game time have passed
+//   co_await otherTaskRef;         resume when that task has ended (finished or stopped)
+//   co_await SomeRoutine();        start it on the same behaviour and wait for its end
+// Coroutine parameters must be taken by value: a reference dangles after the first wait.
+class Task {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class Wait : std::uint8_t { None, NextFrame, Seconds, Task };
+
+    struct promise_type {
+        Wait wait = Wait::None;
+        std::int64_t waitFrame = 0;   // frame in which the wait began
+        double wakeTime = 0;          // game time to wake at, for Seconds
+        std::shared_ptr<TaskRecord> waitingOn;
+        std::exception_ptr error;
+        TaskRecord* record = nullptr; // set once the task is started
+
+        Task get_return_object() { return Task(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+
+    Task() = default;
+    Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    Handle Release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a task value starts it on the awaiting task's behaviour.
+    struct Awaiter;
+    Awaiter operator co_await() &&;
+
+private:
+    explicit Task(Handle h) : handle_(h) {}
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// Scheduler bookkeeping for one started task.
+struct TaskRecord {
+    std::uint64_t serial = 0;           // start order
+    Task::Handle handle;
+    Behaviour* owner = nullptr;
+    bool running = false;
+    bool ended = false;                 // finished or stopped
+    bool stopRequested = false;         // stopped while running; torn down when it yields
+    std::vector<std::weak_ptr<TaskRecord>> waiters;
+    std::weak_ptr<TaskRecord> self;
+};
+
+// A weak reference to a started task: whether it has ended, and something to await.
+class TaskRef {
+public:
+    TaskRef() = default;
+    explicit TaskRef(std::shared_ptr<TaskRecord> r) : record_(std::move(r)) {}
+    // True while the task has neither finished nor been stopped.
+    bool IsRunning() const { return record_ && !record_->ended; }
+    bool Valid() const { return static_cast<bool>(record_); }
+    const std::shared_ptr<TaskRecord>& Record() const { return record_; }
+    bool operator==(const TaskRef& o) const { return record_ == o.record_; }
+
+    struct Awaiter {
+        std::shared_ptr<TaskRecord> target;
+        bool await_ready() const noexcept { return !target || target->ended; }
+        void await_suspend(Task::Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const { return Awaiter{record_}; }
+
+private:
+    std::shared_ptr<TaskRecord> record_;
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits for seconds of game time (scaled; frozen while the time scale is 0). Always lasts
+// at least one frame.
+struct WaitForSeconds {
+    float seconds = 0;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct Task::Awaiter {
+    Task task;
+    std::shared_ptr<TaskRecord> child;
+    bool await_ready() const noexcept { return !task.Valid(); }
+    bool await_suspend(Task::Handle parent);
+    void await_resume() const noexcept {}
+};
+
+inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
+
+// Runs every started task: first steps on start, later steps once per frame after the
+// behaviours' Update, in start order.
+class Scheduler {
+public:
+    static Scheduler& Instance();
+
+    TaskRef Start(Behaviour* owner, Task task);
+    void Stop(const std::shared_ptr<TaskRecord>& record);
+    void StopAllOf(const Behaviour* owner);
+    // Resumes every task whose wait is over. Called once per frame by the scene.
+    void ResumeDue();
+    // Ends every task (scene teardown).
+    void Clear();
+    std::size_t Count() const { return records_.size(); }
+
+private:
+    void Resume(const std::shared_ptr<TaskRecord>& record);
+    void Finish(const std::shared_ptr<TaskRecord>& record);
+    void Compact();
+
+    std::vector<std::shared_ptr<TaskRecord>> records_;
+    std::uint64_t nextSerial_ = 1;
+    bool dirty_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+// The game clock, read once per frame. Game code never reads the wall clock: the back end
+// (window or headless driver) hands each frame's real duration to Advance.
+class Time {
+public:
+    // Scaled, capped duration of this frame: what the board runs on.
+    static float deltaTime() { return static_cast<float>(delta_); }
+    // Real duration of this frame: what interface animations and quiet waits run on.
+    static float unscaledDeltaTime() { return static_cast<float>(unscaledDelta_); }
+    // Game time since start (sum of deltaTime) and real time since start.
+    static float time() { return static_cast<float>(time_); }
+    static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    static double timeAsDouble() { return time_; }
+    static float timeScale() { return static_cast<float>(timeScale_); }
+    static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // No scaled frame lasts longer than this, however long the real frame took.
+    static float maximumDeltaTime() { return static_cast<float>(maximumDelta_); }
+    static void SetMaximumDeltaTime(float seconds) { maximumDelta_ = seconds; }
+    static std::int64_t frameCount() { return frameCount_; }
+
+    // Begins a new frame that took `realSeconds`.
+    static void Advance(double realSeconds);
+    // Back to the state of a fresh start.
+    static void Reset();
+
+private:
+    static double delta_, unscaledDelta_, time_, unscaledTime_, timeScale_, maximumDelta_;
+    static std::int64_t frameCount_;
+};
+
+}  // namespace host
