@@ -1,0 +1,787 @@
+#include "core/level_file.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int maxSize = LevelProfile::maxSize;
+using Codes = std::array<int, LevelProfile::cellCount>;
+
+std::size_t At(int x, int row) { return static_cast<std::size_t>(x + maxSize * row); }
+
+std::string Str(int v) { return std::to_string(v); }
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// What a JSON value is, for messages.
+std::string Describe(const json& value) {
+    if (value.is_number_float()) return "the number " + value.dump();
+    if (value.is_number()) return "the integer " + value.dump();
+    if (value.is_string()) return "the string " + value.dump();
+    if (value.is_boolean()) return value.dump();
+    if (value.is_null()) return "null";
+    if (value.is_array()) return "an array";
+    return "an object";
+}
+
+// A scalar int field: its name, its range and where it goes.
+struct IntField {
+    const char* name;
+    int min;
+    int max;
+    int LevelProfile::*member;
+};
+
+constexpr std::array<IntField, 12> intFields{{
+    {"levelID", INT_MIN, INT_MAX, &LevelProfile::levelID},
+    {"level", 1, INT_MAX, &LevelProfile::level},
+    {"width", 1, maxSize, &LevelProfile::width},
+    {"height", 1, maxSize, &LevelProfile::height},
+    {"chipCount", 1, 6, &LevelProfile::chipCount},
+    {"targetColorCount", 0, INT_MAX, &LevelProfile::targetColorCount},
+    {"targetSugarDropsCount", 0, INT_MAX, &LevelProfile::targetSugarDropsCount},
+    {"firstStarScore", 1, INT_MAX, &LevelProfile::firstStarScore},
+    {"secondStarScore", 1, INT_MAX, &LevelProfile::secondStarScore},
+    {"thirdStarScore", 1, INT_MAX, &LevelProfile::thirdStarScore},
+    {"moveCount", 0, INT_MAX, &LevelProfile::moveCount},
+    {"duraction", 0, INT_MAX, &LevelProfile::duraction},
+}};
+
+// Fields of the file that are not part of the profile: notes for the designers.
+constexpr std::array<const char*, 3> noteFields{"title", "name", "comment"};
+
+constexpr std::array<const char*, 5> otherFields{"stonePortion", "target", "limitation",
+                                                 "countOfEachTargetCount", "cells"};
+
+// The per-cell grids, in the order they are checked, with the codes each accepts.
+enum class GridId { slot, generator, teleport, sugarDrop, chip, jelly, block, powerup, wallV, wallH };
+constexpr int gridCount = 10;
+
+struct GridSpec {
+    GridId id;
+    const char* name;
+};
+
+constexpr std::array<GridSpec, gridCount> gridSpecs{{
+    {GridId::slot, "slot"},
+    {GridId::generator, "generator"},
+    {GridId::teleport, "teleport"},
+    {GridId::sugarDrop, "sugarDrop"},
+    {GridId::chip, "chip"},
+    {GridId::jelly, "jelly"},
+    {GridId::block, "block"},
+    {GridId::powerup, "powerup"},
+    {GridId::wallV, "wallV"},
+    {GridId::wallH, "wallH"},
+}};
+
+// Why a code is refused in a grid, or "" when it is accepted.
+std::string CodeFault(GridId id, int code) {
+    switch (id) {
+        case GridId::slot:
+        case GridId::generator:
+        case GridId::sugarDrop:
+        case GridId::wallV:
+        case GridId::wallH:
+            return code == 0 || code == 1 ? "" : "code " + Str(code) + " is not 0 or 1";
+        case GridId::teleport:
+            return code >= 0 && code <= LevelProfile::cellCount
+                       ? ""
+                       : "teleport code " + Str(code) + " is outside 0..144 (0 none, 1 + x + 12 * row of the target)";
+        case GridId::chip:
+            return (code >= -1 && code <= 6) || code == 9
+                       ? ""
+                       : "chip code " + Str(code) + " is not one of -1 (none), 0 (random), 1..6 (a colour), 9 (stone)";
+        case GridId::jelly:
+            if (code >= 0 && code <= maxJellyLevel) return "";
+            if (code < 0) return "jelly level " + Str(code) + " is negative";
+            return "jelly level " + Str(code) + " is above " + Str(maxJellyLevel) + ", the highest jelly level";
+        case GridId::block:
+            return code >= 0 && code <= 5
+                       ? ""
+                       : "block code " + Str(code) + " is not one of 0 (none), 1..3 (block level), 4 (weed), 5 (branch)";
+        case GridId::powerup:
+            return code >= 0 && code <= 3
+                       ? ""
+                       : "power-up code " + Str(code) +
+                             " is not one of 0 (none), 1 (cross bomb), 2 (area bomb), 3 (colour bomb)";
+    }
+    return "";
+}
+
+struct Grid {
+    bool usable = true;  // right shape and every code readable and in range
+    Codes code{};
+};
+
+class LevelValidator {
+public:
+    LevelValidator(const json& root, std::string file) : root_(root), file_(std::move(file)) {}
+
+    LevelFileResult Run() {
+        if (!root_.is_object()) {
+            Fault("", 0, 0, "a level file holds one JSON object, found " + Describe(root_));
+            return Finish();
+        }
+        ReadUnknownFields();
+        ReadInts();
+        ReadStonePortion();
+        ReadEnums();
+        ReadColorTargets();
+        InitGrids();
+        ReadCells();
+        CheckLevelNumber();
+        CheckStars();
+        CheckLimit();
+        if (sizeOk_) {
+            CheckHoles();
+            CheckTeleports();
+            CheckWalls();
+            CheckPowerups();
+            CheckTarget();
+            CheckFirstColours();
+        }
+        return Finish();
+    }
+
+private:
+    void Fault(std::string field, int row, int column, std::string message) {
+        result_.faults.push_back({file_, std::move(field), row, column, std::move(message)});
+    }
+
+    LevelFileResult Finish() {
+        if (result_.faults.empty()) {
+            StoreGrids();
+            result_.profile = std::make_shared<LevelProfile>(profile_);
+        }
+        return std::move(result_);
+    }
+
+    bool Has(const char* name) const { return root_.contains(name); }
+
+    void ReadUnknownFields() {
+        for (const auto& [key, value] : root_.items()) {
+            const bool isInt = std::any_of(intFields.begin(), intFields.end(),
+                                           [&](const IntField& f) { return key == f.name; });
+            const bool isOther = std::any_of(otherFields.begin(), otherFields.end(),
+                                             [&](const char* f) { return key == f; });
+            const bool isNote = std::any_of(noteFields.begin(), noteFields.end(),
+                                            [&](const char* f) { return key == f; });
+            if (isNote) {
+                if (!value.is_string()) Fault(key, 0, 0, "expected a string, found " + Describe(value));
+            } else if (!isInt && !isOther) {
+                Fault(key, 0, 0, "unknown field (level fields are named as in the level profile; "
+                                 "notes go under \"title\", \"name\" or \"comment\")");
+            }
+        }
+    }
+
+    // Reads an integer; none (after a fault) when it is not a whole number within int.
+    std::optional<long long> ReadInteger(const std::string& field, const json& value, int row = 0,
+                                         int column = 0) {
+        if (value.is_number_unsigned()) {
+            const auto v = value.get<unsigned long long>();
+            if (v > static_cast<unsigned long long>(INT_MAX)) {
+                Fault(field, row, column, value.dump() + " is too large");
+                return std::nullopt;
+            }
+            return static_cast<long long>(v);
+        }
+        if (value.is_number_integer()) {
+            const auto v = value.get<long long>();
+            if (v < INT_MIN || v > INT_MAX) {
+                Fault(field, row, column, value.dump() + " is out of range");
+                return std::nullopt;
+            }
+            return v;
+        }
+        Fault(field, row, column, "expected an integer, found " + Describe(value));
+        return std::nullopt;
+    }
+
+    void ReadInts() {
+        for (const IntField& f : intFields) {
+            if (!Has(f.name)) continue;
+            const auto v = ReadInteger(f.name, root_.at(f.name));
+            bool ok = v.has_value();
+            if (ok && (*v < f.min || *v > f.max)) {
+                ok = false;
+                std::string message = std::string(f.name) + " " + std::to_string(*v);
+                if (f.max != INT_MAX) {
+                    message += " is outside " + Str(f.min) + ".." + Str(f.max);
+                } else if (f.min == 0) {
+                    message += " may not be negative";
+                } else {
+                    message += " must be at least " + Str(f.min);
+                }
+                Fault(f.name, 0, 0, message);
+            }
+            if (ok) {
+                profile_.*f.member = static_cast<int>(*v);
+            } else {
+                badFields_.insert(f.name);
+            }
+        }
+        sizeOk_ = !badFields_.count("width") && !badFields_.count("height");
+        chipCountOk_ = !badFields_.count("chipCount");
+    }
+
+    void ReadStonePortion() {
+        if (!Has("stonePortion")) return;
+        const json& v = root_.at("stonePortion");
+        if (!v.is_number()) {
+            Fault("stonePortion", 0, 0, "expected a number from 0 to 1, found " + Describe(v));
+            return;
+        }
+        const double p = v.get<double>();
+        if (!(p >= 0.0 && p <= 1.0)) {
+            Fault("stonePortion", 0, 0, "stonePortion " + v.dump() + " is outside 0..1");
+            return;
+        }
+        profile_.stonePortion = static_cast<float>(p);
+    }
+
+    template <typename E, std::size_t N>
+    void ReadEnum(const char* field, E& out, std::optional<E> (*fromName)(std::string_view),
+                  const std::array<const char*, N>& names, bool& ok) {
+        ok = true;
+        if (!Has(field)) return;
+        const json& v = root_.at(field);
+        std::string list;
+        for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+        if (!v.is_string()) {
+            ok = false;
+            Fault(field, 0, 0, "expected one of " + list + " as a string, found " + Describe(v));
+            return;
+        }
+        const auto e = fromName(v.get<std::string>());
+        if (!e) {
+            ok = false;
+            Fault(field, 0, 0, "unknown " + std::string(field) + " " + v.dump() + "; expected one of " + list);
+            return;
+        }
+        out = *e;
+    }
+
+    void ReadEnums() {
+        ReadEnum<FieldTarget>("target", profile_.target, &FieldTargetFromName,
+                              std::array<const char*, 5>{"Score", "Jelly", "Block", "Color", "SugarDrop"},
+                              targetOk_);
+        ReadEnum<Limitation>("limitation", profile_.limitation, &LimitationFromName,
+                             std::array<const char*, 2>{"Moves", "Time"}, limitationOk_);
+    }
+
+    void ReadColorTargets() {
+        colorTargetsOk_ = true;
+        if (!Has("countOfEachTargetCount")) return;
+        const json& v = root_.at("countOfEachTargetCount");
+        const std::string field = "countOfEachTargetCount";
+        if (!v.is_array() || v.size() != 6) {
+            colorTargetsOk_ = false;
+            const std::string found = v.is_array() ? "an array of " + std::to_string(v.size()) : Describe(v);
+            Fault(field, 0, 0, "expected an array of 6 integers (one per level colour), found " + found);
+            return;
+        }
+        for (std::size_t i = 0; i < 6; ++i) {
+            const auto n = ReadInteger(field, v[i], 0, static_cast<int>(i) + 1);
+            if (!n) {
+                colorTargetsOk_ = false;
+            } else if (*n < 0) {
+                colorTargetsOk_ = false;
+                Fault(field, 0, static_cast<int>(i) + 1, "count " + std::to_string(*n) + " may not be negative");
+            } else {
+                profile_.countOfEachTargetCount[i] = static_cast<int>(*n);
+            }
+        }
+    }
+
+    Grid& G(GridId id) { return grids_[static_cast<std::size_t>(id)]; }
+    const Grid& G(GridId id) const { return grids_[static_cast<std::size_t>(id)]; }
+    int Code(GridId id, int x, int row) const { return G(id).code[At(x, row)]; }
+    bool Usable(std::initializer_list<GridId> ids) const {
+        return std::all_of(ids.begin(), ids.end(), [&](GridId id) { return G(id).usable; });
+    }
+
+    // Grids start as the new profile's values, so a grid left out keeps its default.
+    void InitGrids() {
+        for (std::size_t i = 0; i < LevelProfile::cellCount; ++i) {
+            G(GridId::slot).code[i] = profile_.slot[i];
+            G(GridId::generator).code[i] = profile_.generator[i];
+            G(GridId::teleport).code[i] = profile_.teleport[i];
+            G(GridId::sugarDrop).code[i] = profile_.sugarDrop[i];
+            G(GridId::chip).code[i] = profile_.chip[i];
+            G(GridId::jelly).code[i] = profile_.jelly[i];
+            G(GridId::block).code[i] = profile_.block[i];
+            G(GridId::powerup).code[i] = profile_.powerup[i];
+            G(GridId::wallV).code[i] = profile_.wallV[i];
+            G(GridId::wallH).code[i] = profile_.wallH[i];
+        }
+    }
+
+    void StoreGrids() {
+        for (std::size_t i = 0; i < LevelProfile::cellCount; ++i) {
+            profile_.slot[i] = G(GridId::slot).code[i] != 0;
+            profile_.generator[i] = G(GridId::generator).code[i] != 0;
+            profile_.teleport[i] = G(GridId::teleport).code[i];
+            profile_.sugarDrop[i] = G(GridId::sugarDrop).code[i] != 0;
+            profile_.chip[i] = G(GridId::chip).code[i];
+            profile_.jelly[i] = G(GridId::jelly).code[i];
+            profile_.block[i] = G(GridId::block).code[i];
+            profile_.powerup[i] = G(GridId::powerup).code[i];
+            profile_.wallV[i] = G(GridId::wallV).code[i] != 0;
+            profile_.wallH[i] = G(GridId::wallH).code[i] != 0;
+        }
+    }
+
+    void ReadCells() {
+        if (!Has("cells")) return;
+        const json& cells = root_.at("cells");
+        if (!cells.is_object()) {
+            Fault("cells", 0, 0, "expected an object of grids, found " + Describe(cells));
+            for (Grid& g : grids_) g.usable = false;
+            return;
+        }
+        for (const auto& [key, value] : cells.items()) {
+            const auto spec = std::find_if(gridSpecs.begin(), gridSpecs.end(),
+                                           [&](const GridSpec& s) { return key == s.name; });
+            if (spec == gridSpecs.end()) {
+                std::string list;
+                for (const GridSpec& s : gridSpecs) list += (list.empty() ? "" : ", ") + std::string(s.name);
+                Fault("cells." + key, 0, 0, "unknown grid; the grids are " + list);
+                continue;
+            }
+            ReadGrid(*spec, value);
+        }
+    }
+
+    void ReadGrid(const GridSpec& spec, const json& rows) {
+        Grid& grid = G(spec.id);
+        const std::string field = std::string("cells.") + spec.name;
+        if (!rows.is_array()) {
+            grid.usable = false;
+            Fault(field, 0, 0, "expected an array of row strings, found " + Describe(rows));
+            return;
+        }
+        if (!sizeOk_) {
+            // Without a valid width and height the shape cannot be judged.
+            grid.usable = false;
+            return;
+        }
+        const int height = profile_.height;
+        const int width = profile_.width;
+        if (static_cast<int>(rows.size()) != height) {
+            grid.usable = false;
+            Fault(field, 0, 0, "has " + std::to_string(rows.size()) + " rows, expected " + Str(height) +
+                                   " (the height)");
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const int row = static_cast<int>(r);
+            const json& line = rows[r];
+            if (!line.is_string()) {
+                grid.usable = false;
+                Fault(field, row + 1, 0, "expected a string of codes, found " + Describe(line));
+                continue;
+            }
+            const std::string text = line.get<std::string>();
+            std::vector<std::string> tokens;
+            std::istringstream in(text);
+            for (std::string t; in >> t;) tokens.push_back(t);
+            if (static_cast<int>(tokens.size()) != width) {
+                grid.usable = false;
+                Fault(field, row + 1, 0, "has " + std::to_string(tokens.size()) + " codes, expected " + Str(width) +
+                                             " (the width)");
+            }
+            for (std::size_t c = 0; c < tokens.size(); ++c) {
+                const int column = static_cast<int>(c);
+                const std::string& t = tokens[c];
+                int code = 0;
+                const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), code);
+                if (error != std::errc() || end != t.data() + t.size()) {
+                    grid.usable = false;
+                    Fault(field, row + 1, column + 1, Quoted(t) + " is not an integer code");
+                    continue;
+                }
+                const std::string why = CodeFault(spec.id, code);
+                if (!why.empty()) {
+                    grid.usable = false;
+                    Fault(field, row + 1, column + 1, why);
+                    continue;
+                }
+                if (row < height && column < width) grid.code[At(column, row)] = code;
+            }
+        }
+    }
+
+    void CheckLevelNumber() {
+        const auto number = LevelNumberFromFileName(std::filesystem::path(file_).filename().string());
+        if (!number) return;
+        if (!Has("level")) {
+            profile_.level = *number;
+        } else if (!badFields_.count("level") && profile_.level != *number) {
+            Fault("level", 0, 0, "level " + Str(profile_.level) + " differs from the file's number " + Str(*number));
+        }
+    }
+
+    void CheckStars() {
+        auto ok = [&](const char* f) { return !badFields_.count(f); };
+        if (ok("firstStarScore") && ok("secondStarScore") && profile_.secondStarScore < profile_.firstStarScore) {
+            Fault("secondStarScore", 0, 0,
+                  "secondStarScore " + Str(profile_.secondStarScore) + " is below firstStarScore " +
+                      Str(profile_.firstStarScore));
+        }
+        if (ok("secondStarScore") && ok("thirdStarScore") && profile_.thirdStarScore < profile_.secondStarScore) {
+            Fault("thirdStarScore", 0, 0,
+                  "thirdStarScore " + Str(profile_.thirdStarScore) + " is below secondStarScore " +
+                      Str(profile_.secondStarScore));
+        }
+    }
+
+    void CheckLimit() {
+        if (!limitationOk_) return;
+        if (profile_.limitation == Limitation::Moves && !badFields_.count("moveCount") && profile_.moveCount < 1) {
+            Fault("moveCount", 0, 0, "a Moves level needs at least 1 move");
+        }
+        if (profile_.limitation == Limitation::Time && !badFields_.count("duraction") && profile_.duraction < 1) {
+            Fault("duraction", 0, 0, "a Time level needs at least 1 second");
+        }
+    }
+
+    bool Exists(int x, int row) const { return Code(GridId::slot, x, row) != 0; }
+
+    template <typename F>
+    void ForCells(F f) const {
+        for (int row = 0; row < profile_.height; ++row) {
+            for (int x = 0; x < profile_.width; ++x) f(x, row);
+        }
+    }
+
+    // Things authored on a hole that the board would silently drop.
+    void CheckHoles() {
+        if (!G(GridId::slot).usable) return;
+        struct Item {
+            GridId id;
+            const char* field;
+            const char* what;
+        };
+        constexpr std::array<Item, 4> items{{
+            {GridId::teleport, "cells.teleport", "a teleport"},
+            {GridId::jelly, "cells.jelly", "jelly"},
+            {GridId::block, "cells.block", "a blocker"},
+            {GridId::powerup, "cells.powerup", "a power-up"},
+        }};
+        for (const Item& item : items) {
+            if (!G(item.id).usable) continue;
+            ForCells([&](int x, int row) {
+                if (!Exists(x, row) && Code(item.id, x, row) != 0) {
+                    Fault(item.field, row + 1, x + 1, std::string(item.what) + " on a hole (slot 0)");
+                }
+            });
+        }
+    }
+
+    void CheckTeleports() {
+        if (!Usable({GridId::slot, GridId::teleport})) return;
+        ForCells([&](int x, int row) {
+            const int code = Code(GridId::teleport, x, row);
+            if (code <= 0) return;
+            const int tx = (code - 1) % maxSize;
+            const int trow = (code - 1) / maxSize;
+            const std::string target = "row " + Str(trow + 1) + ", column " + Str(tx + 1);
+            if (tx >= profile_.width || trow >= profile_.height) {
+                Fault("cells.teleport", row + 1, x + 1,
+                      "teleport code " + Str(code) + " targets " + target + ", outside the " + Str(profile_.width) +
+                          " x " + Str(profile_.height) + " board");
+            } else if (!Exists(tx, trow)) {
+                Fault("cells.teleport", row + 1, x + 1,
+                      "teleport code " + Str(code) + " targets a hole at " + target);
+            } else if (tx == x && trow == row) {
+                Fault("cells.teleport", row + 1, x + 1, "teleport code " + Str(code) + " targets its own cell");
+            }
+        });
+    }
+
+    void CheckWalls() {
+        if (G(GridId::wallV).usable) {
+            for (int row = 0; row < profile_.height; ++row) {
+                if (Code(GridId::wallV, profile_.width - 1, row) != 0) {
+                    Fault("cells.wallV", row + 1, profile_.width,
+                          "a wall right of the last column is never built");
+                }
+            }
+        }
+        if (G(GridId::wallH).usable) {
+            for (int x = 0; x < profile_.width; ++x) {
+                if (Code(GridId::wallH, x, profile_.height - 1) != 0) {
+                    Fault("cells.wallH", profile_.height, x + 1, "a wall below the bottom row is never built");
+                }
+            }
+        }
+    }
+
+    // A power-up takes the colour of the chip it replaces; a stone has none.
+    void CheckPowerups() {
+        if (!Usable({GridId::slot, GridId::powerup, GridId::chip, GridId::block})) return;
+        ForCells([&](int x, int row) {
+            if (Exists(x, row) && Code(GridId::powerup, x, row) != 0 && Code(GridId::chip, x, row) == 9 &&
+                Code(GridId::block, x, row) == 0) {
+                Fault("cells.powerup", row + 1, x + 1, "a power-up cannot replace a stone (chip code 9)");
+            }
+        });
+    }
+
+    void CheckTarget() {
+        if (!G(GridId::slot).usable) return;
+        bool anyCell = false;
+        ForCells([&](int x, int row) { anyCell = anyCell || Exists(x, row); });
+        if (!anyCell) {
+            Fault("cells.slot", 0, 0, "the board has no cell");
+            return;
+        }
+        if (!targetOk_) return;
+        auto count = [&](GridId id, auto pred) {
+            int n = 0;
+            ForCells([&](int x, int row) {
+                if (Exists(x, row) && pred(Code(id, x, row))) ++n;
+            });
+            return n;
+        };
+        switch (profile_.target) {
+            case FieldTarget::Score:
+                break;
+            case FieldTarget::Jelly:
+                if (G(GridId::jelly).usable && count(GridId::jelly, [](int c) { return c > 0; }) == 0) {
+                    Fault("cells.jelly", 0, 0, "a Jelly level needs jelly on the board");
+                }
+                break;
+            case FieldTarget::Block:
+                if (G(GridId::block).usable && count(GridId::block, [](int c) { return c >= 1 && c <= 3; }) == 0) {
+                    Fault("cells.block", 0, 0, "a Block level needs blocks (codes 1..3) on the board");
+                }
+                break;
+            case FieldTarget::SugarDrop:
+                if (!badFields_.count("targetSugarDropsCount") && profile_.targetSugarDropsCount < 1) {
+                    Fault("targetSugarDropsCount", 0, 0, "a SugarDrop level needs at least 1 sugar drop");
+                }
+                if (G(GridId::sugarDrop).usable && count(GridId::sugarDrop, [](int c) { return c != 0; }) == 0) {
+                    Fault("cells.sugarDrop", 0, 0, "a SugarDrop level needs an exit (sugarDrop 1) on the board");
+                }
+                if (G(GridId::generator).usable && count(GridId::generator, [](int c) { return c != 0; }) == 0) {
+                    Fault("cells.generator", 0, 0, "a SugarDrop level needs a generator to drop the sugar");
+                }
+                break;
+            case FieldTarget::Color:
+                CheckColorTarget();
+                break;
+        }
+    }
+
+    // Colours beyond chipCount are never generated: only authored chips of that colour, and a
+    // power-up authored on a chipless cell (which draws its colour freely), can count for them.
+    void CheckColorTarget() {
+        if (!colorTargetsOk_) return;
+        const auto& counts = profile_.countOfEachTargetCount;
+        if (std::all_of(counts.begin(), counts.end(), [](int c) { return c == 0; })) {
+            Fault("countOfEachTargetCount", 0, 0, "a Color level needs a count above 0");
+            return;
+        }
+        if (!chipCountOk_ || !Usable({GridId::slot, GridId::chip, GridId::block, GridId::powerup})) return;
+        std::array<int, 6> sources{};
+        int freePowerups = 0;
+        ForCells([&](int x, int row) {
+            if (!Exists(x, row)) return;
+            const int block = Code(GridId::block, x, row);
+            const int chip = Code(GridId::chip, x, row);
+            const bool keepsChip = block == 0 || block == 5;
+            if (keepsChip && chip >= 1 && chip <= 6) ++sources[static_cast<std::size_t>(chip - 1)];
+            if (Code(GridId::powerup, x, row) != 0 && (!keepsChip || chip == -1)) ++freePowerups;
+        });
+        for (int i = profile_.chipCount; i < 6; ++i) {
+            const int wanted = counts[static_cast<std::size_t>(i)];
+            const int available = sources[static_cast<std::size_t>(i)] + freePowerups;
+            if (wanted > available) {
+                Fault("countOfEachTargetCount", 0, i + 1,
+                      "asks for " + Str(wanted) + " chips of level colour " + Str(i + 1) + ", which is not in play (chipCount " +
+                          Str(profile_.chipCount) + ") and has only " + Str(available) + " on the board");
+            }
+        }
+    }
+
+    // Follows the first colour draw in its order (column by column from the left, each column from
+    // the bottom) and refuses a random cell for which no colour can be left free: its fixed
+    // neighbours (authored chips, and random cells that had only one colour left) use every colour
+    // in play. Neighbours whose colour is left to chance are not counted, so only boards that are
+    // certain to get stuck are refused.
+    void CheckFirstColours() {
+        if (!chipCountOk_ || !Usable({GridId::slot, GridId::chip, GridId::block})) return;
+        const int w = profile_.width;
+        const int h = profile_.height;
+        constexpr int unknown = -100;  // drawn at random, colour not certain
+        std::vector<std::vector<int>> code(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h)));
+        auto cell = [&](int x, int y) -> int& { return code[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                const int row = h - 1 - y;
+                int c = Code(GridId::chip, x, row);
+                const int block = Code(GridId::block, x, row);
+                if (!Exists(x, row) || (block > 0 && block != 5)) c = -1;
+                if (block == 5 && c == -1) c = 0;
+                cell(x, y) = c;
+            }
+        }
+        auto neighbour = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : cell(x, y); };
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                if (cell(x, y) != 0) continue;
+                std::vector<int> free;
+                for (int colour = 1; colour <= profile_.chipCount; ++colour) {
+                    const bool taken = neighbour(x, y + 1) == colour || neighbour(x + 1, y) == colour ||
+                                       neighbour(x, y - 1) == colour || neighbour(x - 1, y) == colour;
+                    if (!taken) free.push_back(colour);
+                }
+                if (free.empty()) {
+                    Fault("cells.chip", h - y, x + 1,
+                          "no colour can be drawn for this random chip: its neighbours use all " +
+                              Str(profile_.chipCount) + " colours in play");
+                    cell(x, y) = unknown;
+                } else {
+                    cell(x, y) = free.size() == 1 ? free.front() : unknown;
+                }
+            }
+        }
+    }
+
+    const json& root_;
+    std::string file_;
+    LevelProfile profile_;
+    LevelFileResult result_;
+    std::array<Grid, gridCount> grids_{};
+    std::set<std::string> badFields_;
+    bool sizeOk_ = true;
+    bool chipCountOk_ = true;
+    bool targetOk_ = true;
+    bool limitationOk_ = true;
+    bool colorTargetsOk_ = true;
+};
+
+// The line and column (1-based) of the character at a parse error's byte count.
+std::pair<int, int> LineAndColumn(std::string_view text, std::size_t byte) {
+    const std::size_t index = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, static_cast<int>(index - lineStart) + 1};
+}
+
+// The parser's explanation without its own "[json.exception...] parse error at ...:" prefix.
+std::string ParseMessage(const std::string& what) {
+    const auto at = what.find("parse error");
+    if (at == std::string::npos) return what;
+    const auto colon = what.find(": ", at);
+    if (colon == std::string::npos) return what;
+    return what.substr(colon + 2);
+}
+
+}  // namespace
+
+std::optional<int> LevelNumberFromFileName(std::string_view name) {
+    if (name.size() != 8 || name.substr(3) != ".json") return std::nullopt;
+    int n = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        n = n * 10 + (name[i] - '0');
+    }
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
+LevelFileResult ValidateLevel(const json& root, const std::string& file) {
+    return LevelValidator(root, file).Run();
+}
+
+LevelFileResult ParseLevelText(std::string_view text, const std::string& file) {
+    // nlohmann keeps the last of two equal keys without a word; a level file is refused instead.
+    std::vector<LevelFault> duplicates;
+    std::vector<std::pair<std::set<std::string>, std::string>> objects;  // keys seen, name of the object
+    std::string lastKey;
+    auto callback = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start: {
+                std::string name;
+                if (!objects.empty() && !lastKey.empty()) {
+                    name = objects.back().second.empty() ? lastKey : objects.back().second + "." + lastKey;
+                }
+                objects.emplace_back(std::set<std::string>{}, name);
+                lastKey.clear();
+                break;
+            }
+            case json::parse_event_t::object_end:
+                if (!objects.empty()) objects.pop_back();
+                lastKey.clear();
+                break;
+            case json::parse_event_t::key:
+                if (!objects.empty() && parsed.is_string()) {
+                    lastKey = parsed.get<std::string>();
+                    auto& [keys, name] = objects.back();
+                    if (!keys.insert(lastKey).second) {
+                        duplicates.push_back({file, name.empty() ? lastKey : name + "." + lastKey, 0, 0,
+                                              "appears twice in the same object"});
+                    }
+                }
+                break;
+            case json::parse_event_t::array_start:
+            case json::parse_event_t::array_end:
+            case json::parse_event_t::value:
+                lastKey.clear();
+                break;
+        }
+        return true;
+    };
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end(), callback);
+    } catch (const json::parse_error& e) {
+        const auto [line, column] = LineAndColumn(text, e.byte);
+        LevelFileResult result;
+        result.faults.push_back({file, "", line, column, "not valid JSON: " + ParseMessage(e.what())});
+        return result;
+    }
+    LevelFileResult result = ValidateLevel(root, file);
+    if (!duplicates.empty()) {
+        result.profile.reset();
+        result.faults.insert(result.faults.begin(), duplicates.begin(), duplicates.end());
+    }
+    return result;
+}
+
+LevelFileResult LoadLevelFile(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelFileResult result;
+        result.faults.push_back({file, "", 0, 0, "cannot be read"});
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        LevelFileResult result;
+        result.faults.push_back({file, "", 0, 0, "cannot be read"});
+        return result;
+    }
+    return ParseLevelText(text.str(), file);
+}
