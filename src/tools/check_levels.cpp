@@ -1,0 +1,142 @@
+#include "tools/check_levels.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <system_error>
+
+#include "core/level_file.h"
+#include "tools/assets_dir.h"
+#include "tools/commands.h"
+
+namespace {
+
+std::string LevelFileName(int number) {
+    std::string digits = std::to_string(number);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return digits + ".json";
+}
+
+// The value of an option given as `--name VALUE` or `--name=VALUE`; advances `i` past it.
+// Sets `error` when the value is missing.
+std::optional<std::string> OptionValue(std::span<const std::string> args, std::size_t& i, std::string_view name,
+                                       std::string& error) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        if (i + 1 >= args.size() || args[i + 1].starts_with("-")) {
+            error = std::string(name) + " needs a folder";
+            return std::nullopt;
+        }
+        return args[++i];
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        return arg.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LevelFolderReport CheckLevelFolder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    LevelFolderReport report;
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    fs::directory_iterator it(dir, ec);
+    if (!ec) {
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            entries.push_back(*it);
+        }
+    }
+    if (ec) {
+        report.faults.push_back({dir.string(), "", 0, 0, "cannot read the folder: " + ec.message()});
+        return report;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+
+    std::set<int> numbers;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".")) continue;  // editors' and version control's own files
+        const auto number = LevelNumberFromFileName(name);
+        if (!number) {
+            report.faults.push_back({entry.path().string(), "", 0, 0,
+                                     "is not a level file: level files are named NNN.json, from 001.json"});
+            continue;
+        }
+        if (!entry.is_regular_file(ec)) {
+            report.faults.push_back({entry.path().string(), "", 0, 0, "is not a regular file"});
+            continue;
+        }
+        ++report.levelFiles;
+        numbers.insert(*number);
+        const LevelFileResult result = LoadLevelFile(entry.path());
+        report.faults.insert(report.faults.end(), result.faults.begin(), result.faults.end());
+    }
+    if (numbers.empty()) {
+        report.faults.push_back({dir.string(), "", 0, 0, "holds no level files (NNN.json)"});
+        return report;
+    }
+    for (int n = 1; n < *numbers.rbegin(); ++n) {
+        if (!numbers.count(n)) {
+            report.faults.push_back({(dir / LevelFileName(n)).string(), "", 0, 0,
+                                     "is missing: levels are numbered from 001 without gaps"});
+        }
+    }
+    return report;
+}
+
+int CheckLevels(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    std::optional<std::string> dir;
+    std::optional<std::string> assets;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintCommandHelp(*FindCommand("check-levels"), out);
+            return 0;
+        }
+        std::string error;
+        if (auto value = OptionValue(args, i, "--assets", error)) {
+            assets = *value;
+            continue;
+        }
+        if (error.empty()) {
+            if (auto value = OptionValue(args, i, "--data-dir", error)) continue;  // no saves are touched
+        }
+        if (!error.empty()) {
+            err << "chipfall: check-levels: " << error << "\n";
+            return 2;
+        }
+        if (arg.starts_with("-")) {
+            err << "chipfall: check-levels: unknown option '" << arg << "' (see chipfall help check-levels)\n";
+            return 2;
+        }
+        if (dir) {
+            err << "chipfall: check-levels: give one folder, not '" << *dir << "' and '" << arg << "'\n";
+            return 2;
+        }
+        dir = arg;
+    }
+    const std::filesystem::path folder =
+        dir ? std::filesystem::path(*dir) : (assets ? std::filesystem::path(*assets) : DefaultAssetsDir()) / "levels";
+
+    const LevelFolderReport report = CheckLevelFolder(folder);
+    for (const LevelFault& fault : report.faults) err << FormatLevelFault(fault) << "\n";
+    std::set<std::string> faultyFiles;
+    for (const LevelFault& fault : report.faults) faultyFiles.insert(fault.file);
+    out << "check-levels: " << report.levelFiles << " level file" << (report.levelFiles == 1 ? "" : "s") << " in "
+        << folder.string() << ", ";
+    if (report.faults.empty()) {
+        out << "all valid\n";
+        return 0;
+    }
+    out << report.faults.size() << " fault" << (report.faults.size() == 1 ? "" : "s") << " in "
+        << faultyFiles.size() << " file" << (faultyFiles.size() == 1 ? "" : "s") << "\n";
+    return 2;
+}
+
+int RunCheckLevels(std::span<const std::string> args) { return CheckLevels(args, std::cout, std::cerr); }

@@ -1,0 +1,101 @@
+#include "tools/commands.h"
+
+#include <array>
+#include <iostream>
+#include <ostream>
+
+#include "tools/assets_dir.h"
+
+namespace {
+
+constexpr std::string_view checkLevelsDetails =
+    "Validates every level file of DIR (default: the levels folder of the assets) and prints\n"
+    "each fault on stderr as one line:\n"
+    "  FILE: field FIELD, row R, column C: message\n"
+    "leaving out the row and column where they do not apply. Rows and columns are 1-based:\n"
+    "rows are counted as the file writes them, top row first, and the column is the position\n"
+    "of the code in the row string. A JSON syntax error is given as FILE: line L, column C.\n"
+    "Files not named NNN.json and gaps in the numbering are faults too.\n"
+    "Exit status: 0 when every file is valid, 2 on any fault or an unreadable folder.\n";
+
+const std::array<Command, 5> commands{{
+    {"play", "[--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
+     &RunPlay},
+    {"run", "[--level FILE | --level-number N] --seed S --script FILE",
+     "headless game driven by a script, printing state as JSON lines", "", &RunHeadless},
+    {"sim", "--levels A-B --plays N --bot random|greedy --seed S --jobs J",
+     "difficulty estimate: plays levels with a bot and reports win rate, stars, score", "", &RunSim},
+    {"check-levels", "[DIR] [--assets DIR]", "validates level files and reports every fault",
+     checkLevelsDetails, &RunCheckLevels},
+    {"shot", "--level-number N --out FILE.png", "renders one frame of a level to a PNG", "", &RunShot},
+}};
+
+bool IsHelpFlag(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+}  // namespace
+
+std::span<const Command> Commands() { return commands; }
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& c : commands) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: chipfall [COMMAND] [ARGUMENTS]\n\ncommands:\n";
+    for (const Command& c : commands) {
+        out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+    }
+    out << "  help [COMMAND]\n      this text, or more about one command\n"
+        << "\nevery command also takes:\n"
+        << "  --data-dir DIR   where settings and saves live\n"
+        << "  --assets DIR     the game's data folder (default: " << DefaultAssetsDir().string() << ")\n"
+        << "\nBad arguments and invalid files give one line on stderr and exit status 2.\n";
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out) {
+    out << "usage: chipfall " << command.name << " " << command.usage << " [--data-dir DIR]\n\n"
+        << command.summary << "\n";
+    if (!command.details.empty()) out << "\n" << command.details;
+}
+
+int CommandNotAvailable(std::string_view name) {
+    std::cerr << "chipfall: " << name << ": not available yet\n";
+    return 2;
+}
+
+int RunChipfall(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return RunPlay(args);
+    const std::string& first = args.front();
+    if (IsHelpFlag(first)) {
+        PrintUsage(out);
+        return 0;
+    }
+    if (first == "help") {
+        if (args.size() == 1) {
+            PrintUsage(out);
+            return 0;
+        }
+        if (args.size() > 2) {
+            err << "chipfall: help: give at most one command (see chipfall --help)\n";
+            return 2;
+        }
+        const Command* command = FindCommand(args[1]);
+        if (command == nullptr) {
+            err << "chipfall: help: unknown command '" << args[1] << "' (see chipfall --help)\n";
+            return 2;
+        }
+        PrintCommandHelp(*command, out);
+        return 0;
+    }
+    // Options without a command belong to the default command.
+    if (first.starts_with("-")) return RunPlay(args);
+    const Command* command = FindCommand(first);
+    if (command == nullptr) {
+        err << "chipfall: unknown command '" << first << "' (see chipfall --help)\n";
+        return 2;
+    }
+    return command->run(args.subspan(1));
+}

@@ -1,0 +1,3 @@
+#include "tools/commands.h"
+
+int RunShot(std::span<const std::string> /*args*/) { return CommandNotAvailable("shot"); }
