@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: first the debug build,
+# then the address + undefined-behaviour sanitizer build. `--quick` runs the debug build only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+presets=(debug asan-ubsan)
+if [ "${1:-}" = "--quick" ]; then presets=(debug); fi
+
+./scripts/install-deps.sh
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in "${presets[@]}"; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done
