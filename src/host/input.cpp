@@ -1,0 +1,257 @@
+#include "host/input.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "host/screen.h"
+#include "host/time.h"
+
+namespace host {
+
+namespace {
+
+struct Button {
+    bool held = false;
+    bool down = false;  // went down this frame
+    bool up = false;    // went up this frame
+};
+
+enum class EventKind : std::uint8_t { PointerPosition, PointerButton, TouchDown, TouchMove, TouchUp, Key };
+
+struct Event {
+    std::int64_t stamp = 0;  // Time::frameCount() when fed
+    EventKind kind = EventKind::PointerPosition;
+    int fingerId = 0;
+    Vector2 position;
+    bool down = false;
+    KeyCode key = KeyCode::Escape;
+};
+
+struct State {
+    std::int64_t frame = -1;  // frame the current state belongs to
+    Vector2 pointer;
+    Button button;
+    Button escape;
+    std::vector<Touch> touches;
+    std::vector<Event> pending;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Button& KeyButton(State& s, KeyCode) { return s.escape; }
+
+// Applies a button change; returns false when the change must wait for the next frame
+// (a release right after a press that this frame already shows).
+bool ApplyButton(Button& b, bool down, bool fresh) {
+    if (down == b.held) return true;
+    if (!down && b.down) return false;
+    b.held = down;
+    if (fresh) (down ? b.down : b.up) = true;
+    return true;
+}
+
+Touch* FindTouch(State& s, int fingerId) {
+    for (auto& t : s.touches)
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
+    return nullptr;
+}
+
+// Makes everything fed before this frame's clock tick the current frame's input.
+void Sync() {
+    State& s = S();
+    const std::int64_t frame = Time::frameCount();
+    if (s.frame == frame) return;
+    s.frame = frame;
+
+    s.button.down = s.button.up = false;
+    s.escape.down = s.escape.up = false;
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (auto& t : s.touches) t.phase = TouchPhase::Stationary;
+
+    std::vector<Event> keep;
+    std::unordered_set<int> deferredFingers;
+    bool pointerDeferred = false, keyDeferred = false;
+    for (Event& e : s.pending) {
+        // Fed during this frame: the next frame's input. (A stamp ahead of the clock means
+        // the clock was reset; that input is simply taken now.)
+        if (e.stamp == frame) {
+            keep.push_back(e);
+            continue;
+        }
+        const bool fresh = e.stamp == frame - 1 || e.stamp > frame;
+        auto defer = [&] {
+            e.stamp = frame;
+            keep.push_back(e);
+        };
+        switch (e.kind) {
+        case EventKind::PointerPosition:
+            if (pointerDeferred) defer();
+            else s.pointer = e.position;
+            break;
+        case EventKind::PointerButton:
+            if (pointerDeferred || !ApplyButton(s.button, e.down, fresh)) {
+                pointerDeferred = true;
+                defer();
+            }
+            break;
+        case EventKind::Key:
+            if (keyDeferred || !ApplyButton(KeyButton(s, e.key), e.down, fresh)) {
+                keyDeferred = true;
+                defer();
+            }
+            break;
+        case EventKind::TouchDown:
+            if (deferredFingers.contains(e.fingerId)) {
+                defer();
+            } else if (Touch* t = FindTouch(s, e.fingerId)) {
+                t->position = e.position;  // a second down for a finger already down: a move
+            } else {
+                s.touches.push_back({e.fingerId, e.position, fresh ? TouchPhase::Began : TouchPhase::Stationary});
+            }
+            break;
+        case EventKind::TouchMove:
+            if (deferredFingers.contains(e.fingerId)) {
+                defer();
+            } else if (Touch* t = FindTouch(s, e.fingerId)) {
+                t->position = e.position;
+                if (fresh && t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case EventKind::TouchUp:
+            if (deferredFingers.contains(e.fingerId)) {
+                defer();
+            } else if (Touch* t = FindTouch(s, e.fingerId)) {
+                if (t->phase == TouchPhase::Began) {
+                    deferredFingers.insert(e.fingerId);
+                    defer();
+                } else if (fresh) {
+                    t->position = e.position;
+                    t->phase = TouchPhase::Ended;
+                } else {
+                    const int id = e.fingerId;
+                    std::erase_if(s.touches, [id](const Touch& x) { return x.fingerId == id; });
+                }
+            }
+            break;
+        }
+    }
+    s.pending = std::move(keep);
+}
+
+void Feed(Event e) {
+    Sync();  // commits older input first, so the queue never grows while nobody reads
+    e.stamp = Time::frameCount();
+    S().pending.push_back(e);
+}
+
+}  // namespace
+
+bool Input::GetMouseButton(int button) {
+    Sync();
+    return button == 0 && S().button.held;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    Sync();
+    return button == 0 && S().button.down;
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    Sync();
+    return button == 0 && S().button.up;
+}
+
+Vector2 Input::pointerPosition() {
+    Sync();
+    return S().pointer;
+}
+
+int Input::touchCount() {
+    Sync();
+    return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+    Sync();
+    const auto& touches = S().touches;
+    if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+    return touches[static_cast<std::size_t>(index)];
+}
+
+bool Input::GetKey(KeyCode key) {
+    Sync();
+    return KeyButton(S(), key).held;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    Sync();
+    return KeyButton(S(), key).down;
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+    Sync();
+    return KeyButton(S(), key).up;
+}
+
+void Input::SetPointer(float x, float y, bool down) {
+    SetPointerPosition(x, y);
+    SetPointerButton(down);
+}
+
+void Input::SetPointerPosition(float x, float y) {
+    Event e;
+    e.kind = EventKind::PointerPosition;
+    e.position = {x, y};
+    Feed(e);
+}
+
+void Input::SetPointerButton(bool down) {
+    Event e;
+    e.kind = EventKind::PointerButton;
+    e.down = down;
+    Feed(e);
+}
+
+void Input::TouchDown(int fingerId, float x, float y) {
+    Event e;
+    e.kind = EventKind::TouchDown;
+    e.fingerId = fingerId;
+    e.position = {x, y};
+    Feed(e);
+}
+
+void Input::TouchMove(int fingerId, float x, float y) {
+    Event e;
+    e.kind = EventKind::TouchMove;
+    e.fingerId = fingerId;
+    e.position = {x, y};
+    Feed(e);
+}
+
+void Input::TouchUp(int fingerId, float x, float y) {
+    Event e;
+    e.kind = EventKind::TouchUp;
+    e.fingerId = fingerId;
+    e.position = {x, y};
+    Feed(e);
+}
+
+void Input::SetKey(KeyCode key, bool down) {
+    Event e;
+    e.kind = EventKind::Key;
+    e.key = key;
+    e.down = down;
+    Feed(e);
+}
+
+void Input::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+
+void Input::Reset() { S() = State{}; }
+
+}  // namespace host

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/vector.h"
+
+namespace host {
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen, as the game sees it in the current frame.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;  // screen pixels, y down from the top
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Keys the game reads. Escape stands for the phone's back key.
+enum class KeyCode : std::uint8_t { Escape };
+
+// What the player does with pointer, fingers and keys, frame by frame.
+//
+// Positions are screen pixels with (0, 0) at the top left and y growing downwards, the
+// convention of host::Camera::ScreenToWorldPoint.
+//
+// Feeding: the window back end (from its events) and the headless script call the Feed*
+// functions at any time. Everything fed before a frame's clock tick (Time::Advance) is that
+// frame's input; what is fed during a frame is the next frame's. So a back end feeds the
+// events it polled, then advances the clock and runs the scene frame, and a script feeds
+// and then steps. "Went down/up this frame" holds for exactly one frame. A press and a
+// release fed between the same two frames (a quick click or tap) show as a press, held, in
+// that frame and as the release in the next, so no tap is lost. Input fed before a frame
+// that nobody read is not replayed later as an edge: only its final state (held, position,
+// fingers) carries over.
+class Input {
+public:
+    // --- Reading (game code) --------------------------------------------------------
+    // The primary pointer button (mouse button 0, or the first finger): held now, went down
+    // in this frame, went up in this frame. Other buttons read as never pressed.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // The pointer's position in screen pixels.
+    static Vector2 pointerPosition();
+
+    static int touchCount();
+    // The index-th finger in the order the fingers went down; a default Touch when out of range.
+    static Touch GetTouch(int index);
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    // --- Feeding (back ends and scripts) --------------------------------------------
+    // The pointer moved to (x, y) with the primary button held or not.
+    static void SetPointer(float x, float y, bool down);
+    static void SetPointerPosition(float x, float y);
+    static void SetPointerButton(bool down);
+    // A finger went down, moved or came up; unknown fingers are ignored for Move and Up.
+    static void TouchDown(int fingerId, float x, float y);
+    static void TouchMove(int fingerId, float x, float y);
+    static void TouchUp(int fingerId, float x, float y);
+    static void SetKey(KeyCode key, bool down);
+    // Forwards to Screen::SetSize: the size the camera and the drag threshold measure against.
+    static void SetScreenSize(int width, int height);
+
+    // Nothing held, nothing pending, no fingers (a fresh start; tests call it in SetUp).
+    static void Reset();
+};
+
+}  // namespace host
