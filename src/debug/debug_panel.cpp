@@ -1,0 +1,136 @@
+#include "debug/debug_panel.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+
+namespace {
+struct PanelState {
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> values;
+    std::vector<DebugPanel::Message> messages;
+    std::set<std::string, std::less<>> ignored;
+    std::set<std::string, std::less<>> exceptions;
+    bool allHidden = false;
+    bool locked = false;
+    std::optional<host::Log::Sink> previousSink;  // set while the panel captures the log
+};
+
+PanelState& P() {
+    static PanelState state;
+    return state;
+}
+
+std::string Number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+}  // namespace
+
+void DebugPanel::Log(std::string_view category, std::string_view name, std::string_view value) {
+    if (P().locked) return;
+    auto& values = P().values;
+    auto cat = values.find(category);
+    if (cat == values.end()) cat = values.emplace(std::string(category), std::map<std::string, std::string, std::less<>>{}).first;
+    auto it = cat->second.find(name);
+    if (it == cat->second.end()) cat->second.emplace(std::string(name), std::string(value));
+    else it->second.assign(value);
+}
+
+void DebugPanel::Log(std::string_view c, std::string_view n, const char* v) { Log(c, n, std::string_view(v ? v : "")); }
+void DebugPanel::Log(std::string_view c, std::string_view n, const std::string& v) { Log(c, n, std::string_view(v)); }
+void DebugPanel::Log(std::string_view c, std::string_view n, bool v) { Log(c, n, std::string_view(v ? "true" : "false")); }
+void DebugPanel::Log(std::string_view c, std::string_view n, int v) { Log(c, n, std::to_string(v)); }
+void DebugPanel::Log(std::string_view c, std::string_view n, long v) { Log(c, n, std::to_string(v)); }
+void DebugPanel::Log(std::string_view c, std::string_view n, long long v) { Log(c, n, std::to_string(v)); }
+void DebugPanel::Log(std::string_view c, std::string_view n, float v) { Log(c, n, Number(v)); }
+void DebugPanel::Log(std::string_view c, std::string_view n, double v) { Log(c, n, Number(v)); }
+
+std::string DebugPanel::Get(std::string_view category, std::string_view name) {
+    auto cat = P().values.find(category);
+    if (cat == P().values.end()) return "";
+    auto it = cat->second.find(name);
+    return it == cat->second.end() ? "" : it->second;
+}
+
+const std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>& DebugPanel::Values() {
+    return P().values;
+}
+
+void DebugPanel::Keep(host::LogLevel level, std::string_view text) {
+    if (level == host::LogLevel::Info || P().ignored.count(text)) return;
+    for (Message& m : P().messages) {
+        if (m.level == level && m.text == text) {
+            ++m.count;
+            return;
+        }
+    }
+    P().messages.push_back(Message{level, std::string(text), 1});
+}
+
+void DebugPanel::CaptureLog() {
+    if (P().previousSink) return;
+    host::Log::Sink previous = host::Log::SetSink(nullptr);
+    P().previousSink = previous;
+    host::Log::SetSink([previous](host::LogLevel level, std::string_view text) {
+        Keep(level, text);
+        if (previous) {
+            previous(level, text);
+        } else {
+            std::fprintf(stderr, "chipfall: %s: %.*s\n", host::Log::LevelName(level), static_cast<int>(text.size()),
+                         text.data());
+        }
+    });
+}
+
+void DebugPanel::ReleaseLog() {
+    if (!P().previousSink) return;
+    host::Log::SetSink(*P().previousSink);
+    P().previousSink.reset();
+}
+
+const std::vector<DebugPanel::Message>& DebugPanel::Messages() { return P().messages; }
+
+void DebugPanel::Clear() {
+    P().values.clear();
+    P().messages.clear();
+}
+
+void DebugPanel::Ignore(std::string_view text) {
+    P().ignored.emplace(text);
+    std::erase_if(P().messages, [&](const Message& m) { return m.text == text; });
+}
+
+void DebugPanel::ShowCategory(std::string_view category, bool visible) {
+    // A category differs from the panel-wide setting exactly when it is listed.
+    auto& listed = P().exceptions;
+    if (visible == P().allHidden) listed.emplace(category);
+    else if (auto it = listed.find(category); it != listed.end()) listed.erase(it);
+}
+
+bool DebugPanel::IsCategoryVisible(std::string_view category) {
+    return P().allHidden == (P().exceptions.count(category) > 0);
+}
+
+void DebugPanel::ShowAll() {
+    P().allHidden = false;
+    P().exceptions.clear();
+}
+
+void DebugPanel::HideAll() {
+    P().allHidden = true;
+    P().exceptions.clear();
+}
+
+void DebugPanel::SetLocked(bool locked) { P().locked = locked; }
+bool DebugPanel::Locked() { return P().locked; }
+
+void DebugPanel::Reset() {
+    ReleaseLog();
+    P().values.clear();
+    P().messages.clear();
+    P().ignored.clear();
+    P().exceptions.clear();
+    P().allHidden = false;
+    P().locked = false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/log.h"
+
+// The debug overlay's model: named values published by category (the session publishes its
+// counters every frame) and the warnings and errors of the log. The overlay draws it; its
+// controls map to the operations below. Everything is static: there is one panel per game.
+class DebugPanel {
+public:
+    struct Message {
+        host::LogLevel level = host::LogLevel::Warning;
+        std::string text;
+        int count = 1;  // repeats of the same text are counted, not stored again
+    };
+
+    // Publishes `value` under `name` in `category` (ignored while the panel is locked).
+    static void Log(std::string_view category, std::string_view name, std::string_view value);
+    static void Log(std::string_view category, std::string_view name, const char* value);
+    static void Log(std::string_view category, std::string_view name, const std::string& value);
+    static void Log(std::string_view category, std::string_view name, bool value);
+    static void Log(std::string_view category, std::string_view name, int value);
+    static void Log(std::string_view category, std::string_view name, long value);
+    static void Log(std::string_view category, std::string_view name, long long value);
+    static void Log(std::string_view category, std::string_view name, float value);
+    static void Log(std::string_view category, std::string_view name, double value);
+
+    // The value last published under category/name, or "" when none.
+    static std::string Get(std::string_view category, std::string_view name);
+    // Every category with its values, by name.
+    static const std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>& Values();
+
+    // Starts keeping the log's warnings and errors (they still reach the previous sink).
+    static void CaptureLog();
+    // Gives the log back its previous sink.
+    static void ReleaseLog();
+    static const std::vector<Message>& Messages();
+
+    // Overlay controls.
+    static void Clear();                          // forget every value and message
+    static void Ignore(std::string_view text);    // never keep this message text again
+    static void ShowCategory(std::string_view category, bool visible);
+    static bool IsCategoryVisible(std::string_view category);
+    static void ShowAll();
+    static void HideAll();
+    static void SetLocked(bool locked);           // a locked panel keeps its values as they are
+    static bool Locked();
+
+    // Back to a fresh panel (tests, a new scene); releases the log.
+    static void Reset();
+
+private:
+    static void Keep(host::LogLevel level, std::string_view text);
+};
