@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "host/input.h"
+#include "host/object.h"
+#include "host/screen.h"
+#include "host/time.h"
+
+using namespace host;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear();
+        Time::Reset();
+        Input::Reset();
+        Screen::Reset();
+    }
+    void TearDown() override {
+        Input::Reset();
+        Scene::Clear();
+    }
+    // The clock tick that starts a frame; whatever was fed before it is this frame's input.
+    static void NextFrame() { Time::Advance(1.0 / 60.0); }
+};
+
+struct PointerFrame {
+    bool held, down, up;
+};
+
+void ExpectPointer(const PointerFrame& f, const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(Input::GetMouseButton(0), f.held);
+    EXPECT_EQ(Input::GetMouseButtonDown(0), f.down);
+    EXPECT_EQ(Input::GetMouseButtonUp(0), f.up);
+}
+
+TEST_F(InputTest, PressHoldAndReleaseShowEachEdgeForOneFrame) {
+    Input::SetPointer(10, 20, true);
+    NextFrame();
+    ExpectPointer({true, true, false}, "press");
+    EXPECT_EQ(Input::pointerPosition(), Vector2(10, 20));
+    NextFrame();
+    ExpectPointer({true, false, false}, "held");
+    Input::SetPointer(30, 40, true);
+    NextFrame();
+    ExpectPointer({true, false, false}, "drag");
+    EXPECT_EQ(Input::pointerPosition(), Vector2(30, 40));
+    Input::SetPointer(30, 40, false);
+    NextFrame();
+    ExpectPointer({false, false, true}, "release");
+    NextFrame();
+    ExpectPointer({false, false, false}, "idle");
+}
+
+TEST_F(InputTest, QuickClickBetweenTwoFramesIsAPressThenARelease) {
+    Input::SetPointer(5, 5, true);
+    Input::SetPointer(5, 5, false);
+    NextFrame();
+    ExpectPointer({true, true, false}, "frame of the click");
+    NextFrame();
+    ExpectPointer({false, false, true}, "frame after");
+    NextFrame();
+    ExpectPointer({false, false, false}, "idle");
+}
+
+TEST_F(InputTest, InputFedDuringAFrameBelongsToTheNextFrame) {
+    NextFrame();
+    ExpectPointer({false, false, false}, "before");
+    Input::SetPointer(1, 2, true);  // fed after this frame's tick
+    ExpectPointer({false, false, false}, "same frame");
+    EXPECT_EQ(Input::pointerPosition(), Vector2(0, 0));
+    NextFrame();
+    ExpectPointer({true, true, false}, "next frame");
+}
+
+TEST_F(InputTest, AnEdgeNobodyReadInItsFrameIsNotReplayedLater) {
+    Input::SetPointer(7, 8, true);
+    NextFrame();  // nobody reads in this frame
+    NextFrame();
+    ExpectPointer({true, false, false}, "later frame");
+    EXPECT_EQ(Input::pointerPosition(), Vector2(7, 8));
+}
+
+TEST_F(InputTest, OnlyThePrimaryButtonExists) {
+    Input::SetPointer(0, 0, true);
+    NextFrame();
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(InputTest, BackKeyHasEdges) {
+    Input::SetKey(KeyCode::Escape, true);
+    NextFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    Input::SetKey(KeyCode::Escape, false);
+    NextFrame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(InputTest, TouchGoesThroughItsPhases) {
+    Input::TouchDown(3, 100, 200);
+    NextFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 200));
+    NextFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    Input::TouchMove(3, 110, 190);
+    NextFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(110, 190));
+    Input::TouchUp(3, 110, 190);
+    NextFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    NextFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // out of range: a default touch
+}
+
+TEST_F(InputTest, QuickTapBeginsInOneFrameAndEndsInTheNext) {
+    Input::TouchDown(1, 50, 60);
+    Input::TouchUp(1, 50, 60);
+    NextFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    NextFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    NextFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, FingersKeepTheOrderTheyWentDown) {
+    Input::TouchDown(7, 1, 1);
+    Input::TouchDown(2, 2, 2);
+    NextFrame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+    Input::TouchUp(7, 1, 1);
+    NextFrame();
+    NextFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
+    Input::TouchMove(9, 5, 5);  // a finger that is not down
+    NextFrame();
+    EXPECT_EQ(Input::touchCount(), 1);
+}
+
+TEST_F(InputTest, ScreenSizeIsKeptPositive) {
+    Input::SetScreenSize(800, 600);
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 600);
+    Input::SetScreenSize(0, -5);
+    EXPECT_EQ(Screen::width(), 1);
+    EXPECT_EQ(Screen::height(), 1);
+}
+
+}  // namespace
