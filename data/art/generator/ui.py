@@ -18,9 +18,9 @@ def star_icon(full):
         d.add(path(seg_d(seg_scale(segs, 0.6, 64, 58)), fill=gl))
         chips.draw_sparkle(d, 46, 44, 9)
     else:
-        g = d.lin([(0, "#4a3a8a"), (1, "#24185a")], 0, 10, 0, 120)
+        g = d.lin([(0, "#7464b4"), (1, "#3a2c7a")], 0, 10, 0, 120)
         d.add(path(seg_d(segs), fill=g, stroke="#130a38", stroke_width=5, stroke_linejoin="round"))
-        d.add(path(seg_d(seg_scale(segs, 0.8, 64, 66)), fill="none", stroke="#ffffff", stroke_opacity=0.12,
+        d.add(path(seg_d(seg_scale(segs, 0.8, 64, 66)), fill="none", stroke="#ffffff", stroke_opacity=0.2,
                    stroke_width=3, stroke_linejoin="round"))
     return d
 
