@@ -1,0 +1,347 @@
+#include "input/animation_assistant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/audio_assistant.h"
+#include "board/block_interface.h"
+#include "board/slot.h"
+#include "board/slot_for_chip.h"
+#include "chips/chip.h"
+#include "core/level_profile.h"
+#include "host/time.h"
+#include "host/trail_renderer.h"
+#include "session/session_assistant.h"
+
+#if __has_include("chips/bomb_mix_effect.h")
+#include "chips/bomb_mix_effect.h"
+#define CHIPFALL_HAVE_BOMB_MIX 1
+#endif
+#if __has_include("chips/lightning.h")
+#include "chips/lightning.h"
+#define CHIPFALL_HAVE_LIGHTNING 1
+#endif
+
+using host::Vector3;
+
+namespace {
+
+// --- The bomb-mix seam: with no mix effects in the game, no pair mixes. ---
+
+void MixTableFill() {
+#ifdef CHIPFALL_HAVE_BOMB_MIX
+    if (BombMixEffect::data.empty()) BombMixEffect::Initialize();
+#endif
+}
+
+bool MixContainsPair(const std::string& a, const std::string& b) {
+#ifdef CHIPFALL_HAVE_BOMB_MIX
+    return BombMixEffect::ContainsPair(a, b);
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
+void MixInto(const std::string& a, const std::string& b, SlotForChip* slot) {
+#ifdef CHIPFALL_HAVE_BOMB_MIX
+    BombMixEffect::Mix(a, b, slot);
+#else
+    (void)a;
+    (void)b;
+    (void)slot;
+#endif
+}
+
+// --- The lightning seam: the jump is drawn only where lightnings exist. ---
+
+#ifdef CHIPFALL_HAVE_LIGHTNING
+using LightningRef = host::Ref<Lightning>;
+#else
+struct LightningRef {};
+#endif
+
+LightningRef DrawJump(host::GameObject* from, host::GameObject* to, host::Color color) {
+#ifdef CHIPFALL_HAVE_LIGHTNING
+    return Lightning::CreateLightning(5, from, to, color);
+#else
+    (void)from;
+    (void)to;
+    (void)color;
+    return {};
+#endif
+}
+
+void FadeJump(LightningRef& l) {
+#ifdef CHIPFALL_HAVE_LIGHTNING
+    if (Lightning* lightning = l.Get()) lightning->end = nullptr;
+#else
+    (void)l;
+#endif
+}
+
+// --- Helpers ---
+
+Slot* CellOf(const Chip* chip) {
+    SlotForChip* holder = chip ? chip->parentSlot.Get() : nullptr;
+    return holder ? holder->slot.Get() : nullptr;
+}
+
+bool Blocked(const Chip* chip) {
+    Slot* cell = CellOf(chip);
+    return cell && cell->block.Get() != nullptr;
+}
+
+void Place(Chip* chip, const Vector3& world) {
+    if (chip) chip->gameObject()->SetPosition(world);
+}
+
+void Stamp(Chip* chip) {
+    if (chip && SessionAssistant::main) chip->movementID = SessionAssistant::main->GetMovementID();
+}
+
+int MatchCount(SlotForChip* holder) {
+    if (!holder) return 0;
+    const auto solution = holder->MatchAnaliz();
+    return solution ? solution->count : 0;
+}
+
+// The side-step of the arc at t in 0..1: 0.2 units off the straight line at mid-way.
+Vector3 Bump(const Vector3& normal, float t) { return normal * (std::sin(3.14f * t) * 0.2f); }
+
+// The swap's share of `animate` and of `swaping`, given back exactly once: at the end of the
+// routine, or when the routine is torn down early (its owner destroyed, the scene cleared).
+class SwapHold {
+public:
+    SwapHold(AnimationAssistant* owner, SessionAssistant* session) : owner_(owner), session_(session) {
+        session->animate += 1;
+        owner->swaping = true;
+    }
+    SwapHold(const SwapHold&) = delete;
+    SwapHold& operator=(const SwapHold&) = delete;
+    ~SwapHold() { Release(); }
+
+    // Lets go of `swaping` alone (a mix hands the board to its effect first).
+    void ReleaseSwaping() {
+        if (AnimationAssistant* o = owner_.Get()) o->swaping = false;
+    }
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        // A session reset in between (a new board) already cleared the counter.
+        if (SessionAssistant* s = session_.Get()) s->animate = std::max(0, s->animate - 1);
+        ReleaseSwaping();
+    }
+
+private:
+    host::Ref<AnimationAssistant> owner_;
+    host::Ref<SessionAssistant> session_;
+    bool held_ = true;
+};
+
+}  // namespace
+
+void AnimationAssistant::Awake() { main = this; }
+
+void AnimationAssistant::Start() { MixTableFill(); }
+
+void AnimationAssistant::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void AnimationAssistant::SwapTwoItem(Chip* a, Chip* b) {
+    if (!SessionAssistant::main || !SessionAssistant::main->isPlaying) return;
+    StartTask(SwapTwoItemRoutine(a, b));
+}
+
+host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<Chip> b) {
+    SessionAssistant* session = SessionAssistant::main;
+    // Refusals, in this order; each leaves everything as it was.
+    if (swaping || !session) co_return;
+    if (!a || !b || a.Get() == b.Get()) co_return;
+    if (!a->parentSlot || !b->parentSlot) co_return;
+    if (Blocked(a) || Blocked(b)) co_return;
+    if (!session->CanIAnimate()) co_return;
+    const Limitation limitation = LevelProfile::main ? LevelProfile::main->limitation : Limitation::Moves;
+    if (limitation == Limitation::Time && session->timeLeft <= 0) co_return;
+    if (limitation == Limitation::Moves && session->movesCount < 1) co_return;
+
+    const bool mix = MixContainsPair(a->chipType, b->chipType);
+    int move = 0;
+    SwapHold hold(this, session);
+
+    host::Ref<SlotForChip> holderA = a->parentSlot.Get();
+    host::Ref<SlotForChip> holderB = b->parentSlot.Get();
+    const Vector3 posA = holderA->gameObject()->position();
+    const Vector3 posB = holderB->gameObject()->position();
+    float progress = 0;
+    const bool vertical = CellOf(a)->x == CellOf(b)->x;
+    const Vector3 normal = vertical ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+
+    // Forward leg: the two chips pass each other on opposite sides of the straight line; in a
+    // mix only `a` moves, onto `b`.
+    while (progress < swapDuration && a) {
+        const float t = progress / swapDuration;
+        const Vector3 bump = Bump(normal, t);
+        Place(a, Vector3::Lerp(posA, posB, t) + bump);
+        if (!mix) Place(b, Vector3::Lerp(posB, posA, t) - bump);
+        progress += host::Time::deltaTime();
+        co_await host::NextFrame{};
+    }
+
+    session = SessionAssistant::main;
+    if (!a || !b || !session || !holderA || !holderB) {
+        // A chip (or the board) went away mid-swap: nothing is exchanged or spent, and the
+        // chip that is left goes back onto its own cell.
+        if (a && a->parentSlot) Place(a, a->parentSlot->gameObject()->position());
+        if (b && b->parentSlot) Place(b, b->parentSlot->gameObject()->position());
+        co_return;
+    }
+
+    Place(a, posB);
+    if (!mix) Place(b, posA);
+    Stamp(a);
+    Stamp(b);
+
+    if (mix) {
+        hold.ReleaseSwaping();
+        const std::string pairA = a->chipType;
+        const std::string pairB = b->chipType;
+        host::Ref<SlotForChip> target = b->parentSlot.Get();
+        a->HideChip();
+        b->HideChip();
+        MixInto(pairA, pairB, target.Get());
+        session->movesCount -= 1;
+        hold.Release();
+        co_return;
+    }
+
+    host::Ref<SlotForChip> slotA = a->parentSlot.Get();
+    host::Ref<SlotForChip> slotB = b->parentSlot.Get();
+    slotB->SetChip(a);
+    slotA->SetChip(b);
+    move = 1;
+
+    const int count = MatchCount(slotA) + MatchCount(slotB);
+    if (count == 0 && !forceSwap) {
+        AudioAssistant::Shot("SwapFailed");
+        // Swing back along the mirrored arc, so that the two legs trace a loop.
+        while (progress > 0) {
+            const float t = progress / swapDuration;
+            const Vector3 bump = Bump(normal, t);
+            Place(a, Vector3::Lerp(posA, posB, t) - bump);
+            Place(b, Vector3::Lerp(posB, posA, t) + bump);
+            progress -= host::Time::deltaTime();
+            co_await host::NextFrame{};
+        }
+        Place(a, posA);
+        Place(b, posB);
+        Stamp(a);
+        Stamp(b);
+        if (slotB && b) slotB->SetChip(b);
+        if (slotA && a) slotA->SetChip(a);
+        move = 0;
+    } else {
+        AudioAssistant::Shot("SwapSuccess");
+        session->swapEvent += 1;
+    }
+
+    if ((session = SessionAssistant::main) != nullptr) {
+        session->firstChipGeneration = false;
+        session->movesCount -= move;
+        session->EventCounter();
+    }
+    hold.Release();
+}
+
+void AnimationAssistant::SwapTwoItemNow(Chip* a, Chip* b) {
+    if (!a || !b || a == b) return;
+    SlotForChip* holderA = a->parentSlot.Get();
+    SlotForChip* holderB = b->parentSlot.Get();
+    if (!holderA || !holderB) return;
+    if (Blocked(a) || Blocked(b)) return;
+    const Vector3 posA = holderA->gameObject()->position();
+    const Vector3 posB = holderB->gameObject()->position();
+    Place(a, posB);
+    Place(b, posA);
+    Stamp(a);
+    Stamp(b);
+    holderB->SetChip(a);
+    holderA->SetChip(b);
+}
+
+void AnimationAssistant::Explode(Vector3 center, float radius, float force) {
+    if (radius <= 0) return;
+    for (Chip* chip : host::Scene::FindObjectsOfType<Chip>()) {
+        const Vector3 d = chip->gameObject()->position() - center;
+        const float distance = d.Magnitude();
+        if (distance > radius) continue;
+        const float falloff = (radius - distance) / radius;
+        chip->impulse += d * (force * falloff * falloff);
+    }
+}
+
+void AnimationAssistant::TeleportChip(Chip* chip, Slot* target) {
+    if (!chip) return;
+    std::erase_if(teleporting_, [](const host::Ref<Chip>& c) { return !c; });
+    for (const auto& c : teleporting_)
+        if (c.Get() == chip) return;
+    StartTask(TeleportChipRoutine(chip, target));
+}
+
+host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::Ref<Slot> target) {
+    if (!chip || !chip->parentSlot) co_return;
+    teleporting_.push_back(chip);
+    // Leaves the in-transit list however the routine ends.
+    struct Transit {
+        host::Ref<AnimationAssistant> owner;
+        host::Ref<Chip> chip;
+        ~Transit() {
+            if (AnimationAssistant* o = owner.Get())
+                std::erase_if(o->teleporting_, [this](const host::Ref<Chip>& c) { return !c || c == chip; });
+        }
+    } transit{this, chip};
+
+    // No trail is drawn across the jump.
+    host::Ref<host::TrailRenderer> trail = chip->gameObject()->GetComponentInChildren<host::TrailRenderer>();
+    float trailTime = 0;
+    if (trail) {
+        trailTime = trail->time;
+        trail->time = 0;
+    }
+    const float defScale = chip->gameObject()->localScale().x;
+    float scale = defScale;
+
+    while (scale > 0) {
+        scale -= 10 * host::Time::deltaTime();
+        if (!chip) co_return;
+        chip->gameObject()->SetLocalScale({scale, scale, scale});
+        co_await host::NextFrame{};
+    }
+
+    if (target && !target->GetChip() && chip && chip->parentSlot) {
+        const host::Color color = chip->id >= 0 && chip->id <= 5
+                                      ? Chip::colors[static_cast<std::size_t>(chip->id)]
+                                      : host::Color::White();
+        LightningRef l = DrawJump(chip->parentSlot->gameObject(), target->gameObject(), color);
+        target->SetChip(chip);
+        if (SlotForChip* holder = chip->parentSlot.Get()) Place(chip, holder->gameObject()->position());
+        co_await host::NextFrame{};
+        FadeJump(l);
+        co_await host::NextFrame{};
+    } else {
+        co_await host::NextFrame{};
+    }
+
+    if (trail) trail->time = trailTime;
+    scale = 0.2f;
+    while (scale < defScale) {
+        scale += 10 * host::Time::deltaTime();
+        if (!chip) co_return;
+        chip->gameObject()->SetLocalScale({scale, scale, scale});
+        co_await host::NextFrame{};
+    }
+    if (chip) chip->gameObject()->SetLocalScale({defScale, defScale, defScale});
+}
