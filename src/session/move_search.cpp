@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "board/field.h"
+#include "board/field_assistant.h"
+#include "board/slot.h"
+#include "board/slot_for_chip.h"
+#include "chips/chip.h"
+#include "core/level_profile.h"
+#include "session/session_assistant.h"
+
+namespace {
+
+std::size_t U(int v) { return static_cast<std::size_t>(v); }
+
+// The holder of cell (x, y), or nullptr when the cell does not exist.
+SlotForChip* HolderAt(int x, int y) {
+    Slot* slot = FieldAssistant::main ? FieldAssistant::main->GetSlot(x, y) : nullptr;
+    return slot ? slot->slotForChip.Get() : nullptr;
+}
+
+// The kind name of the holder's chip; an empty holder counts as a plain chip.
+std::string KindOf(const SlotForChip* holder) {
+    const Chip* chip = holder ? holder->GetChip() : nullptr;
+    return chip ? chip->chipType : std::string("SimpleChip");
+}
+
+// Whether the player could swap the chips of (ax, ay) and (bx, by) by the board's grids: both
+// cells exist, carry no blocker and hold chips of different colours, and no wall stands between.
+bool IsCandidate(const Field& f, int ax, int ay, int bx, int by, bool wall) {
+    if (!f.slots[U(ax)][U(ay)] || !f.slots[U(bx)][U(by)]) return false;
+    if (f.blocks[U(ax)][U(ay)] >= 1 || f.blocks[U(bx)][U(by)] >= 1) return false;
+    const int a = f.chips[U(ax)][U(ay)];
+    const int b = f.chips[U(bx)][U(by)];
+    if (a == b || a == -1 || b == -1) return false;
+    return !wall;
+}
+
+}  // namespace
+
+std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
+    std::vector<Move> moves;
+    FieldAssistant* board = FieldAssistant::main;
+    if (!board || !board->gameObject()->activeInHierarchy() || !LevelProfile::main || !board->field) return moves;
+    const Field& f = *board->field;
+    // The profile gives the size; a profile picked after this board was built may be larger, and
+    // the grids must not be read beyond the board they describe.
+    const int width = std::min(LevelProfile::main->width, f.width);
+    const int height = std::min(LevelProfile::main->height, f.height);
+
+    std::vector<Move> candidates;
+    for (int x = 0; x + 1 < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (IsCandidate(f, x, y, x + 1, y, f.wallsV[U(x)][U(y)])) candidates.push_back(Move{x, y, x + 1, y, {}, 0});
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y + 1 < height; ++y)
+            if (IsCandidate(f, x, y, x, y + 1, f.wallsH[U(x)][U(y)])) candidates.push_back(Move{x, y, x, y + 1, {}, 0});
+
+    for (Move& m : candidates) {
+        AnalizSwap(m);
+        // Kinds are read on the exchanged board; the test below treats both cells alike.
+        SlotForChip* a = HolderAt(m.fromX, m.fromY);
+        const std::string kindA = KindOf(a);
+        if (auto sA = a ? a->MatchAnaliz() : std::nullopt) {
+            m.solution = sA;
+            m.potencial += sA->potencial;
+        }
+        SlotForChip* b = HolderAt(m.toX, m.toY);
+        const std::string kindB = KindOf(b);
+        if (auto sB = b ? b->MatchAnaliz() : std::nullopt) {
+            if (!m.solution || m.potencial < sB->potencial) m.solution = sB;
+            m.potencial += sB->potencial;
+        }
+        AnalizSwap(m);
+        if (m.potencial != 0 || (kindA != "SimpleChip" && kindB != "SimpleChip")) moves.push_back(m);
+    }
+    return moves;
+}
+
+void SessionAssistant::AnalizSwap(Move move) {
+    SlotForChip* a = host::FindComponent<SlotForChip>(Slot::ObjectName(move.fromX, move.fromY));
+    SlotForChip* b = host::FindComponent<SlotForChip>(Slot::ObjectName(move.toX, move.toY));
+    if (!a || !b) return;
+    Chip* chipA = a->GetChip();
+    Chip* chipB = b->GetChip();
+    if (!chipA || !chipB) return;
+    b->SetChip(chipA);
+    a->SetChip(chipB);
+}

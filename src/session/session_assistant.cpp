@@ -1,0 +1,224 @@
+#include "session/session_assistant.h"
+
+#include "audio/audio_assistant.h"
+#include "core/level_profile.h"
+#include "core/utils.h"
+#include "debug/debug_panel.h"
+
+#if __has_include("board/field_assistant.h")
+#include "board/field_assistant.h"
+#define CHIPFALL_HAVE_FIELD_ASSISTANT 1
+#endif
+#if __has_include("ui/field_camera.h")
+#include "ui/field_camera.h"
+#define CHIPFALL_HAVE_FIELD_CAMERA 1
+#endif
+#if __has_include("ui/ui_server.h") && __has_include("ui/c_panel.h")
+#include "ui/c_panel.h"
+#include "ui/ui_server.h"
+#define CHIPFALL_HAVE_UI_SERVER 1
+#endif
+#if __has_include("ui/level_button.h")
+#include "ui/level_button.h"
+#define CHIPFALL_HAVE_LEVEL_BUTTON 1
+#endif
+
+namespace {
+
+// A panel clip is running: page changes and navigation wait for it.
+bool PanelAnimating() {
+#ifdef CHIPFALL_HAVE_UI_SERVER
+    return CPanel::uiAnimation > 0;
+#else
+    return false;
+#endif
+}
+
+void ShowPage(std::string_view page) {
+#ifdef CHIPFALL_HAVE_UI_SERVER
+    if (UIServer::main) UIServer::main->ShowPage(std::string(page));
+#else
+    (void)page;
+#endif
+}
+
+void HideAllPanels() {
+#ifdef CHIPFALL_HAVE_UI_SERVER
+    if (UIServer::main) UIServer::main->HideAll();
+#endif
+}
+
+void RemoveField() {
+#ifdef CHIPFALL_HAVE_FIELD_ASSISTANT
+    if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+#endif
+}
+
+// The camera's glide away from the board; ends at once when there is no camera.
+host::Task HideField() {
+#ifdef CHIPFALL_HAVE_FIELD_CAMERA
+    if (FieldCamera::main) co_await FieldCamera::main->HideFieldRoutine();
+#endif
+    co_return;
+}
+
+// Opens the level-select popup of the level with this number; false when there is none.
+bool LoadLevel(int level) {
+#ifdef CHIPFALL_HAVE_LEVEL_BUTTON
+    auto it = LevelButton::all.find(level);
+    if (it == LevelButton::all.end() || !it->second) return false;
+    it->second->LoadLevel();
+    return true;
+#else
+    (void)level;
+    return false;
+#endif
+}
+
+void PlayMusic(std::string_view track) {
+    if (AudioAssistant::main) AudioAssistant::main->PlayMusic(track);
+}
+
+}  // namespace
+
+void SessionAssistant::Awake() {
+    main = this;
+    solutions.clear();
+    countOfEachTargetCount = {};
+    colorMask = {};
+}
+
+void SessionAssistant::Start() { PlayMusic("Menu"); }
+
+void SessionAssistant::Update() {
+    Publish("Animate", animate);
+    Publish("Matching", matching);
+    Publish("Gravity", gravity);
+    Publish("Sugar Task", creatingSugarTask);
+    Publish("Last Movement ID", lastMovementId);
+    Publish("Event count", eventCount);
+}
+
+void SessionAssistant::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void SessionAssistant::Reset() {
+    SessionAssistant* s = main;
+    if (!s) return;
+    s->animate = 0;
+    s->gravity = 0;
+    s->matching = 0;
+    s->eventCount = 0;
+    s->lastMovementId = 0;
+    s->swapEvent = 0;
+    s->score = 0;
+    s->firstChipGeneration = true;
+    s->isPlaying = true;
+    if (LevelProfile::main) {
+        s->movesCount = LevelProfile::main->moveCount;
+        s->timeLeft = static_cast<float>(LevelProfile::main->duraction);
+    }
+    s->countOfEachTargetCount = {};
+    s->creatingSugarTask = 0;
+    s->reachedTheTarget = false;
+    s->outOfLimit = false;
+    s->targetRoutineIsOver = false;
+    s->limitationRoutineIsOver = false;
+    s->counterEpoch += 1;
+}
+
+void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitationType) {
+    StopAllTasks();
+    PlayMusic("Field");
+
+    switch (limitationType) {
+        case Limitation::Time: StartTask(TimeLimitation()); break;
+        case Limitation::Moves: StartTask(MovesLimitation()); break;
+    }
+    switch (sessionType) {
+        case FieldTarget::Score: StartTask(ScoreSession()); break;
+        case FieldTarget::Jelly: StartTask(JellySession()); break;
+        case FieldTarget::Block: StartTask(BlockSession()); break;
+        case FieldTarget::Color: StartTask(ColorSession()); break;
+        case FieldTarget::SugarDrop: StartTask(SugarDropSession()); break;
+    }
+    StartTask(BaseSession());
+    StartTask(ShowingHintRoutine());
+    StartTask(ShuffleRoutine());
+    StartTask(FindingSolutionsRoutine());
+    StartTask(IllnessRoutine());
+}
+
+host::Task SessionAssistant::BaseSession() {
+    while (!limitationRoutineIsOver && !targetRoutineIsOver) {
+        Publish("IsPlaying", true);
+        co_await host::NextFrame{};
+    }
+    Publish("IsPlaying", false);
+
+    // The outcome is read once, in the frame in which either task is first seen over.
+    if (reachedTheTarget) {
+        co_await BurnLastMovesToPowerups();
+        co_await Utils::WaitFor([this] { return CanIWait(); }, 1.0f);
+        co_await HideField();
+        RemoveField();
+        ShowWinPopup();
+    } else {
+        co_await HideField();
+        RemoveField();
+        ShowLosePopup();
+    }
+}
+
+void SessionAssistant::AddExtraMoves() {
+    if (!isPlaying) return;
+    movesCount += 5;
+    ShowPage("Field");
+    wait = false;
+}
+
+void SessionAssistant::AddExtraTime() {}
+
+void SessionAssistant::Continue() {
+    ShowPage("Field");
+    wait = false;
+}
+
+void SessionAssistant::PlayNextLevel() {
+    if (PanelAnimating() || !LevelProfile::main) return;
+    LoadLevel(LevelProfile::main->level + 1);
+}
+
+void SessionAssistant::RestartLevel() {
+    if (PanelAnimating()) return;
+    StopAllTasks();
+    StartTask(RetartLevelRoutine());
+}
+
+void SessionAssistant::Quit() {
+    if (PanelAnimating()) return;
+    StopAllTasks();
+    StartTask(QuitRoutine());
+}
+
+host::Task SessionAssistant::RetartLevelRoutine() {
+    isPlaying = false;
+    HideAllPanels();
+    co_await HideField();
+    RemoveField();
+    if (LevelProfile::main) LoadLevel(LevelProfile::main->level);
+}
+
+host::Task SessionAssistant::QuitRoutine() {
+    isPlaying = false;
+    HideAllPanels();
+    co_await HideField();
+    RemoveField();
+    ShowPage("LevelList");
+    PlayMusic("Menu");
+}
+
+void SessionAssistant::Publish(std::string_view name, int value) { DebugPanel::Log("Session", name, value); }
+
+void SessionAssistant::Publish(std::string_view name, bool value) { DebugPanel::Log("Session", name, value); }
