@@ -1,0 +1,32 @@
+#include "board/block.h"
+
+#include "board/board_effects.h"
+#include "board/field_assistant.h"
+#include "board/slot.h"
+
+void Block::Initialize() {
+    if (Slot* s = slot.Get()) s->gravity = false;
+    eventCountBorn = CurrentEvent();
+    ShowSprite();
+}
+
+void Block::ShowSprite() { shownSprite = level - 1; }
+
+void Block::PlayCrushClip() { ++crushClipPlays; }
+
+void Block::BlockCrush() {
+    if (gameObject()->IsDestroyPending()) return;
+    const int event = CurrentEvent();
+    if (eventCountBorn == event) return;
+    eventCountBorn = event;
+    BoardEffects::Effect("BlockCrush", gameObject()->position());
+    level -= 1;
+    if (Slot* s = slot.Get()) FieldAssistant::SetBlockCode(s->x, s->y, level);
+    BoardEffects::Sound("block crash", 1.0f);
+    if (level <= 0) {
+        Remove(0);
+        return;
+    }
+    PlayCrushClip();
+    ShowSprite();
+}

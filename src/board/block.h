@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/block_interface.h"
+
+// A block of one to three hits standing on a cell; at most one hit per session event.
+class Block : public host::Cloneable<Block, BlockInterface> {
+public:
+    int level = 1;
+    // Art by level: level n shows entry n - 1.
+    std::vector<std::string> sprites;
+    // Index into sprites of the art shown now; -1 before the block has shown any.
+    int shownSprite = -1;
+    // The session event in which the block was made or last hit.
+    int eventCountBorn = 0;
+    // How many times the crack clip has been started (the clip itself is drawn by the window).
+    int crushClipPlays = 0;
+
+    // Takes the cell out of the gravity flow and shows the art of `level`.
+    void Initialize();
+    void BlockCrush() override;
+    bool CanBeCrushedByNearSlot() override { return true; }
+
+private:
+    void ShowSprite();
+    // Starts the block's own "BlockCrush" clip.
+    void PlayCrushClip();
+};

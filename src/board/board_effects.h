@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "host/vector.h"
+
+// The marks, effects and sounds that board pieces leave when they are hit or grow.
+class BoardEffects {
+public:
+    // A copy of the effect template `key` at the world `position`, left to end by itself;
+    // nothing when the catalogue is missing.
+    static void Effect(std::string_view key, const host::Vector3& position);
+    // Plays the named board sound at `pitch`. The board has no sound player of its own: the
+    // request is dropped until the game's audio controller takes it.
+    static void Sound(std::string_view name, float pitch);
+};

@@ -1,0 +1,30 @@
+#include "board/branch.h"
+
+#include "board/board_effects.h"
+#include "board/slot.h"
+#include "board/slot_gravity.h"
+#include "host/random.h"
+
+void Branch::Start() { gameObject()->SetLocalEulerAngles({0, 0, host::Random::Range(0.0f, 360.0f)}); }
+
+void Branch::Initialize() {
+    Slot* s = slot.Get();
+    if (!s) return;
+    gravity = s->slotGravity.Get();
+    s->gravity = false;
+    if (SlotGravity* g = gravity.Get()) g->SetEnabled(false);
+    eventCountBorn = CurrentEvent();
+}
+
+void Branch::BlockCrush() {
+    if (gameObject()->IsDestroyPending()) return;
+    const int event = CurrentEvent();
+    if (eventCountBorn == event) return;
+    eventCountBorn = event;
+    BoardEffects::Effect("BranchCrush", gameObject()->position());
+    Remove(0);
+}
+
+void Branch::OnDestroy() {
+    if (SlotGravity* g = gravity.Get()) g->SetEnabled(true);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "board/content_assistant_item.h"
+#include "host/object.h"
+#include "host/vector.h"
+
+// The catalogue of object templates: every object the game creates at run time is a copy of a
+// template found here by its object name.
+class ContentAssistant : public host::Cloneable<ContentAssistant> {
+public:
+    static inline ContentAssistant* main = nullptr;
+
+    std::vector<ContentAssistantItem> cItems;
+    std::unordered_map<std::string, host::Ref<host::GameObject>> content;
+    // The copy made by the last positioned GetItem.
+    host::Ref<host::GameObject> zObj;
+
+    // Appends a template to cItems and enters it in the catalogue (for catalogues assembled in
+    // code after creation). A second template with a name already present is refused.
+    void AddItem(host::GameObject* item, std::string category = "");
+    // Rebuilds content from cItems in order; done on creation.
+    void BuildContent();
+
+    // A new copy of the template `key` at the template's own place, at the top of the scene;
+    // nullptr (and an error in the log) when the catalogue has no such template.
+    host::GameObject* GetItem(std::string_view key);
+    // A new copy placed at the world `position`; also stored in zObj.
+    host::GameObject* GetItem(std::string_view key, const host::Vector3& position);
+    // A new copy at `position`, turned to the Euler angles `rotation` (degrees).
+    host::GameObject* GetItem(std::string_view key, const host::Vector3& position, const host::Vector3& rotation);
+
+    // A new copy; its behaviour of type T (nullptr when the copy has none).
+    template <class T>
+    T* GetItem(std::string_view key) {
+        host::GameObject* go = GetItem(key);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    // A new copy at `position`; its behaviour of type T.
+    template <class T>
+    T* GetItem(std::string_view key, const host::Vector3& position) {
+        host::GameObject* go = GetItem(key, position);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool Enter(host::GameObject* item);
+};

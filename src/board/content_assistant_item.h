@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "host/object.h"
+
+// One authored entry of the template catalogue: an object template and a category label that
+// the game does not read.
+struct ContentAssistantItem {
+    host::Ref<host::GameObject> item;
+    std::string category;
+};

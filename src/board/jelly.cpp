@@ -1,0 +1,30 @@
+#include "board/jelly.h"
+
+#include "board/board_effects.h"
+#include "board/slot.h"
+
+void Jelly::Start() { ShowSprite(); }
+
+bool Jelly::ReceiveMessage(std::string_view message) {
+    if (message != "JellyCrush") return false;
+    JellyCrush();
+    return true;
+}
+
+void Jelly::ShowSprite() { shownSprite = level - 1; }
+
+void Jelly::JellyCrush() {
+    // A jelly already on its way out takes no further hits in what is left of the frame.
+    if (gameObject()->IsDestroyPending()) return;
+    BoardEffects::Effect("JellyCrush", gameObject()->position());
+    if (level <= 1) {
+        level = 0;
+        if (host::GameObject* parent = gameObject()->parent())
+            if (Slot* s = parent->GetComponent<Slot>())
+                if (s->GetJelly() == this) s->SetJelly(nullptr);
+        host::GameObject::Destroy(gameObject());
+        return;
+    }
+    level -= 1;
+    ShowSprite();
+}

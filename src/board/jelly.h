@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/object.h"
+
+// A jelly layer under a cell's chip: `level` hits clear it. It never hinders play.
+class Jelly : public host::Cloneable<Jelly> {
+public:
+    // Hits still needed.
+    int level = 1;
+    // Art by level: level n shows entry n - 1.
+    std::vector<std::string> sprites;
+    // Index into sprites of the art shown now; -1 before the jelly has shown any.
+    int shownSprite = -1;
+
+    // One hit: the last one removes the jelly. Every hit counts, several in one event too.
+    void JellyCrush();
+
+    bool ReceiveMessage(std::string_view message) override;
+
+protected:
+    void Start() override;
+
+private:
+    void ShowSprite();
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include "core/side.h"
+#include "host/object.h"
+#include "session/solution.h"
+
+class Chip;
+class Slot;
+
+// The holder of a cell's chip. Holder and chip point at each other (the chip's parentSlot);
+// a chip is in at most one holder.
+class SlotForChip : public host::Cloneable<SlotForChip> {
+public:
+    host::Ref<Chip> chip;
+    host::Ref<Slot> slot;
+
+    // The linked neighbour of this cell on side `d`, or nullptr.
+    Slot* operator[](Side d) const;
+
+    Chip* GetChip() const;
+    // Moves `c` into this holder: a chip held before loses its holder (it is not destroyed),
+    // `c` leaves its old holder (whose chip grid entry becomes -1) and becomes a child of this
+    // cell, keeping its place in the world.
+    void SetChip(Chip* c);
+    // Starts the destruction of the held chip and forgets it; nothing when empty.
+    void CrushChip();
+    // The match through this cell, or none.
+    std::optional<Solution> MatchAnaliz() const;
+
+protected:
+    void Awake() override;
+};

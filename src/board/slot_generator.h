@@ -1,0 +1,20 @@
+#pragma once
+
+#include "host/object.h"
+
+class Slot;
+class SlotForChip;
+
+// A chip source: drops a new chip into its empty cell, at most one every `delay` seconds of
+// game time.
+class SlotGenerator : public host::Cloneable<SlotGenerator> {
+public:
+    host::Ref<Slot> slot;
+    host::Ref<SlotForChip> slotForChip;
+    float lastTime = -10.0f;
+    float delay = 0.15f;
+
+protected:
+    void Awake() override;
+    void Update() override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+#include "host/object.h"
+
+class Chip;
+class Slot;
+class SlotForChip;
+
+// Falling on one cell: hands the cell's resting chip to the cell below, or diagonally into a
+// shadowed cell that nothing above will fill.
+class SlotGravity : public host::Cloneable<SlotGravity> {
+public:
+    host::Ref<Slot> slot;
+    host::Ref<SlotForChip> slotForChip;
+    // The chip being examined.
+    host::Ref<Chip> chip;
+    // No straight fall from a chip source reaches this cell.
+    bool shadow = false;
+
+    // Recomputes `shadow` by walking up the cell's column.
+    void Shading();
+    // Shading of every cell of the board.
+    static void Reshading();
+    // Moves the resting chip down, or diagonally when the cell below is full.
+    void GravityReaction();
+    void SlideLeft();
+    void SlideRight();
+
+    // Whether falls, slides, generation and teleports may act now (the session's gate).
+    static bool GateOpen();
+
+    bool ReceiveMessage(std::string_view message) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // The diagonal move to the lower-left (dx -1) or lower-right (dx +1) cell.
+    void Slide(int dx);
+};

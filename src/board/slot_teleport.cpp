@@ -1,0 +1,74 @@
+#include "board/slot_teleport.h"
+
+#include "board/content_assistant.h"
+#include "board/field_assistant.h"
+#include "board/slot.h"
+#include "board/slot_gravity.h"
+#include "chips/chip.h"
+#include "core/level_profile.h"
+#include "host/time.h"
+
+#if __has_include("input/animation_assistant.h")
+#include "input/animation_assistant.h"
+#define CHIPFALL_TELEPORT_ANIMATED 1
+#endif
+
+int2 SlotTeleport::ConvertIDtoPosition(int teleportID) {
+    const int row = (teleportID - 1) / 12;
+    const int height = LevelProfile::main ? LevelProfile::main->height : 0;
+    return {teleportID - 1 - 12 * row, height - 1 - row};
+}
+
+void SlotTeleport::Start() {
+    slot = GetComponent<Slot>();
+    Initialize();
+}
+
+void SlotTeleport::Initialize() {
+    if (!FieldAssistant::main) return;
+    const int2 p = ConvertIDtoPosition(targetID);
+    target = FieldAssistant::main->GetSlot(p.x, p.y);
+    Slot* to = target.Get();
+    if (!to) return;
+    to->teleportTarget = true;
+
+    if (ContentAssistant* content = ContentAssistant::main) {
+        const float s = gameObject()->localScale().y;
+        if (host::GameObject* mark = content->GetItem("ShineEffect")) {
+            mark->SetParent(gameObject(), true);
+            mark->SetPosition(gameObject()->position() - host::Vector3(0, s / 2.7f, 0));
+            mark->SetLocalEulerAngles({180, 0, 0});
+        }
+        if (host::GameObject* mark = content->GetItem("ShineEffect")) {
+            mark->SetParent(to->gameObject(), true);
+            mark->SetPosition(to->gameObject()->position() + host::Vector3(0, s / 2.7f, 0));
+        }
+    }
+    // Cells start in no fixed order, so a cell below the target may have shaded itself before
+    // the target was marked; shading the board again once it is marked makes the order moot.
+    SlotGravity::Reshading();
+}
+
+void SlotTeleport::Update() {
+    Slot* self = slot.Get();
+    Slot* to = target.Get();
+    if (!self || !to || !SlotGravity::GateOpen()) return;
+    Chip* chip = self->GetChip();
+    if (!chip || to->GetChip() || self->GetBlock()) return;
+    if (chip->gameObject()->position() != gameObject()->position() || to->GetBlock()) return;
+    if (host::Time::time() < lastTime + delay) return;
+    lastTime = host::Time::time();
+    Send(chip, to);
+}
+
+void SlotTeleport::Send(Chip* chip, Slot* to) {
+#ifdef CHIPFALL_TELEPORT_ANIMATED
+    if (AnimationAssistant::main) {
+        AnimationAssistant::main->TeleportChip(chip, to);
+        return;
+    }
+#endif
+    // Without the animation controller the chip jumps straight into the target cell.
+    to->SetChip(chip);
+    chip->gameObject()->SetPosition(to->gameObject()->position());
+}
