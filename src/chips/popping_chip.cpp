@@ -1,0 +1,51 @@
+#include "chips/popping_chip.h"
+
+#include <algorithm>
+
+#include "audio/audio_assistant.h"
+#include "chips/chip.h"
+#include "chips/chip_animation.h"
+#include "host/random.h"
+#include "host/time.h"
+
+using host::Vector3;
+
+host::Task PoppingChip::Pop(float pause, float spinRange, bool refreshChildren, bool destroyAtEnd) {
+    SetMatching(true);
+    AudioAssistant::Shot("ChipCrush");
+    co_await host::WaitForSeconds{pause};
+
+    SetMatching(false);
+    Chip* c = chip.Get();
+    if (c) c->ParentRemove();  // the cell is free for gravity from now on
+
+    velocity = 0;
+    const float sideways = host::Random::Range(-3.0f, 3.0f);
+    const float up = host::Random::Range(1.0f, 5.0f);
+    impuls = Vector3{sideways, up, 0};
+    if (c) {
+        impuls += c->impulse;  // a chip caught by an explosion flies off with its knock-back
+        c->impulse = Vector3::Zero();
+    }
+
+    host::GameObject* go = gameObject();
+    ChipAnimation::BringToForeground(go, refreshChildren);
+    rotationSpeed = host::Random::Range(-spinRange, spinRange);
+    growSpeed = host::Random::Range(0.2f, 0.8f);
+
+    while (go->position().y > -10) {
+        const float dt = host::Time::deltaTime();
+        velocity = std::min(velocity + 20 * dt, 40.0f);
+        const float s = go->localScale().x;  // a chip that has grown moves faster
+        Vector3 p = go->position();
+        p += impuls * dt * s;
+        p -= Vector3::Up() * dt * velocity * s;
+        go->SetPosition(p);
+        Vector3 e = go->localEulerAngles();
+        e.z += rotationSpeed * dt;
+        go->SetLocalEulerAngles(e);
+        go->SetLocalScale(go->localScale() + Vector3::One() * growSpeed * dt);
+        co_await host::NextFrame{};
+    }
+    if (destroyAtEnd) host::GameObject::Destroy(go);
+}

@@ -1,0 +1,27 @@
+#include "chips/stone_chip.h"
+
+#include "audio/audio_assistant.h"
+#include "board/content_assistant.h"
+#include "chips/chip.h"
+#include "chips/chip_animation.h"
+
+void StoneChip::Awake() {
+    ChipKind::Awake();
+    if (Chip* c = chip.Get()) c->chipType = "SimpleChip";
+}
+
+host::Task StoneChip::DestroyChipFunction() {
+    host::GameObject* go = gameObject();
+    SetMatching(true);
+    AudioAssistant::Shot("ChipCrush");
+    ChipAnimation::Play(go, "Minimizing");
+    co_await host::WaitForSeconds{0.1f};
+
+    SetMatching(false);
+    if (Chip* c = chip.Get()) c->ParentRemove();
+    // The crumble is left where the stone stands when the pause ends; it removes itself.
+    if (ContentAssistant::main) ContentAssistant::main->GetItem("StoneCrush", go->position());
+
+    while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
+    host::GameObject::Destroy(go);
+}
