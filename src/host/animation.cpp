@@ -1,0 +1,319 @@
+#include "host/animation.h"
+
+#include <cmath>
+#include <set>
+
+#include "host/animatable.h"
+#include "host/animation_clips.h"
+#include "host/drawable.h"
+#include "host/log.h"
+#include "host/sprite_renderer.h"
+#include "host/time.h"
+
+namespace host {
+
+namespace {
+
+// The object a track path names, from `root`: "" is root itself, "A/B" is B under A.
+GameObject* ResolvePath(GameObject* root, std::string_view path) {
+    GameObject* go = root;
+    while (go && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        GameObject* next = nullptr;
+        for (GameObject* c : go->children())
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) next = go->FindChild(part);
+        go = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return go;
+}
+
+float* ColorChannel(Color& c, std::string_view p) {
+    if (p == "color.r") return &c.r;
+    if (p == "color.g") return &c.g;
+    if (p == "color.b") return &c.b;
+    if (p == "color.a") return &c.a;
+    return nullptr;
+}
+
+bool GetValue(GameObject* go, std::string_view p, float& v) {
+    const Vector3 pos = go->localPosition(), sc = go->localScale();
+    if (p == "position.x") v = pos.x;
+    else if (p == "position.y") v = pos.y;
+    else if (p == "position.z") v = pos.z;
+    else if (p == "scale" || p == "scale.x") v = sc.x;
+    else if (p == "scale.y") v = sc.y;
+    else if (p == "scale.z") v = sc.z;
+    else if (p == "rotation") v = go->localEulerAngles().z;
+    else if (p == "active") v = go->activeSelf() ? 1.0f : 0.0f;
+    else if (p.starts_with("color.")) {
+        if (auto* d = go->GetComponent<Drawable>()) {
+            Color c = d->color;
+            float* ch = ColorChannel(c, p);
+            if (!ch) return false;
+            v = *ch;
+            return true;
+        }
+        for (auto& b : go->behaviours())
+            if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
+        return false;
+    } else {
+        for (auto& b : go->behaviours())
+            if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
+        return false;
+    }
+    return true;
+}
+
+void SetValue(GameObject* go, std::string_view p, float v) {
+    Vector3 pos = go->localPosition(), sc = go->localScale();
+    if (p == "position.x") pos.x = v;
+    else if (p == "position.y") pos.y = v;
+    else if (p == "position.z") pos.z = v;
+    else if (p == "scale") sc = {v, v, v};
+    else if (p == "scale.x") sc.x = v;
+    else if (p == "scale.y") sc.y = v;
+    else if (p == "scale.z") sc.z = v;
+    else if (p == "rotation") {
+        Vector3 e = go->localEulerAngles();
+        e.z = v;
+        go->SetLocalEulerAngles(e);
+        return;
+    } else if (p == "active") {
+        go->SetActive(v >= 0.5f);
+        return;
+    } else {
+        if (p.starts_with("color."))
+            for (auto* d : go->GetComponents<Drawable>())
+                if (float* ch = ColorChannel(d->color, p)) *ch = v;
+        for (auto& b : go->behaviours())
+            if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
+        return;
+    }
+    if (p.starts_with("position")) go->SetLocalPosition(pos);
+    else go->SetLocalScale(sc);
+}
+
+struct Blend {
+    GameObject* object;
+    const std::string* property;
+    float sum = 0;
+    float weight = 0;
+    const std::string* sprite = nullptr;
+    float spriteWeight = -1;
+};
+
+}  // namespace
+
+AnimationState* Animation::State(std::string_view name) {
+    for (AnimationState& s : states_)
+        if (s.name == name) return &s;
+    const AnimationClip* c = AnimationClips::Find(name);
+    if (!c) return nullptr;
+    AnimationState s;
+    s.name = std::string(name);
+    s.clip = c;
+    s.wrapMode = c->wrapMode;
+    states_.push_back(std::move(s));
+    return &states_.back();
+}
+
+bool Animation::Play(std::string_view name) {
+    AnimationState* s = State(name);
+    if (!s) {
+        static std::set<std::string, std::less<>> warned;
+        if (warned.insert(std::string(name)).second)
+            Log::Warning("animation clip '" + std::string(name) + "' does not exist");
+        return false;
+    }
+    for (AnimationState& o : states_)
+        if (&o != s && o.enabled) {
+            o.enabled = false;
+            o.time = 0;
+            o.weight = 0;
+        }
+    if (!s->enabled) {
+        s->time = 0;
+        s->enabled = true;
+    }
+    s->weight = 1;
+    s->fadeTarget = 1;
+    s->fadeSpeed = 0;
+    return true;
+}
+
+void Animation::CrossFade(std::string_view name, float fadeLength) {
+    if (fadeLength <= 0) {
+        Play(name);
+        return;
+    }
+    AnimationState* s = State(name);
+    if (!s) {
+        Play(name);  // warns
+        return;
+    }
+    const float speed = 1.0f / fadeLength;
+    for (AnimationState& o : states_) {
+        if (&o == s || !o.enabled) continue;
+        o.fadeTarget = 0;
+        o.fadeSpeed = speed;
+    }
+    if (!s->enabled) {
+        s->enabled = true;
+        s->time = 0;
+        s->weight = 0;
+    }
+    s->fadeTarget = 1;
+    s->fadeSpeed = speed;
+}
+
+void Animation::Stop() {
+    for (AnimationState& s : states_) {
+        s.enabled = false;
+        s.time = 0;
+        s.weight = 0;
+    }
+}
+
+void Animation::Stop(std::string_view name) {
+    for (AnimationState& s : states_)
+        if (s.name == name) {
+            s.enabled = false;
+            s.time = 0;
+            s.weight = 0;
+        }
+}
+
+void Animation::Rewind() {
+    for (AnimationState& s : states_) s.time = 0;
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    for (const AnimationState& s : states_)
+        if (s.name == name) return s.enabled;
+    return false;
+}
+
+bool Animation::isPlaying() const {
+    for (const AnimationState& s : states_)
+        if (s.enabled) return true;
+    return false;
+}
+
+void Animation::Sample() {
+    GameObject* root = gameObject();
+    if (!root) return;
+    std::vector<Blend> blends;
+    for (const AnimationState& s : states_) {
+        if (!s.enabled || s.weight <= 0 || !s.clip) continue;
+        const float t = s.clip->LocalTime(s.time);
+        for (const AnimationTrack& track : s.clip->tracks) {
+            GameObject* go = ResolvePath(root, track.path);
+            if (!go) continue;
+            Blend* b = nullptr;
+            for (Blend& e : blends)
+                if (e.object == go && *e.property == track.property) {
+                    b = &e;
+                    break;
+                }
+            if (!b) {
+                blends.push_back({go, &track.property});
+                b = &blends.back();
+            }
+            if (track.IsSprite()) {
+                if (s.weight > b->spriteWeight) {
+                    b->sprite = &track.SpriteAt(t);
+                    b->spriteWeight = s.weight;
+                }
+            } else {
+                b->sum += track.Evaluate(t) * s.weight;
+                b->weight += s.weight;
+            }
+        }
+    }
+    for (const Blend& b : blends) {
+        if (b.sprite) {
+            if (auto* r = b.object->GetComponent<SpriteRenderer>()) r->sprite = *b.sprite;
+            continue;
+        }
+        if (b.weight <= 0) continue;
+        float v = b.sum / b.weight;
+        if (b.weight < 1) {
+            // Part-way into a fade from rest: blend with the pose the object has now.
+            float current = 0;
+            if (GetValue(b.object, *b.property, current)) v = current * (1 - b.weight) + b.sum;
+        }
+        SetValue(b.object, *b.property, v);
+    }
+}
+
+void Animation::Advance(float dt) {
+    struct Fired {
+        std::string function, argument;
+    };
+    std::vector<Fired> fired;
+    std::vector<std::size_t> finished;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        AnimationState& s = states_[i];
+        if (!s.enabled || !s.clip) continue;
+        const float before = s.time;
+        s.time += dt * s.speed;
+        const float len = s.clip->length;
+        // Events passed in this step, the start of the clip included on its first step.
+        if (!s.clip->events.empty() && s.time > before) {
+            if (s.wrapMode == WrapMode::Loop && len > 0) {
+                const long first = static_cast<long>(std::floor(before / len));
+                const long last = static_cast<long>(std::floor(s.time / len));
+                for (long k = first; k <= last && k - first < 64; ++k)
+                    for (const AnimationEvent& e : s.clip->events) {
+                        const float at = static_cast<float>(k) * len + e.time;
+                        if ((at > before || (before == 0 && at == 0)) && at <= s.time) fired.push_back({e.function, e.argument});
+                    }
+            } else if (s.wrapMode != WrapMode::PingPong) {
+                for (const AnimationEvent& e : s.clip->events)
+                    if ((e.time > before || (before == 0 && e.time == 0)) && e.time <= s.time)
+                        fired.push_back({e.function, e.argument});
+            }
+        }
+        if (s.fadeSpeed > 0) {
+            const float step = s.fadeSpeed * std::fabs(dt);
+            if (s.weight < s.fadeTarget) s.weight = std::min(s.fadeTarget, s.weight + step);
+            else s.weight = std::max(s.fadeTarget, s.weight - step);
+            if (s.weight == s.fadeTarget) s.fadeSpeed = 0;
+            if (s.weight <= 0 && s.fadeTarget <= 0) finished.push_back(i);
+        }
+        if (s.wrapMode == WrapMode::Once && s.time >= len) finished.push_back(i);
+    }
+    Sample();
+    for (std::size_t i : finished) {
+        AnimationState& s = states_[i];
+        s.enabled = false;
+        s.time = 0;
+        s.weight = 0;
+        s.fadeSpeed = 0;
+        s.fadeTarget = 1;
+    }
+    if (fired.empty()) return;
+    GameObject* go = gameObject();
+    for (const Fired& f : fired) {
+        // A receiver may destroy or reconfigure the object: look the receivers up each time.
+        for (std::size_t b = 0; b < go->behaviours().size(); ++b)
+            if (auto* r = dynamic_cast<AnimationEventReceiver*>(go->behaviours()[b].get()))
+                r->OnAnimationEvent(f.function, f.argument);
+    }
+}
+
+void Animation::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+
+void Animation::OnEnable() {
+    if (playAutomatically && !clip.empty()) Play(clip);
+}
+
+void Animation::OnDisable() { Stop(); }
+
+}  // namespace host

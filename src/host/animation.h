@@ -1,0 +1,55 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/animation_state.h"
+#include "host/object.h"
+
+namespace host {
+
+// Named keyframe clips that pose this object and its children. Clips come from the clip
+// library (data/clips); the first use of a name adds its state. Clips advance on the game
+// clock (or real time with useUnscaledTime) in Update, and the pose is applied right after.
+class Animation : public Cloneable<Animation> {
+public:
+    // The clip that Play() without a name plays, and that starts by itself on enable with
+    // playAutomatically.
+    std::string clip;
+    bool playAutomatically = false;
+    bool useUnscaledTime = false;
+
+    // Plays `name` from its start (a clip already playing goes on without rewinding) and
+    // stops every other clip. False when no clip of that name exists.
+    bool Play(std::string_view name);
+    bool Play() { return Play(clip); }
+    // Fades `name` in over `fadeLength` seconds and every other playing clip out.
+    void CrossFade(std::string_view name, float fadeLength = 0.3f);
+    // Stops every clip and rewinds it; the pose stays as it was.
+    void Stop();
+    void Stop(std::string_view name);
+    // Rewinds every clip to its start without stopping it.
+    void Rewind();
+    bool IsPlaying(std::string_view name) const;
+    bool isPlaying() const;
+    // The state of a clip (added on first use); nullptr when no clip of that name exists.
+    AnimationState* State(std::string_view name);
+    AnimationState* operator[](std::string_view name) { return State(name); }
+    // Applies the pose of every enabled clip at its current time, without advancing.
+    void Sample();
+    // Advances every enabled clip by `seconds`, fires their events, applies the pose and
+    // stops clips that have run out (what the frame update does with the frame time).
+    void Advance(float seconds);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    std::deque<AnimationState> states_;
+};
+
+}  // namespace host

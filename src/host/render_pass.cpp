@@ -1,0 +1,88 @@
+#include "host/render_pass.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/camera.h"
+#include "host/draw_list.h"
+#include "host/drawable.h"
+#include "host/renderer.h"
+#include "host/screen.h"
+#include "host/screen_painter.h"
+
+namespace host {
+
+namespace {
+
+void Gather(const GameObject* go, DrawList& list, std::uint64_t& seq) {
+    if (!go->activeSelf() || go->IsDestroyPending()) return;
+    for (const auto& b : go->behaviours()) {
+        const auto* d = dynamic_cast<const Drawable*>(b.get());
+        if (!d || !d->enabled() || !d->visible) continue;
+        list.SetSequence(seq);
+        d->Draw(list);
+        seq += 1024;  // room for the items of one drawable, in their own order
+    }
+    for (const GameObject* c : go->children()) Gather(c, list, seq);
+}
+
+}  // namespace
+
+void RenderPass::Collect(DrawList& list) {
+    list.Clear();
+    std::uint64_t seq = 0;
+    for (const GameObject* root : Scene::RootObjects())
+        if (!root->IsTemplate()) Gather(root, list, seq);
+    list.Sort();
+}
+
+void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& renderer) {
+    const float ppu = camera.PixelsPerUnit();
+    std::vector<ScreenVertex> verts;
+    std::vector<int> idx;
+    for (const DrawItem& item : list.items()) {
+        if (item.isText) {
+            const WorldText& w = item.text;
+            const Vector3 p = camera.WorldToScreenPoint({w.anchor.x, w.anchor.y, 0});
+            TextDraw t;
+            t.text = w.text;
+            t.position = {p.x, p.y};
+            t.pixelHeight = w.height * ppu;
+            t.alignment = w.alignment;
+            t.color = w.color;
+            t.bold = w.bold;
+            t.outlineColor = w.outlineColor;
+            t.outline = w.outline * t.pixelHeight;
+            if (t.pixelHeight >= 1) renderer.DrawText(t);
+            continue;
+        }
+        if (item.indexCount == 0) continue;
+        verts.clear();
+        idx.clear();
+        for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+            const DrawVertex& v = list.vertices()[item.firstVertex + i];
+            const Vector3 s = camera.WorldToScreenPoint({v.position.x, v.position.y, 0});
+            verts.push_back({{s.x, s.y}, v.color, v.uv});
+        }
+        for (std::uint32_t i = 0; i < item.indexCount; ++i)
+            idx.push_back(static_cast<int>(list.indices()[item.firstIndex + i]));
+        renderer.DrawGeometry(item.texture, item.textureExtent * ppu, verts, idx);
+    }
+}
+
+void RenderPass::Render(Renderer& renderer) {
+    const Camera* camera = Camera::main;
+    renderer.BeginFrame(Screen::width(), Screen::height(),
+                        camera ? camera->backgroundColor : Color{0, 0, 0, 1});
+    if (camera && camera->gameObject() && camera->gameObject()->activeInHierarchy()) {
+        DrawList list;
+        Collect(list);
+        Paint(list, *camera, renderer);
+    }
+    std::vector<ScreenPainter*> painters = Scene::FindObjectsOfType<ScreenPainter>();
+    std::stable_sort(painters.begin(), painters.end(),
+                     [](const ScreenPainter* a, const ScreenPainter* b) { return a->paintOrder < b->paintOrder; });
+    for (ScreenPainter* p : painters) p->Paint(renderer);
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/vector.h"
+
+namespace host {
+
+// A piece of art: the SVG file that draws it and the size it takes in the world.
+struct SpriteAsset {
+    std::string name;
+    std::filesystem::path file;
+    float width = 1.0f;   // world units covered by the whole drawing
+    float height = 1.0f;
+    float pivotX = 0.5f;  // point of the drawing placed on the object: 0 left .. 1 right
+    float pivotY = 0.5f;  //                                            0 bottom .. 1 top
+    int pixelWidth = 0;   // the drawing's own size, from the file
+    int pixelHeight = 0;
+};
+
+// A sprite by art name, as renderers and decorations hold it. The registry maps names to
+// files: data/art/manifest.json lists them, and every other SVG of the art folder is known
+// by its file name at its own size.
+class Sprite {
+public:
+    Sprite() = default;
+    Sprite(std::string name) : name_(std::move(name)) {}  // NOLINT: a name reads as its sprite
+    Sprite(const char* name) : name_(name ? name : "") {}  // NOLINT
+
+    const std::string& name() const { return name_; }
+    bool empty() const { return name_.empty(); }
+    // The asset behind the name, or nullptr when no art of that name is known.
+    const SpriteAsset* asset() const;
+    // Size in world units (1 x 1 for unknown art).
+    Vector2 size() const;
+    bool operator==(const Sprite& o) const = default;
+
+    // --- Registry ---------------------------------------------------------------------
+    // Registers the art of `artDir`: manifest.json when present, then every other *.svg.
+    // Returns false, with a reason, when the manifest exists but is malformed.
+    static bool LoadArt(const std::filesystem::path& artDir, std::string& error);
+    static void Register(SpriteAsset asset);
+    static const SpriteAsset* Find(std::string_view name);
+    static std::vector<std::string> Names();
+    static void ClearRegistry();
+    // World units per pixel of an SVG that the manifest gives no size for.
+    static constexpr float kDefaultUnitsPerPixel = 0.7f / 128.0f;
+
+private:
+    std::string name_;
+};
+
+}  // namespace host
