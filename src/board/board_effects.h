@@ -10,7 +10,6 @@ public:
     // A copy of the effect template `key` at the world `position`, left to end by itself;
     // nothing when the catalogue is missing.
     static void Effect(std::string_view key, const host::Vector3& position);
-    // Plays the named board sound at `pitch`. The board has no sound player of its own: the
-    // request is dropped until the game's audio controller takes it.
+    // Plays the named board sound at `pitch` on the game's sound player, when there is one.
     static void Sound(std::string_view name, float pitch);
 };
