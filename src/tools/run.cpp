@@ -1,3 +1,157 @@
-#include "tools/commands.h"
+#include "tools/run.h"
 
-int RunHeadless(std::span<const std::string> /*args*/) { return CommandNotAvailable("run"); }
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/level_fault.h"
+#include "core/level_file.h"
+#include "core/level_profile.h"
+#include "debug/debug_panel.h"
+#include "game/game_scene.h"
+#include "host/audio.h"
+#include "host/input.h"
+#include "host/object.h"
+#include "host/random.h"
+#include "host/screen.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "tools/commands.h"
+#include "tools/run_driver.h"
+#include "tools/run_script.h"
+#include "tools/settings_file.h"
+
+namespace {
+
+constexpr std::string_view runHelp =
+    "Plays the game headless, frame by frame with a fixed time step, driven by a script.\n"
+    "\n"
+    "  --level FILE        start the level in FILE directly (as its play button would)\n"
+    "  --level-number N    the same with the assets' levels/NNN.json\n"
+    "  --seed S            seed of the game's random numbers (required)\n"
+    "  --script FILE       the script (required)\n"
+    "  --data-dir DIR      keep the settings in DIR/settings.json and save them at the end;\n"
+    "                      without it they live in memory only, so a run never touches saves\n"
+    "  --assets DIR        the game's data folder\n"
+    "  --step S            seconds per frame (default 1/60)\n"
+    "  --limit S           the longest any wait may take, in simulated seconds (default 600)\n"
+    "\n"
+    "Script lines (blank lines and # comments are skipped):\n"
+    "  swap X Y SIDE       press board cell (X, Y) and drag towards Top, Bottom, Right or Left\n"
+    "  tap X Y             press and release on board cell (X, Y)\n"
+    "  wait quiet [S]      until the board has been quiet for more than S seconds (default 1)\n"
+    "  wait frames N       N frames\n"
+    "  wait seconds S      S seconds of real time\n"
+    "  wait page NAME      until NAME is the current page\n"
+    "  dump                print the state as one JSON line\n"
+    "  level N, press NAME (not available yet)\n"
+    "\n"
+    "Exit status: 0 done, 2 bad arguments, level or script, 3 a wait gave up.\n";
+
+// levels/NNN.json by level number.
+std::string LevelFileName(int number) {
+    std::string digits = std::to_string(number);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return digits + ".json";
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+// A fresh game world: empty scene, clock at zero, no input, default screen, silent audio.
+void FreshWorld(std::uint64_t seed) {
+    host::Scene::Clear();
+    host::Time::Reset();
+    host::Input::Reset();
+    host::Screen::Reset();
+    host::AudioDevice::Install(nullptr);
+    host::Random::InitState(seed);
+    DebugPanel::Reset();
+}
+
+}  // namespace
+
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string scriptName = options.script.string();
+    std::string scriptText;
+    if (!ReadFile(options.script, scriptText)) {
+        err << "chipfall run: cannot read the script " << scriptName << "\n";
+        return RunDriver::badScript;
+    }
+    const RunScript script = ParseRunScript(scriptText);
+    if (!script.Ok()) {
+        err << "chipfall run: " << scriptName << ": " << script.error << "\n";
+        return RunDriver::badScript;
+    }
+    for (const RunScriptLine& line : script.lines) {
+        if (std::string why = RunDriver::Unavailable(line); !why.empty()) {
+            err << "chipfall run: " << scriptName << ": line " << line.line << ": " << line.Text() << ": " << why
+                << "\n";
+            return RunDriver::badScript;
+        }
+    }
+
+    std::shared_ptr<LevelProfile> profile;
+    if (options.levelFile || options.levelNumber) {
+        const std::filesystem::path file =
+            options.levelFile ? *options.levelFile : options.assets / "levels" / LevelFileName(*options.levelNumber);
+        LevelFileResult level = LoadLevelFile(file);
+        if (!level.Ok()) {
+            for (const LevelFault& fault : level.faults) err << "chipfall run: " << FormatLevelFault(fault) << "\n";
+            if (level.faults.empty()) err << "chipfall run: cannot load the level " << file.string() << "\n";
+            return RunDriver::badScript;
+        }
+        profile = level.profile;
+    }
+
+    if (options.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.dataDir, ec);
+        if (ec) {
+            err << "chipfall run: cannot make the data folder " << options.dataDir->string() << ": " << ec.message()
+                << "\n";
+            return RunDriver::badScript;
+        }
+        host::SettingsStore::OpenFile(SettingsFilePath(*options.dataDir).string());
+    } else {
+        host::SettingsStore::UseMemory();
+    }
+
+    FreshWorld(options.seed);
+    DebugPanel::CaptureLog();
+    BuildGameScene();
+    RunDriver driver(options.step, options.limit, scriptName, out, err);
+    // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
+    driver.frames().Step();
+    if (profile) {
+        LevelProfile::main = profile;
+        StartCurrentLevel();
+    }
+    const int status = driver.Execute(script);
+
+    if (options.dataDir) host::SettingsStore::Save();
+    host::Scene::Clear();
+    DebugPanel::ReleaseLog();
+    return status;
+}
+
+int RunHeadless(std::span<const std::string> args) {
+    const RunOptionsResult parsed = ParseRunOptions(args);
+    if (parsed.help) {
+        PrintCommandHelp(*FindCommand("run"), std::cout);
+        std::cout << "\n" << runHelp;
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::cerr << "chipfall run: " << parsed.error << "\n";
+        return RunDriver::badScript;
+    }
+    return RunGame(parsed.options, std::cout, std::cerr);
+}

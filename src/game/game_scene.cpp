@@ -1,0 +1,73 @@
+#include "game/game_scene.h"
+
+#include "audio/audio_assistant.h"
+#include "audio/sound_bank.h"
+#include "board/content_assistant.h"
+#include "board/field_assistant.h"
+#include "core/level_profile.h"
+#include "host/audio.h"
+#include "host/camera.h"
+#include "host/object.h"
+#include "input/animation_assistant.h"
+#include "input/control_assistant.h"
+#include "session/session_assistant.h"
+#include "ui/field_camera.h"
+#include "ui/ui_server.h"
+
+namespace {
+
+// An object that wakes only once `configure` has set its behaviours up, as a scene loaded from
+// data would: behaviours on an inactive object wait for its activation to wake.
+template <class Configure>
+host::GameObject* Controller(const char* name, Configure configure) {
+    host::GameObject* go = host::GameObject::Create(name);
+    go->SetActive(false);
+    configure(go);
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+const std::vector<std::string>& GamePageNames() {
+    static const std::vector<std::string> names{"LevelList", "LevelSelectPopup", "Field",  "NoMoreMoves",
+                                                "YouWin",    "LastYouWin",       "YouLose"};
+    return names;
+}
+
+void BuildGameScene(const GameSceneOptions& options) {
+    host::Ref<host::Camera> camera;
+    Controller("FieldCamera", [&](host::GameObject* go) {
+        camera = go->AddComponent<host::Camera>();
+        go->AddComponent<FieldCamera>();
+    });
+    Controller("AudioAssistant", [](host::GameObject* go) {
+        // The first source plays the music, the second the named effects.
+        go->AddComponent<host::AudioSource>()->loop = true;
+        go->AddComponent<host::AudioSource>();
+        SoundBank::Fill(*go->AddComponent<AudioAssistant>());
+    });
+    Controller("ContentAssistant", [&](host::GameObject* go) {
+        go->AddComponent<ContentAssistant>()->cItems = BuildTemplateCatalogue(options.decorate);
+    });
+    Controller("FieldAssistant", [](host::GameObject* go) { go->AddComponent<FieldAssistant>(); });
+    Controller("SessionAssistant", [](host::GameObject* go) { go->AddComponent<SessionAssistant>(); });
+    Controller("AnimationAssistant", [](host::GameObject* go) { go->AddComponent<AnimationAssistant>(); });
+    Controller("ControlAssistant", [&](host::GameObject* go) {
+        go->AddComponent<ControlAssistant>()->controlCamera = camera;
+    });
+    Controller("UIServer", [&](host::GameObject* go) {
+        auto* ui = go->AddComponent<UIServer>();
+        ui->defaultPage = options.defaultPage;
+        for (const std::string& name : GamePageNames()) ui->pages.push_back(Page{name, {}});
+    });
+}
+
+void StartCurrentLevel() {
+    const auto profile = LevelProfile::main;
+    if (!profile || !FieldAssistant::main || !SessionAssistant::main) return;
+    FieldAssistant::main->CreateField();
+    SessionAssistant::main->StartSession(profile->target, profile->limitation);
+    if (FieldCamera::main) FieldCamera::main->ShowField();
+    if (UIServer::main) UIServer::main->ShowPage("Field");
+}

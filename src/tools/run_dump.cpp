@@ -1,0 +1,129 @@
+#include "tools/run_dump.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+#include "audio/audio_assistant.h"
+#include "board/block.h"
+#include "board/branch.h"
+#include "board/field.h"
+#include "board/field_assistant.h"
+#include "board/jelly.h"
+#include "board/slot.h"
+#include "board/weed.h"
+#include "chips/chip.h"
+#include "chips/chip_kind.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "session/session_assistant.h"
+#include "ui/ui_server.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Times and fractions are printed to the millisecond: enough to read, and the same on every
+// machine whatever the float's last bits.
+double Rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+std::string ClassName(const host::Behaviour& b) {
+    const char* mangled = typeid(b).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
+}
+
+json SessionJson() {
+    const SessionAssistant* s = SessionAssistant::main;
+    if (!s) return nullptr;
+    return json{{"score", s->score},
+                {"movesCount", s->movesCount},
+                {"timeLeft", Rounded(s->timeLeft)},
+                {"eventCount", s->eventCount},
+                {"swapEvent", s->swapEvent},
+                {"animate", s->animate},
+                {"matching", s->matching},
+                {"gravity", s->gravity},
+                {"isPlaying", s->isPlaying},
+                {"reachedTheTarget", s->reachedTheTarget},
+                {"outOfLimit", s->outOfLimit},
+                {"countOfEachTargetCount", s->countOfEachTargetCount},
+                {"colorMask", s->colorMask},
+                {"targetSugarDropsCount", s->targetSugarDropsCount}};
+}
+
+json BlockJson(const BlockInterface* b) {
+    if (!b) return nullptr;
+    if (auto* block = dynamic_cast<const Block*>(b)) return json{{"kind", "Block"}, {"level", block->level}};
+    if (dynamic_cast<const Weed*>(b)) return json{{"kind", "Weed"}, {"level", 1}};
+    if (dynamic_cast<const Branch*>(b)) return json{{"kind", "Branch"}, {"level", 1}};
+    return json{{"kind", ClassName(*b)}, {"level", 1}};
+}
+
+json ChipJson(const Chip* c) {
+    if (!c) return nullptr;
+    return json{{"kind", ChipKindName(*c)}, {"chipType", c->chipType}, {"id", c->id}, {"powerId", c->powerId}};
+}
+
+json BoardJson() {
+    const FieldAssistant* fa = FieldAssistant::main;
+    if (!fa || !fa->field) return nullptr;
+    const int w = fa->field->width;
+    const int h = fa->field->height;
+    json cells = json::array();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Slot* slot = fa->GetSlot(x, y);
+            if (!slot) continue;
+            const Jelly* jelly = slot->GetJelly();
+            cells.push_back(json{{"x", x},
+                                 {"y", y},
+                                 {"chip", ChipJson(slot->GetChip())},
+                                 {"block", BlockJson(slot->GetBlock())},
+                                 {"jelly", jelly ? jelly->level : 0}});
+        }
+    }
+    return json{{"width", w}, {"height", h}, {"cells", std::move(cells)}};
+}
+
+json SettingsJson() {
+    json out = json::object();
+    for (const auto& [key, value] : host::SettingsStore::All()) {
+        if (auto* i = std::get_if<int>(&value)) out[key] = *i;
+        else if (auto* f = std::get_if<float>(&value)) out[key] = Rounded(*f);
+        else out[key] = std::get<std::string>(value);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ChipKindName(const Chip& chip) {
+    const host::GameObject* go = chip.gameObject();
+    if (!go) return "";
+    if (const ChipKind* kind = go->GetComponent<ChipKind>()) return ClassName(*kind);
+    // Bomb-mix effects carry their own kind behaviour, named after the effect.
+    for (const auto& b : go->behaviours()) {
+        std::string name = ClassName(*b);
+        if (name.ends_with("MixEffect")) return name;
+    }
+    return "";
+}
+
+nlohmann::ordered_json RunDump() {
+    json sounds = json::array();
+    if (AudioAssistant::main)
+        for (std::string& name : AudioAssistant::main->TakeSounded()) sounds.push_back(std::move(name));
+    return json{{"frame", host::Time::frameCount()},
+                {"time", Rounded(host::Time::unscaledTime())},
+                {"page", UIServer::main ? UIServer::main->currentPage : std::string()},
+                {"session", SessionJson()},
+                {"board", BoardJson()},
+                {"sounds", std::move(sounds)},
+                {"settings", SettingsJson()}};
+}
