@@ -1,56 +1,77 @@
 #include "chips/chip_animation.h"
 
-#include "chips/chip.h"
-#include "host/sprite_renderer.h"
+#include <cmath>
 
-#if __has_include("input/animation_assistant.h")
+#include "chips/chip.h"
+#include "host/animation.h"
+#include "host/sprite_renderer.h"
 #include "input/animation_assistant.h"
-#define CHIPFALL_HAVE_ANIMATION_ASSISTANT 1
+
+#if __has_include("chips/score_bubble.h")
+#include "chips/score_bubble.h"
+#define CHIPFALL_HAVE_SCORE_BUBBLE 1
 #endif
+#if __has_include("ui/set_sorting_layer.h")
+#include "ui/set_sorting_layer.h"
+#define CHIPFALL_HAVE_SET_SORTING_LAYER 1
+#endif
+
+namespace {
+
+host::Animation* AnimationOf(host::GameObject* go) { return go ? go->GetComponent<host::Animation>() : nullptr; }
+
+}  // namespace
 
 void ChipAnimation::SwapTwoItem(Chip* a, Chip* b) {
-#ifdef CHIPFALL_HAVE_ANIMATION_ASSISTANT
     if (AnimationAssistant::main) AnimationAssistant::main->SwapTwoItem(a, b);
-#else
-    (void)a;
-    (void)b;
-#endif
 }
 
 void ChipAnimation::ShowScore(int score, host::GameObject* trans, int id) {
+#ifdef CHIPFALL_HAVE_SCORE_BUBBLE
+    ScoreBubble::Bubbling(score, trans, id);
+#else
     (void)score;
     (void)trans;
     (void)id;
+#endif
 }
 
 void ChipAnimation::Play(host::GameObject* go, std::string_view clip) {
-    (void)go;
-    (void)clip;
+    if (host::Animation* a = AnimationOf(go)) a->Play(clip);
 }
 
 void ChipAnimation::Stop(host::GameObject* go, std::string_view clip) {
-    (void)go;
-    (void)clip;
+    if (host::Animation* a = AnimationOf(go)) a->Stop(clip);
 }
 
 bool ChipAnimation::IsPlaying(host::GameObject* go) {
-    (void)go;
-    return false;
+    host::Animation* a = AnimationOf(go);
+    return a && a->isPlaying();
 }
 
 float ChipAnimation::CycleTime(host::GameObject* go, std::string_view clip) {
-    (void)go;
-    (void)clip;
-    return 0;
+    host::Animation* a = AnimationOf(go);
+    host::AnimationState* state = a ? a->State(clip) : nullptr;
+    if (!state || state->length() <= 0) return 0;
+    return std::fmod(state->time, state->length());
 }
 
 void ChipAnimation::Rewind(host::GameObject* go, std::string_view clip) {
-    (void)go;
-    (void)clip;
+    host::Animation* a = AnimationOf(go);
+    if (host::AnimationState* state = a ? a->State(clip) : nullptr) state->time = 0;
 }
 
 void ChipAnimation::BringToForeground(host::GameObject* go, bool children) {
     if (!go) return;
     if (auto* sr = go->GetComponent<host::SpriteRenderer>()) sr->sortingLayerName = "Foreground";
+#ifdef CHIPFALL_HAVE_SET_SORTING_LAYER
+    if (children) {
+        if (auto* layer = go->GetComponentInChildren<SetSortingLayer>()) {
+            layer->sortingLayerName = "Foreground";
+            layer->Refresh();
+        }
+    }
+#else
     (void)children;
+#endif
 }
