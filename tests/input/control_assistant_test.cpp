@@ -1,0 +1,234 @@
+#include <cmath>
+#include <vector>
+
+#include "input/scripted_input.h"
+#include "../support/input_board_fixture.h"
+
+using host::Input;
+using host::Vector2;
+
+namespace {
+
+// --- The drag tests on their own ---------------------------------------------------------
+
+struct DragCase {
+    Vector2 delta;  // screen pixels, y down
+    std::vector<Side> sides;
+};
+
+TEST(DragSides, EachDragAsksTheSidesWithinFortyFiveDegrees) {
+    const float c30 = 100.0f * std::cos(30.0f * 3.14159265f / 180.0f);
+    const DragCase cases[] = {
+        {{0, -100}, {Side::Top}},
+        {{0, 100}, {Side::Bottom}},
+        {{100, 0}, {Side::Right}},
+        {{-100, 0}, {Side::Left}},
+        {{c30, -50}, {Side::Right}},             // 30 degrees above the horizontal
+        {{50, -c30}, {Side::Top}},               // 60 degrees
+        {{100, -100}, {Side::Top, Side::Right}},  // exactly diagonal: Top is asked first
+        {{-70, -70}, {Side::Top, Side::Left}},
+        {{65, 65}, {Side::Bottom, Side::Right}},
+        {{-3, 3}, {Side::Bottom, Side::Left}},
+        {{100, -99}, {Side::Right}},
+        {{99, -100}, {Side::Top}},
+        {{0, 0}, {}},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drag " << c.delta.x << "," << c.delta.y);
+        EXPECT_EQ(ControlAssistant::SidesOfDrag(c.delta), c.sides);
+    }
+}
+
+TEST(DragThreshold, MoreThanFivePercentOfTheScreenHeight) {
+    struct Case { Vector2 delta; float height; bool passes; };
+    const Case cases[] = {
+        {{0, 64}, 1280, false}, {{0, 65}, 1280, true},  {{-64, 0}, 1280, false},
+        {{45, 45}, 1280, false}, {{46, 46}, 1280, true}, {{0, 30}, 600, false},
+        {{0, -31}, 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delta.x << "," << c.delta.y << " on " << c.height);
+        EXPECT_EQ(ControlAssistant::PassesThreshold(c.delta, c.height), c.passes);
+    }
+}
+
+// --- Gestures on a live board ------------------------------------------------------------
+
+class ControlTest : public InputBoardFixture {
+protected:
+    // Feeds the pointer and plays one frame.
+    void Pointer(Vector2 p, bool down) {
+        Input::SetPointer(p.x, p.y, down);
+        Step();
+    }
+    bool SwapStarted() const { return animation->swaping; }
+};
+
+TEST_F(ControlTest, DragOfExactlyTheThresholdWaitsOnePixelMoreSwaps) {
+    const Vector2 p = CellScreen(0, 0);  // the right neighbour makes a match
+    Pointer(p, true);
+    EXPECT_EQ(control->pressedChip.Get(), ChipAt(0, 0));
+    EXPECT_EQ(control->pressPoint, p);
+    Pointer(p + Vector2(64, 0), true);
+    EXPECT_FALSE(SwapStarted());
+    EXPECT_EQ(control->pressedChip.Get(), ChipAt(0, 0));
+    Pointer(p + Vector2(65, 0), true);
+    EXPECT_TRUE(SwapStarted());
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+    Pointer(p + Vector2(65, 0), false);
+    Chip* moved = ChipAt(0, 0);
+    StepUntilSwapEnds();
+    EXPECT_EQ(ChipAt(1, 0), moved);
+    EXPECT_EQ(session->movesCount, 9);
+}
+
+TEST_F(ControlTest, PressOnEmptySpaceChangesNothing) {
+    Pointer({5, 5}, true);
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+    EXPECT_FALSE(control->hit);
+    Pointer({300, 5}, true);
+    EXPECT_FALSE(SwapStarted());
+}
+
+TEST_F(ControlTest, ReleasedPressSurvivesAPressOnEmptySpace) {
+    const Vector2 p = CellScreen(0, 0);
+    Pointer(p, true);
+    Pointer(p + Vector2(10, 0), true);
+    Pointer(p + Vector2(10, 0), false);  // released before the threshold
+    EXPECT_EQ(control->pressedChip.Get(), ChipAt(0, 0));
+    const Vector2 empty = p + Vector2(0, 50);  // below the corner chip: no collider, within the threshold
+    Pointer(empty, true);
+    EXPECT_FALSE(control->hit);
+    EXPECT_EQ(control->pressPoint, p);
+    Pointer(p + Vector2(70, 0), true);  // measured from the first press point
+    EXPECT_TRUE(SwapStarted());
+    Pointer(p + Vector2(70, 0), false);
+    Chip* first = ChipAt(0, 0);
+    StepUntilSwapEnds();
+    EXPECT_EQ(ChipAt(1, 0), first);
+}
+
+TEST_F(ControlTest, PressOnSomethingThatIsNotAChipPressesNothing) {
+    const Vector2 p = CellScreen(0, 0);
+    Pointer(p, true);
+    Pointer(p, false);
+    host::GameObject* button = host::GameObject::Create("Button");
+    button->SetPosition({0, 3, 0});
+    button->AddComponent<host::Collider2D>();
+    const host::Vector3 s = camera->WorldToScreenPoint({0, 3, 0});
+    Pointer({s.x, s.y}, true);
+    EXPECT_TRUE(control->hit);
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+    Pointer({s.x + 200, s.y}, true);
+    EXPECT_FALSE(SwapStarted());
+}
+
+TEST_F(ControlTest, DiagonalDragAsksTopFirstAndTheRunningSwapRefusesRight) {
+    const Vector2 p = CellScreen(0, 0);
+    Chip* above = ChipAt(0, 1);
+    Chip* right = ChipAt(1, 0);
+    Pointer(p, true);
+    Pointer(p + Vector2(70, -70), true);
+    ASSERT_TRUE(SwapStarted());
+    Step(3);
+    EXPECT_NE(above->gameObject()->position(), CellPos(0, 1));
+    EXPECT_EQ(right->gameObject()->position(), CellPos(1, 0));
+    Pointer(p + Vector2(70, -70), false);
+    StepUntilSwapEnds();
+    EXPECT_EQ(session->eventCount, 1);  // one swap, swung back: no match upwards
+    EXPECT_EQ(session->movesCount, 10);
+}
+
+TEST_F(ControlTest, StoppedClockIgnoresPressesAndStoresNothing) {
+    const Vector2 p = CellScreen(0, 0);
+    host::Time::SetTimeScale(0);
+    Pointer(p, true);
+    Pointer(p + Vector2(100, 0), true);
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+    EXPECT_FALSE(SwapStarted());
+    host::Time::SetTimeScale(1);
+    Pointer(p + Vector2(200, 0), true);  // still held: the press happened while stopped
+    EXPECT_FALSE(SwapStarted());
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+}
+
+TEST_F(ControlTest, DisabledReadsNoGestureButStillAnswersWhichChip) {
+    control->SetEnabled(false);
+    const Vector2 p = CellScreen(2, 1);
+    Pointer(p, true);
+    Pointer(p + Vector2(100, 0), true);
+    EXPECT_FALSE(SwapStarted());
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+    EXPECT_EQ(control->GetChipFromTouch(), ChipAt(3, 1));  // the pointer is over the next cell now
+    Pointer(CellScreen(2, 1), false);
+    EXPECT_EQ(control->GetChipFromTouch(), ChipAt(2, 1));
+    Pointer({5, 5}, false);
+    EXPECT_EQ(control->GetChipFromTouch(), nullptr);
+}
+
+TEST_F(ControlTest, TouchPathFollowsTheFirstFinger) {
+    control->isMobilePlatform = true;
+    const Vector2 p = CellScreen(0, 0);
+    EXPECT_EQ(control->GetChipFromTouch(), nullptr);  // no finger
+    Input::TouchDown(4, p.x, p.y);
+    Step();
+    EXPECT_EQ(control->pressedChip.Get(), ChipAt(0, 0));
+    EXPECT_EQ(control->GetChipFromTouch(), ChipAt(0, 0));
+    Input::TouchMove(4, p.x + 80, p.y);
+    Step();
+    EXPECT_TRUE(SwapStarted());
+    Input::TouchUp(4, p.x + 80, p.y);
+    StepUntilSwapEnds();
+    EXPECT_EQ(session->swapEvent, 1);
+}
+
+TEST_F(ControlTest, PressedChipDestroyedBeforeTheThresholdCountsAsNone) {
+    const Vector2 p = CellScreen(0, 0);
+    Pointer(p, true);
+    host::GameObject::DestroyImmediate(ChipAt(0, 0)->gameObject());
+    Pointer(p + Vector2(100, 0), true);
+    EXPECT_FALSE(SwapStarted());
+}
+
+// --- The scripted gestures of the headless driver ---------------------------------------
+
+TEST_F(ControlTest, ScriptedSwapPlaysThePlayersGesture) {
+    Chip* a = ChipAt(0, 0);
+    const auto frame = host::Time::frameCount();
+    ASSERT_TRUE(ScriptedInput::Swap(driver, 0, 0, Side::Right));
+    EXPECT_EQ(host::Time::frameCount(), frame + 5);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    StepUntilSwapEnds();
+    EXPECT_EQ(ChipAt(1, 0), a);
+    EXPECT_EQ(session->movesCount, 9);
+}
+
+TEST_F(ControlTest, ScriptedSwapTowardsTheTopOfTheBoard) {
+    Chip* a = ChipAt(1, 0);
+    ASSERT_TRUE(ScriptedInput::Swap(driver, 1, 0, Side::Top));
+    EXPECT_TRUE(animation->swaping || session->eventCount == 1);
+    Step();
+    EXPECT_NE(a->gameObject()->position(), CellPos(1, 0));  // on its way up (and back)
+    StepUntilSwapEnds();
+    EXPECT_EQ(session->eventCount, 1);
+}
+
+TEST_F(ControlTest, ScriptedGesturesRefuseMissingCellsAndSlantedSides) {
+    const auto frame = host::Time::frameCount();
+    EXPECT_FALSE(ScriptedInput::Swap(driver, 9, 9, Side::Right));
+    EXPECT_FALSE(ScriptedInput::Swap(driver, 0, 0, Side::TopRight));
+    EXPECT_FALSE(ScriptedInput::Swap(driver, 0, 0, Side::Null));
+    EXPECT_FALSE(ScriptedInput::Tap(driver, -1, 0));
+    EXPECT_EQ(host::Time::frameCount(), frame);
+}
+
+TEST_F(ControlTest, ScriptedTapPressesAndReleasesWithoutSwapping) {
+    const auto frame = host::Time::frameCount();
+    ASSERT_TRUE(ScriptedInput::Tap(driver, 2, 1));
+    EXPECT_EQ(host::Time::frameCount(), frame + 2);
+    EXPECT_EQ(control->pressedChip.Get(), ChipAt(2, 1));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(SwapStarted());
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#pragma once
+
+// A small live board for the input and animation tests: cells with holders and neighbour
+// links, plain chips with colliders resting on them, a session, a camera and the two input
+// controllers, stepped with the fixed-step driver.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/block_interface.h"
+#include "board/field.h"
+#include "board/field_assistant.h"
+#include "board/slot.h"
+#include "board/slot_for_chip.h"
+#include "chips/chip.h"
+#include "core/level_profile.h"
+#include "host/camera.h"
+#include "host/headless/frame_driver.h"
+#include "host/input.h"
+#include "host/object.h"
+#include "host/physics2d.h"
+#include "host/random.h"
+#include "host/screen.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "input/animation_assistant.h"
+#include "input/control_assistant.h"
+#include "session/session_assistant.h"
+
+// A blocker that only stands there.
+class StillBlock : public host::Cloneable<StillBlock, BlockInterface> {
+public:
+    void BlockCrush() override {}
+    bool CanBeCrushedByNearSlot() override { return true; }
+};
+
+class InputBoardFixture : public ::testing::Test {
+public:
+    // Colours by row, top row first; -1 leaves the cell empty.
+    std::vector<std::vector<int>> layout = {
+        {3, 4, 3, 4},
+        {4, 3, 4, 3},
+        {0, 1, 0, 0},
+    };
+
+    host::FrameDriver driver;
+    SessionAssistant* session = nullptr;
+    FieldAssistant* board = nullptr;
+    AnimationAssistant* animation = nullptr;
+    ControlAssistant* control = nullptr;
+    host::Camera* camera = nullptr;
+
+    void SetUp() override {
+        host::Scene::Clear();
+        host::Time::Reset();
+        host::SettingsStore::UseMemory();
+        host::Random::InitState(7);
+        host::Input::Reset();
+        host::Screen::SetSize(720, 1280);
+        Build();
+    }
+
+    void TearDown() override {
+        host::Scene::Clear();
+        host::Input::Reset();
+        host::Screen::Reset();
+        LevelProfile::main.reset();
+    }
+
+    int width() const { return static_cast<int>(layout.front().size()); }
+    int height() const { return static_cast<int>(layout.size()); }
+
+    void Build() {
+        LevelProfile::main = std::make_shared<LevelProfile>();
+        LevelProfile::main->width = width();
+        LevelProfile::main->height = height();
+        LevelProfile::main->limitation = Limitation::Moves;
+
+        session = host::GameObject::Create("Session")->AddComponent<SessionAssistant>();
+        session->isPlaying = true;
+        session->firstChipGeneration = true;
+        session->movesCount = 10;
+        session->timeLeft = 100;
+
+        board = host::GameObject::Create("Field")->AddComponent<FieldAssistant>();
+        board->field = std::make_shared<Field>(width(), height());
+        host::GameObject* folder = host::GameObject::Create("Slots");
+        board->slotFolder = folder;
+        for (int x = 0; x < width(); ++x)
+            for (int y = 0; y < height(); ++y) {
+                board->field->slots[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
+                host::GameObject* go = host::GameObject::Create(Slot::ObjectName(x, y));
+                go->SetParent(folder, false);
+                go->SetPosition(board->CellPosition(x, y));
+                go->AddComponent<SlotForChip>();
+                Slot* slot = go->AddComponent<Slot>();
+                go->GetComponent<SlotForChip>()->slot = slot;
+                slot->slotForChip = go->GetComponent<SlotForChip>();
+                slot->x = x;
+                slot->y = y;
+                board->slots[Slot::Key(x, y)] = slot;
+            }
+        for (int x = 0; x < width(); ++x)
+            for (int y = 0; y < height(); ++y) Cell(x, y)->Initialize();
+        for (int x = 0; x < width(); ++x)
+            for (int y = 0; y < height(); ++y) {
+                const int colour = layout[static_cast<std::size_t>(height() - 1 - y)][static_cast<std::size_t>(x)];
+                if (colour >= 0) AddChip(x, y, colour);
+            }
+        session->SetGravity(0);
+
+        host::GameObject* cam = host::GameObject::Create("Camera");
+        cam->SetPosition({0, 0, -10});
+        camera = cam->AddComponent<host::Camera>();
+        camera->orthographicSize = 5;
+
+        animation = host::GameObject::Create("Animation")->AddComponent<AnimationAssistant>();
+        control = host::GameObject::Create("Control")->AddComponent<ControlAssistant>();
+        control->controlCamera = camera;
+        Step();  // everything started; the clock runs at the driver's step from here on
+    }
+
+    // A plain chip of `colour` resting on cell (x, y), with a collider covering the cell.
+    Chip* AddChip(int x, int y, int colour) {
+        host::GameObject* go = host::GameObject::Create("Chip");
+        go->SetPosition(Cell(x, y)->gameObject()->position());
+        Chip* chip = go->AddComponent<Chip>();
+        chip->id = colour;
+        chip->chipType = "SimpleChip";
+        auto* collider = go->AddComponent<host::Collider2D>();
+        collider->size = {0.7f, 0.7f};
+        Cell(x, y)->SetChip(chip);
+        chip->move = false;
+        chip->velocity = 0;
+        return chip;
+    }
+
+    Slot* Cell(int x, int y) const { return board->GetSlot(x, y); }
+    Chip* ChipAt(int x, int y) const { return Cell(x, y)->GetChip(); }
+    host::Vector3 CellPos(int x, int y) const { return Cell(x, y)->gameObject()->position(); }
+    host::Vector2 CellScreen(int x, int y) const {
+        const host::Vector3 s = camera->WorldToScreenPoint(CellPos(x, y));
+        return {s.x, s.y};
+    }
+
+    StillBlock* Block(int x, int y) {
+        host::GameObject* go = host::GameObject::Create("Block");
+        go->SetParent(Cell(x, y)->gameObject(), false);
+        StillBlock* block = go->AddComponent<StillBlock>();
+        block->slot = Cell(x, y);
+        Cell(x, y)->SetBlock(block);
+        return block;
+    }
+
+    void Step(int frames = 1) { driver.StepFrames(frames); }
+    // Steps until no swap runs (and at least one frame).
+    void StepUntilSwapEnds() {
+        Step();
+        for (int i = 0; i < 600 && animation->swaping; ++i) Step();
+    }
+};
