@@ -1,0 +1,25 @@
+#include "ui/set_sorting_layer.h"
+
+#include "host/drawable.h"
+#include "host/particle_system.h"
+#include "host/trail_renderer.h"
+
+void SetSortingLayer::Start() { Refresh(); }
+
+void SetSortingLayer::Refresh() {
+    host::Drawable* renderer = nullptr;
+    switch (type) {
+        case SortingLayerType::Mesh:
+            renderer = GetComponent<host::Drawable>();
+            break;
+        case SortingLayerType::Particle:
+            if (auto* ps = GetComponent<host::ParticleSystem>()) renderer = ps->renderer();
+            break;
+        case SortingLayerType::Trail:
+            renderer = GetComponent<host::TrailRenderer>();
+            break;
+    }
+    if (!renderer) return;
+    renderer->sortingLayerName = sortingLayerName;
+    renderer->sortingOrder = sortingOrder;
+}
