@@ -115,7 +115,8 @@ Vector3 Bump(const Vector3& normal, float t) { return normal * (std::sin(3.14f *
 // routine, or when the routine is torn down early (its owner destroyed, the scene cleared).
 class SwapHold {
 public:
-    SwapHold(AnimationAssistant* owner, SessionAssistant* session) : owner_(owner), session_(session) {
+    SwapHold(AnimationAssistant* owner, SessionAssistant* session)
+        : owner_(owner), session_(session), epoch_(session->counterEpoch) {
         session->animate += 1;
         owner->swaping = true;
     }
@@ -131,13 +132,14 @@ public:
         if (!held_) return;
         held_ = false;
         // A session reset in between (a new board) already cleared the counter.
-        if (SessionAssistant* s = session_.Get()) s->animate = std::max(0, s->animate - 1);
+        if (SessionAssistant* s = session_.Get(); s && s->counterEpoch == epoch_) s->animate -= 1;
         ReleaseSwaping();
     }
 
 private:
     host::Ref<AnimationAssistant> owner_;
     host::Ref<SessionAssistant> session_;
+    int epoch_ = 0;
     bool held_ = true;
 };
 
