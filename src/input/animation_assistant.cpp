@@ -28,6 +28,8 @@ using host::Vector3;
 namespace {
 
 // --- The bomb-mix seam: with no mix effects in the game, no pair mixes. ---
+// Expects BombMixEffect::data (the table), Initialize(), ContainsPair(a, b) on kind names and
+// Mix(a, b, holder), which puts the effect into the holder's cell.
 
 void MixTableFill() {
 #ifdef CHIPFALL_HAVE_BOMB_MIX
@@ -56,6 +58,7 @@ void MixInto(const std::string& a, const std::string& b, SlotForChip* slot) {
 }
 
 // --- The lightning seam: the jump is drawn only where lightnings exist. ---
+// Expects Lightning::CreateLightning(bend, start, end, colour) and a clearable `end`.
 
 #ifdef CHIPFALL_HAVE_LIGHTNING
 using LightningRef = host::Ref<Lightning>;

@@ -368,3 +368,33 @@ TEST_F(TeleportTest, ChipDestroyedMidJumpEndsTheRoutine) {
 }
 
 }  // namespace
+
+#if __has_include("chips/bomb_mix_effect.h")
+namespace {
+
+TEST_F(SwapTest, TwoPowerUpsOfTheMixTableBecomeAMixInsteadOfASwap) {
+    Chip* a = ChipAt(2, 1);
+    Chip* b = ChipAt(3, 1);
+    a->chipType = "SimpleBomb";
+    b->chipType = "CrossBomb";
+    host::Ref<Chip> ra = a;
+    host::Ref<Chip> rb = b;
+    animation->SwapTwoItem(a, b);
+    Step(3);
+    ASSERT_TRUE(rb);
+    EXPECT_EQ(b->gameObject()->position(), CellPos(3, 1));  // only the moved chip travels
+    EXPECT_NE(a->gameObject()->position(), CellPos(2, 1));
+    StepUntilSwapEnds();
+    Step();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(session->movesCount, 9);
+    EXPECT_EQ(session->swapEvent, 0);
+    EXPECT_EQ(session->eventCount, 0);
+    EXPECT_EQ(session->animate, 0);
+    EXPECT_FALSE(animation->swaping);
+    EXPECT_TRUE(session->firstChipGeneration);
+}
+
+}  // namespace
+#endif
