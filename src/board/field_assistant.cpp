@@ -16,12 +16,8 @@
 #include "board/wall.h"
 #include "board/weed.h"
 #include "chips/chip.h"
-#include "chips/chip_kind.h"
-#if __has_include("chips/simple_chip.h") && __has_include("chips/stone_chip.h")
 #include "chips/simple_chip.h"
 #include "chips/stone_chip.h"
-#define CHIPFALL_HAVE_CHIP_KINDS 1
-#endif
 #include "core/level_profile.h"
 #include "core/utils.h"
 #include "host/random.h"
@@ -30,19 +26,6 @@
 namespace {
 
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
-
-#ifdef CHIPFALL_HAVE_CHIP_KINDS
-bool IsStone(const Chip* c) { return c->GetComponent<StoneChip>() != nullptr; }
-using OrdinaryKind = SimpleChip;
-bool IsOrdinary(const OrdinaryKind* k) { return !k->GetComponent<StoneChip>(); }
-#else
-bool IsStone(const Chip* c) { return c->chipType == "SimpleChip" && c->id < 0; }
-using OrdinaryKind = ChipKind;
-bool IsOrdinary(const OrdinaryKind* k) {
-    const Chip* c = k->chip.Get();
-    return c && c->chipType == "SimpleChip" && c->id >= 0;
-}
-#endif
 
 std::string Coords(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }
 
@@ -321,7 +304,7 @@ void FieldAssistant::BlockCrush(int x, int y, bool radius) {
                 if (b->CanBeCrushedByNearSlot()) b->BlockCrush();
             if (Slot* s = GetSlot(nx, ny))
                 if (Chip* c = s->GetChip())
-                    if (IsStone(c)) c->DestroyChip();
+                    if (c->GetComponent<StoneChip>()) c->DestroyChip();
         }
     }
     if (BlockInterface* b = GetBlock(x, y)) b->BlockCrush();
@@ -410,16 +393,14 @@ Chip* FieldAssistant::AddPowerup(int x, int y, Powerup p) {
 }
 
 Chip* FieldAssistant::AddPowerup(Powerup p) {
-    std::vector<OrdinaryKind*> chips;
-    for (OrdinaryKind* s : host::Scene::FindObjectsOfType<OrdinaryKind>())
-        if (IsOrdinary(s)) chips.push_back(s);
+    const std::vector<SimpleChip*> chips = host::Scene::FindObjectsOfType<SimpleChip>();
     if (chips.empty()) return nullptr;
     // The redraw below ends only if some chip is free; when every chip is being matched
     // there is nothing to turn.
     bool anyFree = false;
-    for (OrdinaryKind* s : chips) anyFree = anyFree || !s->matching();
+    for (SimpleChip* s : chips) anyFree = anyFree || !s->matching();
     if (!anyFree) return nullptr;
-    OrdinaryKind* chosen = nullptr;
+    SimpleChip* chosen = nullptr;
     do {
         chosen = chips[U(host::Random::Range(0, static_cast<int>(chips.size())))];
     } while (chosen->matching());

@@ -7,11 +7,7 @@
 #include "chips/chip.h"
 #include "core/level_profile.h"
 #include "host/time.h"
-
-#if __has_include("input/animation_assistant.h")
 #include "input/animation_assistant.h"
-#define CHIPFALL_TELEPORT_ANIMATED 1
-#endif
 
 int2 SlotTeleport::ConvertIDtoPosition(int teleportID) {
     const int row = (teleportID - 1) / 12;
@@ -62,13 +58,11 @@ void SlotTeleport::Update() {
 }
 
 void SlotTeleport::Send(Chip* chip, Slot* to) {
-#ifdef CHIPFALL_TELEPORT_ANIMATED
     if (AnimationAssistant::main) {
         AnimationAssistant::main->TeleportChip(chip, to);
         return;
     }
-#endif
-    // Without the animation controller the chip jumps straight into the target cell.
+    // Without the animation controller (a bare board) the chip jumps straight into the target.
     to->SetChip(chip);
     chip->gameObject()->SetPosition(to->gameObject()->position());
 }

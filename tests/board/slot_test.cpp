@@ -196,7 +196,7 @@ TEST_F(SlotTest, DestroyedChipLeavesItsGridEntry) {
     EXPECT_EQ(S(0, 0)->GetChip(), nullptr);
     EXPECT_TRUE(c->destroing);
     Settle();
-    EXPECT_EQ(CountChips(), 0);
+    EXPECT_EQ(c->parentSlot.Get(), nullptr);
     EXPECT_EQ(GridChip(0, 0), 1);
     S(0, 0)->CrushChip();  // empty: nothing
 }

@@ -25,6 +25,9 @@
 #include "board/weed.h"
 #include "chips/chip.h"
 #include "chips/chip_kind.h"
+#include "chips/simple_chip.h"
+#include "chips/stone_chip.h"
+#include "chips/sugar_chip.h"
 #include "core/level_profile.h"
 #include "host/headless/frame_driver.h"
 #include "host/object.h"
@@ -36,8 +39,8 @@
 
 namespace board_test {
 
-// A chip kind for the board tests: it names the chip's kind and, when destroyed, holds the
-// board still for 0.1 s, then leaves its cell and goes.
+// A stand-in for the power-up kinds, whose blasts the board tests leave out: it names the chip's
+// kind and, when destroyed, holds the board still for 0.1 s, then leaves its cell and goes.
 class TestKind : public host::Cloneable<TestKind, ChipKind> {
 public:
     std::string kindName = "SimpleChip";
@@ -91,13 +94,14 @@ protected:
         return t;
     }
 
-    void ChipTemplate(const std::string& name, int id, int powerId, const std::string& kind, bool destroyable = true) {
+    template <class Kind>
+    Kind* ChipTemplate(const std::string& name, int id, int powerId, bool destroyable = true) {
         host::GameObject* t = Template(name);
         Chip* c = t->AddComponent<Chip>();
         c->id = id;
         c->powerId = powerId;
         c->destroyable = destroyable;
-        t->AddComponent<TestKind>()->kindName = kind;
+        return t->AddComponent<Kind>();
     }
 
     void RegisterTemplates() {
@@ -114,13 +118,13 @@ protected:
             Template(mark);
         for (int i = 0; i < 6; ++i) {
             const std::string color = kColors[i];
-            ChipTemplate("SimpleChip" + color, i, 0, "SimpleChip");
-            ChipTemplate("SimpleBomb" + color, i, 1, "SimpleBomb");
-            ChipTemplate("CrossBomb" + color, i, 2, "CrossBomb");
-            ChipTemplate("ColorBomb" + color, i, 3, "ColorBomb");
+            ChipTemplate<SimpleChip>("SimpleChip" + color, i, 0);
+            ChipTemplate<TestKind>("SimpleBomb" + color, i, 1)->kindName = "SimpleBomb";
+            ChipTemplate<TestKind>("CrossBomb" + color, i, 2)->kindName = "CrossBomb";
+            ChipTemplate<TestKind>("ColorBomb" + color, i, 3)->kindName = "ColorBomb";
         }
-        ChipTemplate("Stone", -1, 0, "SimpleChip");
-        ChipTemplate("Sugar", -1, 0, "SugarChip", false);
+        ChipTemplate<StoneChip>("Stone", -1, 0);
+        ChipTemplate<SugarChip>("Sugar", -1, 0, false);
     }
 
     // --- Profile in board coordinates ------------------------------------------------------
