@@ -251,14 +251,17 @@ private:
         profile_.stonePortion = static_cast<float>(p);
     }
 
-    template <typename E, std::size_t N>
-    void ReadEnum(const char* field, E& out, std::optional<E> (*fromName)(std::string_view),
-                  const std::array<const char*, N>& names, bool& ok) {
+    // Reads an enumeration by name; the names are those of `name` for the values from 0 up.
+    template <typename E>
+    void ReadEnum(const char* field, E& out, std::string_view (*name)(E),
+                  std::optional<E> (*fromName)(std::string_view), bool& ok) {
         ok = true;
         if (!Has(field)) return;
         const json& v = root_.at(field);
         std::string list;
-        for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+        for (int i = 0; !name(static_cast<E>(i)).empty(); ++i) {
+            list += (i == 0 ? "" : ", ") + std::string(name(static_cast<E>(i)));
+        }
         if (!v.is_string()) {
             ok = false;
             Fault(field, 0, 0, "expected one of " + list + " as a string, found " + Describe(v));
@@ -274,11 +277,8 @@ private:
     }
 
     void ReadEnums() {
-        ReadEnum<FieldTarget>("target", profile_.target, &FieldTargetFromName,
-                              std::array<const char*, 5>{"Score", "Jelly", "Block", "Color", "SugarDrop"},
-                              targetOk_);
-        ReadEnum<Limitation>("limitation", profile_.limitation, &LimitationFromName,
-                             std::array<const char*, 2>{"Moves", "Time"}, limitationOk_);
+        ReadEnum<FieldTarget>("target", profile_.target, &FieldTargetName, &FieldTargetFromName, targetOk_);
+        ReadEnum<Limitation>("limitation", profile_.limitation, &LimitationName, &LimitationFromName, limitationOk_);
     }
 
     void ReadColorTargets() {
