@@ -3,16 +3,24 @@
 #include "board/board_effects.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
+#include "host/animation.h"
 
 void Block::Initialize() {
     if (Slot* s = slot.Get()) s->gravity = false;
+    sr = GetComponent<host::SpriteRenderer>();
     eventCountBorn = CurrentEvent();
     ShowSprite();
 }
 
-void Block::ShowSprite() { shownSprite = level - 1; }
+void Block::ShowSprite() {
+    shownSprite = level - 1;
+    if (host::SpriteRenderer* r = sr.Get(); r && shownSprite >= 0 && shownSprite < static_cast<int>(sprites.size()))
+        r->sprite = sprites[static_cast<std::size_t>(shownSprite)];
+}
 
-void Block::PlayCrushClip() { ++crushClipPlays; }
+void Block::PlayCrushClip() {
+    if (host::Animation* a = GetComponent<host::Animation>()) a->Play("BlockCrush");
+}
 
 void Block::BlockCrush() {
     if (gameObject()->IsDestroyPending()) return;

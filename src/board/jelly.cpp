@@ -3,7 +3,10 @@
 #include "board/board_effects.h"
 #include "board/slot.h"
 
-void Jelly::Start() { ShowSprite(); }
+void Jelly::Start() {
+    sr = GetComponent<host::SpriteRenderer>();
+    ShowSprite();
+}
 
 bool Jelly::ReceiveMessage(std::string_view message) {
     if (message != "JellyCrush") return false;
@@ -11,7 +14,11 @@ bool Jelly::ReceiveMessage(std::string_view message) {
     return true;
 }
 
-void Jelly::ShowSprite() { shownSprite = level - 1; }
+void Jelly::ShowSprite() {
+    shownSprite = level - 1;
+    if (host::SpriteRenderer* r = sr.Get(); r && shownSprite >= 0 && shownSprite < static_cast<int>(sprites.size()))
+        r->sprite = sprites[static_cast<std::size_t>(shownSprite)];
+}
 
 void Jelly::JellyCrush() {
     // A jelly already on its way out takes no further hits in what is left of the frame.
