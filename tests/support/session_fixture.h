@@ -129,10 +129,14 @@ protected:
         Step();
     }
 
-    // The chip of code `c` (see Draw) created resting in (x, y).
+    // The chip of code `c` (see Draw) created resting in (x, y), in place of the chip there.
     Chip* Put(int x, int y, char c) {
         Slot* s = S(x, y);
         if (!s) return nullptr;
+        if (Chip* old = s->GetChip()) {
+            old->ParentRemove();
+            host::GameObject::DestroyImmediate(old->gameObject());
+        }
         const host::Vector3 at = s->gameObject()->position();
         if (c >= '0' && c <= '5') return fa->GetNewSimpleChip(x, y, at, c - '0');
         if (c >= 'a' && c <= 'f') return fa->GetNewBomb(x, y, at, c - 'a');
