@@ -37,6 +37,9 @@ void AudioAssistant::Awake() {
     data["YouLose"] = youLose;
     data["Buy"] = buy;
 
+    // A new assistant opens a new mixing window: names left from an earlier scene would
+    // otherwise hold back the first effects of this one.
+    mixBuffer.clear();
     StartTask(MixBufferRoutine());
 
     inactiveAudio.clear();

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "debug/debug_panel.h"
+#include "host/log.h"
+
+namespace {
+
+class DebugPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugPanel::Reset();
+        // Whatever reaches the log's own sink is collected here instead of stderr.
+        host::Log::SetSink([this](host::LogLevel, std::string_view text) { passedOn.emplace_back(text); });
+    }
+    void TearDown() override {
+        DebugPanel::Reset();
+        host::Log::SetSink(nullptr);
+    }
+    std::vector<std::string> passedOn;
+};
+
+TEST_F(DebugPanelTest, KeepsTheLastValueOfEachNameByCategory) {
+    DebugPanel::Log("Session", "Animate", 1);
+    DebugPanel::Log("Session", "Animate", 0);
+    DebugPanel::Log("Session", "IsPlaying", true);
+    DebugPanel::Log("Board", "Animate", 2.5f);
+    EXPECT_EQ(DebugPanel::Get("Session", "Animate"), "0");
+    EXPECT_EQ(DebugPanel::Get("Session", "IsPlaying"), "true");
+    EXPECT_EQ(DebugPanel::Get("Board", "Animate"), "2.5");
+    EXPECT_EQ(DebugPanel::Get("Board", "Missing"), "");
+    EXPECT_EQ(DebugPanel::Values().size(), 2u);
+}
+
+TEST_F(DebugPanelTest, ALockedPanelKeepsItsValues) {
+    DebugPanel::Log("Session", "Gravity", 3);
+    DebugPanel::SetLocked(true);
+    DebugPanel::Log("Session", "Gravity", 0);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "3");
+    DebugPanel::SetLocked(false);
+    DebugPanel::Log("Session", "Gravity", 0);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "0");
+}
+
+TEST_F(DebugPanelTest, CapturesWarningsAndErrorsAndStillPassesThemOn) {
+    DebugPanel::CaptureLog();
+    host::Log::Info("started");
+    host::Log::Warning("no rewarded video");
+    host::Log::Warning("no rewarded video");
+    host::Log::Error("missing template");
+    ASSERT_EQ(DebugPanel::Messages().size(), 2u);
+    EXPECT_EQ(DebugPanel::Messages()[0].text, "no rewarded video");
+    EXPECT_EQ(DebugPanel::Messages()[0].count, 2);
+    EXPECT_EQ(DebugPanel::Messages()[1].level, host::LogLevel::Error);
+    EXPECT_EQ(passedOn.size(), 4u);
+
+    DebugPanel::ReleaseLog();
+    host::Log::Error("after release");
+    EXPECT_EQ(DebugPanel::Messages().size(), 2u);
+    EXPECT_EQ(passedOn.size(), 5u) << "the log's sink is back";
+}
+
+TEST_F(DebugPanelTest, IgnoredTextsAreDroppedNowAndLater) {
+    DebugPanel::CaptureLog();
+    host::Log::Warning("noisy");
+    DebugPanel::Ignore("noisy");
+    host::Log::Warning("noisy");
+    EXPECT_TRUE(DebugPanel::Messages().empty());
+}
+
+TEST_F(DebugPanelTest, CategoriesShowAndHideOneByOneOrAllAtOnce) {
+    EXPECT_TRUE(DebugPanel::IsCategoryVisible("Session"));
+    DebugPanel::ShowCategory("Session", false);
+    EXPECT_FALSE(DebugPanel::IsCategoryVisible("Session"));
+    EXPECT_TRUE(DebugPanel::IsCategoryVisible("Board"));
+    DebugPanel::HideAll();
+    DebugPanel::ShowCategory("Board", true);
+    EXPECT_TRUE(DebugPanel::IsCategoryVisible("Board"));
+    EXPECT_FALSE(DebugPanel::IsCategoryVisible("Session"));
+    DebugPanel::ShowAll();
+    EXPECT_TRUE(DebugPanel::IsCategoryVisible("Session"));
+}
+
+TEST_F(DebugPanelTest, ClearForgetsValuesAndMessages) {
+    DebugPanel::CaptureLog();
+    DebugPanel::Log("Session", "Matching", 1);
+    host::Log::Error("boom");
+    DebugPanel::Clear();
+    EXPECT_TRUE(DebugPanel::Values().empty());
+    EXPECT_TRUE(DebugPanel::Messages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "host/headless/frame_driver.h"
+#include "host/object.h"
+#include "host/random.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "ui/ui_server.h"
+
+namespace {
+
+class UIServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Scene::Clear();
+        host::Time::Reset();
+        host::SettingsStore::UseMemory();
+        host::Random::InitState(1);
+        host::GameObject* go = host::GameObject::Create("UIServer");
+        ui = go->AddComponent<UIServer>();
+        ui->defaultPage = "LevelList";
+        ui->pages = {Page{"LevelList", {"Map"}}, Page{"Field", {"Board", "?Booster"}}, Page{"YouWin", {}}};
+    }
+    void TearDown() override { host::Scene::Clear(); }
+
+    UIServer* ui = nullptr;
+    host::FrameDriver driver;
+};
+
+TEST_F(UIServerTest, TheFirstFrameBuildsThePageTableAndShowsTheDefaultPage) {
+    EXPECT_EQ(UIServer::main, ui);
+    EXPECT_EQ(ui->currentPage, "");
+    driver.Step();
+    EXPECT_EQ(ui->currentPage, "LevelList");
+    EXPECT_EQ(ui->previousPage, "");
+    ASSERT_EQ(ui->dPages.count("Field"), 1u);
+    EXPECT_EQ(ui->dPages["Field"].count("?Booster"), 1u);
+}
+
+TEST_F(UIServerTest, ShowingTheCurrentPageAgainChangesNothing) {
+    driver.Step();
+    ui->ShowPage("Field");
+    ui->ShowPage("Field");
+    EXPECT_EQ(ui->currentPage, "Field");
+    EXPECT_EQ(ui->previousPage, "LevelList");
+}
+
+TEST_F(UIServerTest, ThePreviousPageSwitchesBackAndForth) {
+    driver.Step();
+    ui->ShowPage("Field");
+    ui->ShowPreviousPage();
+    EXPECT_EQ(ui->currentPage, "LevelList");
+    ui->ShowPreviousPage();
+    EXPECT_EQ(ui->currentPage, "Field");
+}
+
+TEST_F(UIServerTest, HideAllKeepsThePageNames) {
+    driver.Step();
+    ui->ShowPage("Field");
+    ui->HideAll();
+    EXPECT_EQ(ui->currentPage, "Field");
+    EXPECT_EQ(ui->previousPage, "LevelList");
+}
+
+TEST_F(UIServerTest, PauseStopsTheGameClock) {
+    ui->SetPause(true);
+    EXPECT_EQ(host::Time::timeScale(), 0);
+    ui->SetPause(false);
+    EXPECT_EQ(host::Time::timeScale(), 1);
+}
+
+}  // namespace
