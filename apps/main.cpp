@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "tools/commands.h"
+#ifdef CHIPFALL_HAVE_SDL
+#include "host/sdl/sdl_window_factory.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef CHIPFALL_HAVE_SDL
+    host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunChipfall(args, std::cout, std::cerr);
 }

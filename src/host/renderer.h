@@ -62,6 +62,8 @@ public:
     void FillRect(const ScreenRect& rect, const Color& color);
     // The sprite stretched over `rect`, turned `degrees` clockwise about its centre.
     void DrawSprite(std::string_view sprite, const ScreenRect& rect, const Color& color, float degrees = 0);
+    // Nine-slice art (a panel, a button) stretched over `rect`, its corners `border` pixels.
+    void DrawSpriteSliced(std::string_view sprite, const ScreenRect& rect, float border, const Color& color);
 
     // The installed back end; the null one until another is installed.
     static Renderer& Current();

@@ -108,17 +108,21 @@ bool Sprite::LoadArt(const std::filesystem::path& artDir, std::string& error) {
             if (e.is_object()) {
                 const nlohmann::json* size = e.contains("size") ? &e["size"] : nullptr;
                 if (size && size->is_array() && size->size() == 2) {
-                    a.width = Number((*size)[0], a.width);
-                    a.height = Number((*size)[1], a.height);
+                    a.width = Number((*size)[0], 0) * kCell;
+                    a.height = Number((*size)[1], 0) * kCell;
+                    if (a.width <= 0 || a.height <= 0) {
+                        error = manifest.string() + ": sprite '" + name + "': size must be two positive numbers";
+                        return false;
+                    }
                 } else if (size && size->is_number()) {
                     // One number: the larger side, keeping the drawing's proportions.
-                    const float s = size->get<float>();
+                    const float s = size->get<float>() * kCell;
                     const float k = s / static_cast<float>(std::max(a.pixelWidth, a.pixelHeight));
                     a.width = static_cast<float>(a.pixelWidth) * k;
                     a.height = static_cast<float>(a.pixelHeight) * k;
                 }
-                if (e.contains("width")) a.width = Number(e["width"], a.width);
-                if (e.contains("height")) a.height = Number(e["height"], a.height);
+                if (e.contains("nine_slice")) a.nineSlice = Number(e["nine_slice"], 0);
+                if (e.contains("tint") && e["tint"].is_boolean()) a.tint = e["tint"].get<bool>();
                 if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2) {
                     a.pivotX = Number(e["pivot"][0], 0.5f);
                     a.pivotY = Number(e["pivot"][1], 0.5f);

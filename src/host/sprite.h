@@ -19,11 +19,17 @@ struct SpriteAsset {
     float pivotY = 0.5f;  //                                            0 bottom .. 1 top
     int pixelWidth = 0;   // the drawing's own size, from the file
     int pixelHeight = 0;
+    // Border, in the drawing's own units, of art meant to stretch in nine pieces (corners
+    // kept, edges and middle stretched); 0 for art that scales whole.
+    float nineSlice = 0;
+    // White art meant to take the colour of its renderer.
+    bool tint = false;
 };
 
 // A sprite by art name, as renderers and decorations hold it. The registry maps names to
-// files: data/art/manifest.json lists them, and every other SVG of the art folder is known
-// by its file name at its own size.
+// files: data/art/manifest.json lists them with their size in board cells
+// (`{"chip_red": {"file": "chip_red.svg", "size": [1, 1]}, ...}`), and every other SVG of the
+// art folder is known by its file name, 128 of its units to a cell.
 class Sprite {
 public:
     Sprite() = default;
@@ -46,8 +52,10 @@ public:
     static const SpriteAsset* Find(std::string_view name);
     static std::vector<std::string> Names();
     static void ClearRegistry();
-    // World units per pixel of an SVG that the manifest gives no size for.
-    static constexpr float kDefaultUnitsPerPixel = 0.7f / 128.0f;
+    // World size of one board cell, the unit of the manifest's sizes.
+    static constexpr float kCell = 0.7f;
+    // World units per unit of an SVG that the manifest gives no size for.
+    static constexpr float kDefaultUnitsPerPixel = kCell / 128.0f;
 
 private:
     std::string name_;

@@ -1,5 +1,7 @@
 #include "host/sprite_renderer.h"
 
+#include <algorithm>
+
 #include "host/draw_list.h"
 
 namespace host {
@@ -17,6 +19,36 @@ void SpriteRenderer::Draw(DrawList& list) const {
     const float left = -px * s.x, right = (1 - px) * s.x;
     const float bottom = -py * s.y, top = (1 - py) * s.y;
     const GameObject* go = gameObject();
+    if (sliced && a && a->nineSlice > 0 && a->pixelWidth > 0 && a->pixelHeight > 0) {
+        // Corners keep the size they have at the art's own scale; edges and middle stretch.
+        const float bx = std::min(a->nineSlice * a->width / static_cast<float>(a->pixelWidth), s.x * 0.5f);
+        const float by = std::min(a->nineSlice * a->height / static_cast<float>(a->pixelHeight), s.y * 0.5f);
+        const float bu = a->nineSlice / static_cast<float>(a->pixelWidth);
+        const float bv = a->nineSlice / static_cast<float>(a->pixelHeight);
+        const float xs[4] = {left, left + bx, right - bx, right};
+        const float ys[4] = {top, top - by, bottom + by, bottom};
+        float us[4] = {0, bu, 1 - bu, 1};
+        float vs[4] = {0, bv, 1 - bv, 1};
+        if (flipX) for (float& u : us) u = 1 - u;
+        if (flipY) for (float& v : vs) v = 1 - v;
+        // The art is shown at its own scale in the corners: rasterise it for that.
+        const Vector3 o = go->TransformPoint({0, 0, 0});
+        const Vector3 ox = go->TransformPoint({a->width, 0, 0});
+        const Vector3 oy = go->TransformPoint({0, a->height, 0});
+        list.Begin(*this, go->position().z, sprite.name(), {Vector3::Distance(o, ox), Vector3::Distance(o, oy)});
+        std::uint32_t idx[4][4];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                const Vector3 w = go->TransformPoint({xs[i], ys[j], 0});
+                idx[j][i] = list.Vertex({{w.x, w.y}, color, {us[i], vs[j]}});
+            }
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                list.Triangle(idx[j][i], idx[j][i + 1], idx[j + 1][i + 1]);
+                list.Triangle(idx[j][i], idx[j + 1][i + 1], idx[j + 1][i]);
+            }
+        return;
+    }
     const Vector3 tl = go->TransformPoint({left, top, 0});
     const Vector3 tr = go->TransformPoint({right, top, 0});
     const Vector3 br = go->TransformPoint({right, bottom, 0});

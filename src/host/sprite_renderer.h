@@ -14,6 +14,8 @@ public:
     bool flipY = false;
     // World size to draw at; zero keeps the sprite's own size.
     Vector2 drawSize{0, 0};
+    // Stretch nine-slice art (a frame, a panel) to drawSize keeping its corners' size.
+    bool sliced = false;
 
     // The size drawn, before the object's scale.
     Vector2 Size() const;

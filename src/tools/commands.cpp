@@ -19,7 +19,7 @@ constexpr std::string_view checkLevelsDetails =
     "Exit status: 0 when every file is valid, 2 on any fault or an unreadable folder.\n";
 
 const std::array<Command, 5> commands{{
-    {"play", "[--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
+    {"play", "[--level-number N] [--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
      &RunPlay},
     {"run", "[--level FILE | --level-number N] --seed S --script FILE",
      "headless game driven by a script, printing state as JSON lines", "", &RunHeadless},
@@ -27,7 +27,8 @@ const std::array<Command, 5> commands{{
      "difficulty estimate: plays levels with a bot and reports win rate, stars, score", "", &RunSim},
     {"check-levels", "[DIR] [--assets DIR]", "validates level files and reports every fault",
      checkLevelsDetails, &RunCheckLevels},
-    {"shot", "--level-number N --out FILE.png", "renders one frame of a level to a PNG", "", &RunShot},
+    {"shot", "--level-number N --out FILE.png [--frames K] [--size WxH]", "renders one frame of a level to a PNG",
+     "", &RunShot},
 }};
 
 bool IsHelpFlag(std::string_view arg) { return arg == "--help" || arg == "-h"; }

@@ -1,3 +1,63 @@
-#include "tools/commands.h"
+#include <iostream>
 
-int RunPlay(std::span<const std::string> /*args*/) { return CommandNotAvailable("play"); }
+#include "host/app_window.h"
+#include "host/object.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "tools/commands.h"
+#include "tools/window_game.h"
+
+namespace {
+
+constexpr std::string_view playHelp =
+    "Opens the game in a window. Escape is the back key.\n"
+    "\n"
+    "  --level-number N    start level N at once instead of showing the level map\n"
+    "  --size WxH          the window's size in screen points (default 540x960)\n"
+    "  --seed S            seed of the game's random numbers (default 1)\n"
+    "  --data-dir DIR      where settings and progress live (default: the user's data folder)\n"
+    "  --assets DIR        the game's data folder\n";
+
+}  // namespace
+
+int RunPlay(std::span<const std::string> args) {
+    WindowGameOptions options;
+    std::string error;
+    if (!ParseWindowGameOptions("play", args, options, error)) {
+        std::cerr << "chipfall play: " << error << "\n";
+        return 2;
+    }
+    if (options.help) {
+        PrintCommandHelp(*FindCommand("play"), std::cout);
+        std::cout << "\n" << playHelp;
+        return 0;
+    }
+    std::unique_ptr<host::AppWindow> window = host::AppWindow::Create();
+    if (!window) {
+        std::cerr << "chipfall play: this build has no window back end (try chipfall run)\n";
+        return 2;
+    }
+    host::WindowOptions wo;
+    wo.width = options.width > 0 ? options.width : 540;
+    wo.height = options.height > 0 ? options.height : 960;
+    if (!window->Open(wo, error)) {
+        std::cerr << "chipfall play: " << error << "; chipfall shot draws without one\n";
+        return 2;
+    }
+    if (!StartWindowGame(options, true, error)) {
+        std::cerr << "chipfall play: " << error << "\n";
+        window->Close();
+        return 2;
+    }
+    window->FrameSeconds();
+    while (window->PollEvents()) {
+        host::Time::Advance(window->FrameSeconds());
+        host::Scene::Frame();
+        window->Render();
+        window->Present();
+    }
+    host::SettingsStore::Save();
+    host::Scene::Clear();
+    window->Close();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace host {
+class GameObject;
+}
+
+// Loads what the looks draw with from the assets folder: the art registry (art/), the drawing
+// layers (sorting_layers.json) and the animation clips (clips/). False with a reason.
+bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error);
+
+// Gives the template of `key` its look: sprite renderers, clips, trails and particles on it
+// and on children made for them. Templates the looks do not know stay as they are.
+void DecorateTemplate(host::GameObject* templateObject, const std::string& key);
+
+// The backdrop behind the board: the background art on a child of the main camera, kept as
+// large as the view. Call once the scene's camera exists.
+void AddBackdrop();

@@ -1,0 +1,153 @@
+#include "tools/window_game.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "core/level_fault.h"
+#include "core/level_file.h"
+#include "core/level_profile.h"
+#include "game/game_scene.h"
+#include "game/template_looks.h"
+#include "host/headless/frame_driver.h"
+#include "host/input.h"
+#include "host/object.h"
+#include "host/random.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "tools/assets_dir.h"
+#include "tools/settings_file.h"
+
+namespace {
+
+bool ParseInt(const std::string& text, int lo, int hi, int& out) {
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+std::string LevelFileName(int number) {
+    std::string digits = std::to_string(number);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return digits + ".json";
+}
+
+}  // namespace
+
+bool ParseWindowGameOptions(std::string_view command, std::span<const std::string> args, WindowGameOptions& o,
+                            std::string& error) {
+    o.assets = DefaultAssetsDir();
+    const bool shot = command == "shot";
+    const std::string see = " (see chipfall help " + std::string(command) + ")";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
+        }
+        const bool known = arg == "--level-number" || arg == "--assets" || arg == "--data-dir" || arg == "--size" ||
+                           arg == "--seed" || (shot && (arg == "--out" || arg == "--frames"));
+        if (!known) {
+            error = (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + arg + "'" + see;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (arg == "--level-number") {
+            int n = 0;
+            if (!ParseInt(v, 1, 999, n)) {
+                error = "--level-number: '" + v + "' is not a level number from 1 to 999";
+                return false;
+            }
+            o.levelNumber = n;
+        } else if (arg == "--assets") {
+            o.assets = v;
+        } else if (arg == "--data-dir") {
+            o.dataDir = v;
+        } else if (arg == "--out") {
+            o.out = v;
+        } else if (arg == "--frames") {
+            if (!ParseInt(v, 1, 100000, o.frames)) {
+                error = "--frames: '" + v + "' is not a number of frames from 1 to 100000";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            std::uint64_t s = 0;
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (v.empty() || ec != std::errc() || ptr != v.data() + v.size()) {
+                error = "--seed: '" + v + "' is not a whole number";
+                return false;
+            }
+            o.seed = s;
+        } else if (arg == "--size") {
+            const auto x = v.find('x');
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, o.width) ||
+                !ParseInt(v.substr(x + 1), 64, 8192, o.height)) {
+                error = "--size: '" + v + "' is not WIDTHxHEIGHT in pixels (64 to 8192 each)";
+                return false;
+            }
+        }
+    }
+    if (shot && !o.levelNumber) {
+        error = "--level-number N is required" + see;
+        return false;
+    }
+    if (shot && !o.out) {
+        error = "--out FILE.png is required" + see;
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "chipfall";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "chipfall";
+    return std::filesystem::current_path() / "chipfall-data";
+}
+
+bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error) {
+    std::shared_ptr<LevelProfile> profile;
+    if (options.levelNumber) {
+        const std::filesystem::path file = options.assets / "levels" / LevelFileName(*options.levelNumber);
+        LevelFileResult level = LoadLevelFile(file);
+        if (!level.Ok()) {
+            error = level.faults.empty() ? "cannot load the level " + file.string() : FormatLevelFault(level.faults.front());
+            return false;
+        }
+        profile = level.profile;
+    }
+    if (!LoadTemplateLooks(options.assets, error)) return false;
+
+    if (options.dataDir || persistentSettings) {
+        const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            error = "cannot make the data folder " + dir.string() + ": " + ec.message();
+            return false;
+        }
+        host::SettingsStore::OpenFile(SettingsFilePath(dir).string());
+    } else {
+        host::SettingsStore::UseMemory();
+    }
+
+    host::Scene::Clear();
+    host::Time::Reset();
+    host::Random::InitState(options.seed);
+    GameSceneOptions scene;
+    scene.decorate = [](host::GameObject* t, const std::string& key) { DecorateTemplate(t, key); };
+    BuildGameScene(scene);
+    AddBackdrop();
+    // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
+    host::FrameDriver(1.0 / 60.0).Step();
+    if (profile) {
+        LevelProfile::main = profile;
+        StartCurrentLevel();
+    }
+    return true;
+}

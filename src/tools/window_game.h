@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The options shared by the commands that draw the game (play and shot).
+struct WindowGameOptions {
+    std::optional<int> levelNumber;                 // --level-number N: start that level at once
+    std::filesystem::path assets;                   // --assets DIR
+    std::optional<std::filesystem::path> dataDir;   // --data-dir DIR
+    int width = 0, height = 0;                      // --size WxH (0: the command's default)
+    int frames = 120;                               // --frames K (shot)
+    std::optional<std::filesystem::path> out;       // --out FILE.png (shot)
+    std::uint64_t seed = 1;                         // --seed S
+    bool help = false;
+};
+
+// Parses the arguments of `command` ("play" or "shot"); false with a one-line error.
+bool ParseWindowGameOptions(std::string_view command, std::span<const std::string> args, WindowGameOptions& options,
+                            std::string& error);
+
+// Where a player's settings live when no --data-dir is given.
+std::filesystem::path DefaultDataDir();
+
+// Builds the game in the open window: a fresh world (seeded), the settings of the data folder
+// (or memory for none), the looks, the game screen with the backdrop, its first frame, and
+// the level of --level-number started as its play button would. False with a reason.
+bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error);
