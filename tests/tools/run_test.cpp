@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/object.h"
+#include "host/settings_store.h"
+#include "tools/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path testData = CHIPFALL_TEST_DATA_DIR;
+const fs::path scenarios = fs::path(CHIPFALL_TEST_DATA_DIR).parent_path() / "scenarios";
+
+// A fresh folder for one test: the data dir, the scripts it writes, the captured output.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "chipfall-run-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<nlohmann::json> dumps;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Scene::Clear();
+        host::SettingsStore::UseMemory();
+    }
+    void TearDown() override {
+        host::Scene::Clear();
+        host::SettingsStore::UseMemory();
+    }
+
+    fs::path Script(const std::string& text) {
+        const fs::path p = tmp.path() / ("script" + std::to_string(++scripts_) + ".txt");
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    // Runs the built program with `args`; HOME and XDG_DATA_HOME point into the test's folder,
+    // so a run that wrote to the player's usual place would show up there.
+    Outcome Chipfall(const std::vector<std::string>& args) {
+        const fs::path out = tmp.path() / "stdout";
+        const fs::path err = tmp.path() / "stderr";
+        const fs::path home = tmp.path() / "home";
+        fs::create_directories(home);
+        std::string cmd = "HOME=" + Quote(home.string()) + " XDG_DATA_HOME=" + Quote((home / "share").string()) + " " +
+                          Quote(CHIPFALL_BINARY);
+        for (const std::string& a : args) cmd += " " + Quote(a);
+        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        const int raw = std::system(cmd.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = Slurp(out);
+        o.err = Slurp(err);
+        std::istringstream lines(o.out);
+        for (std::string line; std::getline(lines, line);) o.dumps.push_back(nlohmann::json::parse(line));
+        return o;
+    }
+
+    TempDir tmp;
+
+private:
+    int scripts_ = 0;
+};
+
+struct BadArguments {
+    std::vector<std::string> args;
+    std::string fragment;
+};
+
+class RunBadArguments : public RunTest, public ::testing::WithParamInterface<BadArguments> {};
+
+TEST_P(RunBadArguments, AreRefusedWithOneLineAndStatus2) {
+    const BadArguments c = GetParam();
+    std::vector<std::string> args{"run"};
+    for (const std::string& a : c.args) args.push_back(a == "SCRIPT" ? Script("dump\n").string() : a);
+    const Outcome o = Chipfall(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_NE(o.err.find(c.fragment), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunBadArguments,
+    ::testing::Values(BadArguments{{"--script", "SCRIPT"}, "--seed S is required"},
+                      BadArguments{{"--seed", "1"}, "--script FILE is required"},
+                      BadArguments{{"--seed", "x1", "--script", "SCRIPT"}, "'x1'"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--fast"}, "unknown option '--fast'"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level-number", "1", "--level", "a.json"},
+                                   "one of --level and --level-number"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level-number", "0"}, "'0'"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--step", "0"}, "--step"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--limit"}, "--limit needs a value"},
+                      BadArguments{{"--seed", "1", "--script", "/no/such/script.txt"}, "cannot read the script"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level", "/no/such/level.json"},
+                                   "level.json"}));
+
+TEST_F(RunTest, ABadScriptLineIsReportedByNumberBeforeAnythingRuns) {
+    const Outcome o = Chipfall({"run", "--seed", "1", "--script", Script("dump\n\nwait frames 2\nwiggle 3\n").string()});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.out.empty()) << "nothing runs when a line is bad";
+    EXPECT_NE(o.err.find("line 4: unknown command 'wiggle'"), std::string::npos) << o.err;
+}
+
+TEST_F(RunTest, LinesThatNeedTheMenusAreNotAvailableYet) {
+    for (const char* line : {"press Play", "level 3"}) {
+        const Outcome o = Chipfall({"run", "--seed", "1", "--script", Script(std::string("dump\n") + line + "\n").string()});
+        EXPECT_EQ(o.status, 2) << line;
+        EXPECT_NE(o.err.find("line 2: " + std::string(line) + ": not available yet"), std::string::npos) << o.err;
+    }
+}
+
+TEST_F(RunTest, AWaitGivesUpAtTheLimitWithStatus3) {
+    const Outcome o = Chipfall({"run", "--seed", "1", "--limit", "2", "--script",
+                                Script("dump\nwait page Nowhere\ndump\n").string()});
+    EXPECT_EQ(o.status, 3);
+    ASSERT_EQ(o.dumps.size(), 1u) << "the dump before the wait is printed, the one after is not";
+    EXPECT_NE(o.err.find("line 2: wait page Nowhere: gave up after 2 simulated seconds"), std::string::npos) << o.err;
+    // 2 s at 60 frames a second, after the first frame and the dump's.
+    EXPECT_EQ(o.dumps[0]["frame"], 1);
+}
+
+TEST_F(RunTest, WaitsStepExactlyWhatTheyAskFor) {
+    const Outcome o = Chipfall({"run", "--seed", "1", "--script",
+                                Script("dump\nwait frames 10\ndump\nwait seconds 1\ndump\nwait frames 0\ndump\n").string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.dumps.size(), 4u);
+    EXPECT_EQ(o.dumps[0]["frame"], 1);
+    EXPECT_EQ(o.dumps[1]["frame"], 11);
+    EXPECT_EQ(o.dumps[2]["frame"], 71);
+    EXPECT_EQ(o.dumps[3]["frame"], 71);
+    EXPECT_EQ(o.dumps[0]["page"], "LevelList");
+    EXPECT_TRUE(o.dumps[0]["board"].is_null());
+}
+
+TEST_F(RunTest, AuthoredMatchesAreResolvedScoredAndRefilled) {
+    const Outcome o = Chipfall({"run", "--level", (testData / "levels" / "authored_matches.json").string(), "--seed",
+                                "7", "--script", (scenarios / "authored_matches.txt").string(), "--data-dir",
+                                (tmp.path() / "data").string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.err.empty()) << o.err;
+    ASSERT_EQ(o.dumps.size(), 1u);
+    const nlohmann::json& d = o.dumps[0];
+    EXPECT_EQ(d["page"], "Field");
+    const nlohmann::json& s = d["session"];
+    EXPECT_EQ(s["score"], 9 + 20 + 40 + 40);
+    EXPECT_EQ(s["animate"], 0);
+    EXPECT_EQ(s["matching"], 0);
+    EXPECT_EQ(s["gravity"], 0);
+    EXPECT_EQ(s["movesCount"], 20);
+    EXPECT_EQ(s["isPlaying"], true);
+    ASSERT_EQ(d["board"]["cells"].size(), 81u);
+    std::map<std::string, int> kinds;
+    for (const nlohmann::json& cell : d["board"]["cells"]) {
+        ASSERT_FALSE(cell["chip"].is_null()) << cell.dump();
+        ++kinds[cell["chip"]["kind"].get<std::string>()];
+    }
+    EXPECT_EQ(kinds["SimpleBomb"], 1);
+    EXPECT_EQ(kinds["CrossBomb"], 1);
+    EXPECT_EQ(kinds["ColorBomb"], 1);
+    std::vector<std::string> sounds = d["sounds"];
+    for (const char* name : {"ChipCrush", "CreateBomb", "CreateCrossBomb", "CreateColorBomb", "ChipHit"})
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), name), sounds.end()) << name;
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ChipCrush"), 1) << "one crush sound for one frame of crushes";
+}
+
+TEST_F(RunTest, ALongTimedPlayEndsWithEveryCounterAtZero) {
+    const Outcome o = Chipfall({"run", "--level", (testData / "levels" / "timed_random.json").string(), "--seed",
+                                "11", "--script", (scenarios / "timed_to_the_end.txt").string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.err.empty()) << o.err;
+    ASSERT_FALSE(o.dumps.empty());
+    const nlohmann::json& end = o.dumps.back();
+    EXPECT_EQ(end["page"], "YouLose");
+    EXPECT_TRUE(end["board"]["cells"].empty()) << "the board is removed at the end of the level";
+    const nlohmann::json& s = end["session"];
+    EXPECT_EQ(s["animate"], 0);
+    EXPECT_EQ(s["matching"], 0);
+    EXPECT_EQ(s["gravity"], 0);
+    EXPECT_EQ(s["isPlaying"], false);
+    EXPECT_EQ(s["outOfLimit"], true);
+    EXPECT_GT(s["swapEvent"].get<int>(), 0) << "some swaps stood";
+    EXPECT_TRUE(end["settings"].empty()) << "a loss saves nothing";
+}
+
+TEST_F(RunTest, TheSameLevelSeedAndScriptPrintTheSame) {
+    const std::vector<std::string> args{"run", "--level", (testData / "levels" / "timed_random.json").string(),
+                                        "--seed", "5", "--script", (scenarios / "timed_to_the_end.txt").string()};
+    const Outcome a = Chipfall(args);
+    const Outcome b = Chipfall(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+    std::vector<std::string> other = args;
+    other[4] = "6";
+    EXPECT_NE(Chipfall(other).out, a.out) << "another seed plays another game";
+}
+
+TEST_F(RunTest, TheDataDirKeepsTheSettingsAndWithoutOneNothingIsWritten) {
+    const fs::path data = tmp.path() / "data";
+    const fs::path script = Script("wait frames 2\ndump\n");
+    Outcome o = Chipfall({"run", "--seed", "1", "--script", script.string(), "--data-dir", data.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(data / "settings.json"));
+    EXPECT_NE(Slurp(data / "settings.json").find("\"version\""), std::string::npos);
+
+    o = Chipfall({"run", "--seed", "1", "--script", script.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_empty(tmp.path() / "home")) << "a run without --data-dir touched the player's folders";
+}
+
+TEST_F(RunTest, SettingsInTheDataDirReachTheGame) {
+    const fs::path data = tmp.path() / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"version": 1, "values": {"sound": 0, "Best_Score_1": 50}})";
+    const Outcome o = Chipfall({"run", "--level", (testData / "levels" / "authored_matches.json").string(), "--seed",
+                                "7", "--script", (scenarios / "authored_matches.txt").string(), "--data-dir",
+                                data.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.dumps.size(), 1u);
+    EXPECT_TRUE(o.dumps[0]["sounds"].empty()) << "sound is switched off";
+    EXPECT_EQ(o.dumps[0]["settings"]["Best_Score_1"], 50);
+}
+
+// In process, as tests and tools call it: the same output as the program, and the scene is
+// left empty.
+TEST_F(RunTest, RunsInProcessLikeTheProgram) {
+    RunOptions options;
+    options.levelFile = testData / "levels" / "authored_matches.json";
+    options.seed = 7;
+    options.script = scenarios / "authored_matches.txt";
+    std::ostringstream out, err;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    EXPECT_EQ(host::Scene::ObjectCount(), 0u);
+    const Outcome program = Chipfall({"run", "--level", options.levelFile->string(), "--seed", "7", "--script",
+                                      options.script.string()});
+    EXPECT_EQ(out.str(), program.out);
+}
+
+}  // namespace
