@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../support/targets_fixture.h"
+
+using targets_test::TargetsFixture;
+
+namespace {
+
+// A move as the search should report it; `cx`, `cy` is the centre of its solution (none: -1).
+struct ExpectedMove {
+    int fromX, fromY, toX, toY;
+    int potencial;
+    int cx = -1, cy = -1;
+};
+
+struct MovesCase {
+    const char* name;
+    std::vector<std::string> rows;  // top row first; see SessionFixture::Draw
+    std::function<void(LevelProfile&)> edit;  // made just before the board is built
+    std::vector<ExpectedMove> moves;
+};
+
+void PrintTo(const MovesCase& c, std::ostream* os) { *os << c.name; }
+
+class FindMovesTable : public TargetsFixture, public ::testing::WithParamInterface<MovesCase> {};
+
+TEST_P(FindMovesTable, ListsTheSwapsWithAnEffect) {
+    const MovesCase& c = GetParam();
+    if (c.edit) extra = c.edit;
+    Draw(c.rows, true);
+    ASSERT_TRUE(session->CanIWait());
+
+    const std::vector<SessionAssistant::Move> found = session->FindMoves();
+    ASSERT_EQ(found.size(), c.moves.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto& m = found[i];
+        const ExpectedMove& e = c.moves[i];
+        SCOPED_TRACE("move " + std::to_string(i));
+        EXPECT_EQ(m.fromX, e.fromX);
+        EXPECT_EQ(m.fromY, e.fromY);
+        EXPECT_EQ(m.toX, e.toX);
+        EXPECT_EQ(m.toY, e.toY);
+        EXPECT_EQ(m.potencial, e.potencial);
+        ASSERT_EQ(m.solution.has_value(), e.cx >= 0);
+        if (m.solution) {
+            EXPECT_EQ(m.solution->x, e.cx);
+            EXPECT_EQ(m.solution->y, e.cy);
+        }
+    }
+}
+
+// The profile cell of board cell (x, y).
+std::size_t Cell(const LevelProfile& p, int x, int y) { return LevelProfile::Index(x, p.height - 1 - y); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FindMovesTable,
+    ::testing::Values(
+        // The swap puts the 0 of (3, 0) next to the two 0s on its left; the centre is the cell it
+        // moves into.
+        MovesCase{"RowSwapCompletesARow", {"2323", "0010"}, {}, {{2, 0, 3, 0, 3, 2, 0}}},
+        MovesCase{"ColumnSwap", {"0", "0", "1", "0"}, {}, {{0, 0, 0, 1, 3, 0, 1}}},
+        // A wall stops the swap, although it would not stop the match.
+        MovesCase{"WallBetweenTheChips",
+                  {"2323", "0010"},
+                  [](LevelProfile& p) { p.wallV[Cell(p, 2, 0)] = true; },
+                  {}},
+        // A chip under a branch cannot be swapped.
+        MovesCase{"BlockedCell",
+                  {"2323", "0010"},
+                  [](LevelProfile& p) { p.block[Cell(p, 3, 0)] = 5; },
+                  {}},
+        // Both cells match after the swap: the potentials add up, and on a tie the from cell's
+        // record stands.
+        MovesCase{"BothCellsMatchEqually", {"10", "10", "01"}, {}, {{0, 0, 1, 0, 6, 0, 0}}},
+        // The to cell's four outweighs the from cell's three.
+        MovesCase{"HigherPotentialWins", {"20", "10", "10", "01"}, {}, {{0, 0, 1, 0, 7, 1, 0}}},
+        // A power-up in the line weighs in with its potential.
+        MovesCase{"PowerupInTheLine", {"2323", "a010"}, {}, {{2, 0, 3, 0, 9, 2, 0}}},
+        // Two power-ups side by side are a move without a match.
+        MovesCase{"TwoPowerupsWithoutMatch", {"ab"}, {}, {{0, 0, 1, 0, 0}}},
+        MovesCase{"TwoPlainChipsWithoutMatch", {"01"}, {}, {}},
+        // Same colour: never a candidate, even when one of them is a power-up.
+        MovesCase{"PowerupBesideItsOwnColour", {"a0"}, {}, {}},
+        // Sugar drops and stones carry no colour.
+        MovesCase{"ColourlessChips", {"US"}, {}, {}}),
+    [](const ::testing::TestParamInfo<MovesCase>& param) { return std::string(param.param.name); });
+
+class MoveSearchTest : public TargetsFixture {};
+
+TEST_F(MoveSearchTest, SearchLeavesTheBoardAsItFoundIt) {
+    Draw({"2323", "0010"}, true);
+    const std::vector<Chip*> before = Chips();
+    const Field::Grid<int> grid = F().chips;
+    std::vector<host::Vector3> positions;
+    for (Chip* c : before) positions.push_back(c->gameObject()->position());
+
+    ASSERT_FALSE(session->FindMoves().empty());
+
+    EXPECT_EQ(Chips(), before);
+    EXPECT_EQ(F().chips, grid);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i]->gameObject()->position(), positions[i]) << i;
+        EXPECT_EQ(before[i]->parentSlot.Get()->slot.Get(), S(static_cast<int>(i) / 2, static_cast<int>(i) % 2)) << i;
+    }
+}
+
+TEST_F(MoveSearchTest, AnalizSwapExchangesInTheHoldersOnlyAndASecondCallRestores) {
+    Draw({"01"}, true);
+    Chip* left = ChipAt(0, 0);
+    Chip* right = ChipAt(1, 0);
+    const host::Vector3 leftAt = left->gameObject()->position();
+    const SessionAssistant::Move m{0, 0, 1, 0, {}, 0};
+
+    session->AnalizSwap(m);
+    EXPECT_EQ(ChipAt(0, 0), right);
+    EXPECT_EQ(ChipAt(1, 0), left);
+    EXPECT_EQ(F().chips[0][0], 1);
+    EXPECT_EQ(F().chips[1][0], 0);
+    EXPECT_EQ(left->gameObject()->position(), leftAt);  // nothing moves on the screen
+    EXPECT_EQ(session->eventCount, 1);
+
+    session->AnalizSwap(m);
+    EXPECT_EQ(ChipAt(0, 0), left);
+    EXPECT_EQ(ChipAt(1, 0), right);
+    EXPECT_EQ(F().chips[0][0], 0);
+    EXPECT_EQ(F().chips[1][0], 1);
+}
+
+TEST_F(MoveSearchTest, AnalizSwapWithAnEmptyCellChangesNothing) {
+    Draw({"0_"}, true);
+    Chip* left = ChipAt(0, 0);
+    session->AnalizSwap({0, 0, 1, 0, {}, 0});
+    EXPECT_EQ(ChipAt(0, 0), left);
+    EXPECT_EQ(ChipAt(1, 0), nullptr);
+    EXPECT_EQ(F().chips[0][0], 0);
+    EXPECT_EQ(F().chips[1][0], -1);
+}
+
+TEST_F(MoveSearchTest, NoBoardOrNoLevelMeansNoMoves) {
+    Draw({"2323", "0010"}, true);
+    ASSERT_EQ(session->FindMoves().size(), 1u);
+
+    fa->gameObject()->SetActive(false);
+    EXPECT_TRUE(session->FindMoves().empty());
+    fa->gameObject()->SetActive(true);
+
+    LevelProfile::main = nullptr;
+    EXPECT_TRUE(session->FindMoves().empty());
+}
+
+// A profile chosen after the board was built may be larger than the board; the search must
+// stay within the grids it has.
+TEST_F(MoveSearchTest, LargerProfileThanTheBoardStaysInsideTheGrids) {
+    Draw({"2323", "0010"}, true);
+    auto bigger = std::make_shared<LevelProfile>();
+    bigger->width = 12;
+    bigger->height = 12;
+    LevelProfile::main = bigger;
+    EXPECT_EQ(session->FindMoves().size(), 1u);
+}
+
+}  // namespace

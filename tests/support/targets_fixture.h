@@ -1,0 +1,82 @@
+#pragma once
+
+// The session fixture with what move search, hints, shuffle and the end of a level need on top:
+// a page manager, the "Block" and "Weed" templates, a looping "Flashing" clip on every chip so
+// that a hint can be seen, and helpers that run one session task at a time.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../support/session_fixture.h"
+#include "board/block.h"
+#include "board/weed.h"
+#include "debug/debug_panel.h"
+#include "host/animation.h"
+#include "host/animation_clip.h"
+#include "host/animation_clips.h"
+#include "ui/ui_server.h"
+
+namespace targets_test {
+
+class TargetsFixture : public session_test::SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        Weed::all.clear();
+        Weed::lastSwapWithCrush = 0;
+        DebugPanel::Reset();
+        ui = host::GameObject::Create("UI")->AddComponent<UIServer>();
+        if (!content->content.count("Block")) Template("Block")->AddComponent<Block>()->sprites = {"b1", "b2", "b3"};
+        if (!content->content.count("Weed")) Template("Weed")->AddComponent<Weed>();
+        if (!host::AnimationClips::Find("Flashing")) {
+            host::AnimationClip flashing;
+            flashing.name = "Flashing";
+            flashing.length = 0.8f;
+            flashing.wrapMode = host::WrapMode::Loop;
+            host::AnimationClips::Add(flashing);
+        }
+        for (auto& [key, t] : content->content)
+            if (t && t->GetComponent<Chip>() && !t->GetComponent<host::Animation>()) t->AddComponent<host::Animation>();
+    }
+
+    void TearDown() override {
+        Weed::all.clear();
+        SessionFixture::TearDown();
+    }
+
+    // Starts one of the session's tasks on the controller.
+    host::TaskRef Run(host::Task task) { return session->StartTask(std::move(task)); }
+    void StepSeconds(double seconds) { Step(static_cast<long>(seconds * 60.0 + 0.5)); }
+    // Steps until `done` holds, at most `seconds`; whether it held.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 30) { return driver.StepUntil(done, seconds); }
+
+    // Whether the chip in (x, y) is flashing as a hint.
+    bool Flashing(int x, int y) const {
+        Chip* c = ChipAt(x, y);
+        host::Animation* a = c ? c->GetComponent<host::Animation>() : nullptr;
+        return a && a->IsPlaying("Flashing");
+    }
+    int FlashingCount() const {
+        int n = 0;
+        for (Chip* c : host::Scene::FindObjectsOfType<Chip>())
+            if (host::Animation* a = c->GetComponent<host::Animation>(); a && a->IsPlaying("Flashing")) ++n;
+        return n;
+    }
+
+    const std::string& Page() const { return ui->currentPage; }
+    // The profile cell of board cell (x, y) on a board of the profile's height.
+    std::size_t At(int x, int y) const { return LevelProfile::Index(x, profile->height - 1 - y); }
+
+    // The chip sitting in every cell, by cell, x outer and y inner.
+    std::vector<Chip*> Chips() const {
+        std::vector<Chip*> out;
+        for (int x = 0; x < F().width; ++x)
+            for (int y = 0; y < F().height; ++y) out.push_back(ChipAt(x, y));
+        return out;
+    }
+
+    UIServer* ui = nullptr;
+};
+
+}  // namespace targets_test
