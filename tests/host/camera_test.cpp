@@ -9,7 +9,7 @@ using namespace host;
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class HostCameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Scene::Clear();
@@ -34,7 +34,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_NEAR(a.z, b.z, 1e-3f);
 }
 
-TEST_F(CameraTest, MapsScreenCornersAndCentreWithYDown) {
+TEST_F(HostCameraTest, MapsScreenCornersAndCentreWithYDown) {
     EXPECT_FLOAT_EQ(camera->aspect(), 800.0f / 600.0f);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 100.0f);
     ExpectNear(camera->ScreenToWorldPoint({400, 300, 10}), {2, -1, 0});
@@ -43,7 +43,7 @@ TEST_F(CameraTest, MapsScreenCornersAndCentreWithYDown) {
     ExpectNear(camera->WorldToScreenPoint({2, 0, 0}), {400, 200, 10});           // up is smaller y
 }
 
-TEST_F(CameraTest, ScreenWorldRoundTrip) {
+TEST_F(HostCameraTest, ScreenWorldRoundTrip) {
     const Vector3 points[] = {{0, 0, 0}, {1.5f, 2.25f, 0}, {-3, 7, 1}, {10, -10, 10}};
     for (const Vector3& w : points) {
         const Vector3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(w));
@@ -55,7 +55,7 @@ TEST_F(CameraTest, ScreenWorldRoundTrip) {
     for (const Vector3& w : points) ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(w)), w);
 }
 
-TEST_F(CameraTest, MainIsTheFirstCameraUntilItIsDestroyed) {
+TEST_F(HostCameraTest, MainIsTheFirstCameraUntilItIsDestroyed) {
     EXPECT_EQ(Camera::main, camera);
     GameObject* other = GameObject::Create("Other");
     Camera* second = other->AddComponent<Camera>();

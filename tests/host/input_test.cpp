@@ -9,7 +9,7 @@ using namespace host;
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Scene::Clear();
@@ -36,7 +36,7 @@ void ExpectPointer(const PointerFrame& f, const char* where) {
     EXPECT_EQ(Input::GetMouseButtonUp(0), f.up);
 }
 
-TEST_F(InputTest, PressHoldAndReleaseShowEachEdgeForOneFrame) {
+TEST_F(InputStateTest, PressHoldAndReleaseShowEachEdgeForOneFrame) {
     Input::SetPointer(10, 20, true);
     NextFrame();
     ExpectPointer({true, true, false}, "press");
@@ -54,7 +54,7 @@ TEST_F(InputTest, PressHoldAndReleaseShowEachEdgeForOneFrame) {
     ExpectPointer({false, false, false}, "idle");
 }
 
-TEST_F(InputTest, QuickClickBetweenTwoFramesIsAPressThenARelease) {
+TEST_F(InputStateTest, QuickClickBetweenTwoFramesIsAPressThenARelease) {
     Input::SetPointer(5, 5, true);
     Input::SetPointer(5, 5, false);
     NextFrame();
@@ -65,7 +65,7 @@ TEST_F(InputTest, QuickClickBetweenTwoFramesIsAPressThenARelease) {
     ExpectPointer({false, false, false}, "idle");
 }
 
-TEST_F(InputTest, InputFedDuringAFrameBelongsToTheNextFrame) {
+TEST_F(InputStateTest, InputFedDuringAFrameBelongsToTheNextFrame) {
     NextFrame();
     ExpectPointer({false, false, false}, "before");
     Input::SetPointer(1, 2, true);  // fed after this frame's tick
@@ -75,7 +75,7 @@ TEST_F(InputTest, InputFedDuringAFrameBelongsToTheNextFrame) {
     ExpectPointer({true, true, false}, "next frame");
 }
 
-TEST_F(InputTest, AnEdgeNobodyReadInItsFrameIsNotReplayedLater) {
+TEST_F(InputStateTest, AnEdgeNobodyReadInItsFrameIsNotReplayedLater) {
     Input::SetPointer(7, 8, true);
     NextFrame();  // nobody reads in this frame
     NextFrame();
@@ -83,7 +83,7 @@ TEST_F(InputTest, AnEdgeNobodyReadInItsFrameIsNotReplayedLater) {
     EXPECT_EQ(Input::pointerPosition(), Vector2(7, 8));
 }
 
-TEST_F(InputTest, OnlyThePrimaryButtonExists) {
+TEST_F(InputStateTest, OnlyThePrimaryButtonExists) {
     Input::SetPointer(0, 0, true);
     NextFrame();
     EXPECT_FALSE(Input::GetMouseButton(1));
@@ -91,7 +91,7 @@ TEST_F(InputTest, OnlyThePrimaryButtonExists) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
-TEST_F(InputTest, BackKeyHasEdges) {
+TEST_F(InputStateTest, BackKeyHasEdges) {
     Input::SetKey(KeyCode::Escape, true);
     NextFrame();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
@@ -103,7 +103,7 @@ TEST_F(InputTest, BackKeyHasEdges) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
-TEST_F(InputTest, TouchGoesThroughItsPhases) {
+TEST_F(InputStateTest, TouchGoesThroughItsPhases) {
     Input::TouchDown(3, 100, 200);
     NextFrame();
     ASSERT_EQ(Input::touchCount(), 1);
@@ -125,7 +125,7 @@ TEST_F(InputTest, TouchGoesThroughItsPhases) {
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // out of range: a default touch
 }
 
-TEST_F(InputTest, QuickTapBeginsInOneFrameAndEndsInTheNext) {
+TEST_F(InputStateTest, QuickTapBeginsInOneFrameAndEndsInTheNext) {
     Input::TouchDown(1, 50, 60);
     Input::TouchUp(1, 50, 60);
     NextFrame();
@@ -138,7 +138,7 @@ TEST_F(InputTest, QuickTapBeginsInOneFrameAndEndsInTheNext) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(InputTest, FingersKeepTheOrderTheyWentDown) {
+TEST_F(InputStateTest, FingersKeepTheOrderTheyWentDown) {
     Input::TouchDown(7, 1, 1);
     Input::TouchDown(2, 2, 2);
     NextFrame();
@@ -155,7 +155,7 @@ TEST_F(InputTest, FingersKeepTheOrderTheyWentDown) {
     EXPECT_EQ(Input::touchCount(), 1);
 }
 
-TEST_F(InputTest, ScreenSizeIsKeptPositive) {
+TEST_F(InputStateTest, ScreenSizeIsKeptPositive) {
     Input::SetScreenSize(800, 600);
     EXPECT_EQ(Screen::width(), 800);
     EXPECT_EQ(Screen::height(), 600);

@@ -9,12 +9,12 @@ using host::Vector3;
 
 namespace {
 
-class SwapTest : public InputBoardFixture {};
+class SwapAnimationTest : public InputBoardFixture {};
 
 // Board (y up): row 0 is 0 1 0 0, so swapping (0,0) with (1,0) lines up three 0s; swapping
 // (1,0) with (1,1) above it matches nothing.
 
-TEST_F(SwapTest, StandingSwapSpendsAMoveAndRaisesSwapEvent) {
+TEST_F(SwapAnimationTest, StandingSwapSpendsAMoveAndRaisesSwapEvent) {
     Chip* a = ChipAt(0, 0);
     Chip* b = ChipAt(1, 0);
     const int lastId = session->lastMovementId;
@@ -37,7 +37,7 @@ TEST_F(SwapTest, StandingSwapSpendsAMoveAndRaisesSwapEvent) {
     EXPECT_EQ(b->movementID, lastId + 2);
 }
 
-TEST_F(SwapTest, SwingBackOnNoMatchCostsNoMoveButCountsAnEvent) {
+TEST_F(SwapAnimationTest, SwingBackOnNoMatchCostsNoMoveButCountsAnEvent) {
     Chip* a = ChipAt(1, 0);
     Chip* b = ChipAt(1, 1);
     const int lastId = session->lastMovementId;
@@ -59,7 +59,7 @@ TEST_F(SwapTest, SwingBackOnNoMatchCostsNoMoveButCountsAnEvent) {
     EXPECT_EQ(b->movementID, lastId + 4);
 }
 
-TEST_F(SwapTest, ForceSwapKeepsASwapWithoutMatch) {
+TEST_F(SwapAnimationTest, ForceSwapKeepsASwapWithoutMatch) {
     animation->forceSwap = true;
     Chip* a = ChipAt(1, 0);
     Chip* b = ChipAt(1, 1);
@@ -71,7 +71,7 @@ TEST_F(SwapTest, ForceSwapKeepsASwapWithoutMatch) {
     EXPECT_EQ(session->swapEvent, 1);
 }
 
-TEST_F(SwapTest, TimeLevelSwapsWithNoMovesLeftAndStillCountsThemDown) {
+TEST_F(SwapAnimationTest, TimeLevelSwapsWithNoMovesLeftAndStillCountsThemDown) {
     LevelProfile::main->limitation = Limitation::Time;
     session->movesCount = 0;
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
@@ -80,7 +80,7 @@ TEST_F(SwapTest, TimeLevelSwapsWithNoMovesLeftAndStillCountsThemDown) {
     EXPECT_EQ(session->movesCount, -1);
 }
 
-TEST_F(SwapTest, ArcPassesOnOppositeSidesAndEndsExactlyOnTheCells) {
+TEST_F(SwapAnimationTest, ArcPassesOnOppositeSidesAndEndsExactlyOnTheCells) {
     Chip* a = ChipAt(0, 0);
     Chip* b = ChipAt(1, 0);
     const Vector3 posA = CellPos(0, 0);
@@ -106,7 +106,7 @@ TEST_F(SwapTest, ArcPassesOnOppositeSidesAndEndsExactlyOnTheCells) {
     EXPECT_EQ(b->gameObject()->position(), posA);
 }
 
-TEST_F(SwapTest, VerticalSwapBumpsSideways) {
+TEST_F(SwapAnimationTest, VerticalSwapBumpsSideways) {
     Chip* a = ChipAt(1, 0);
     Chip* b = ChipAt(1, 1);
     animation->SwapTwoItem(a, b);
@@ -119,7 +119,7 @@ TEST_F(SwapTest, VerticalSwapBumpsSideways) {
     EXPECT_EQ(a->gameObject()->position(), CellPos(1, 0));
 }
 
-TEST_F(SwapTest, ASecondRequestWhileSwappingIsRefused) {
+TEST_F(SwapAnimationTest, ASecondRequestWhileSwappingIsRefused) {
     Chip* a = ChipAt(0, 0);
     Chip* b = ChipAt(1, 0);
     animation->SwapTwoItem(a, b);
@@ -130,7 +130,7 @@ TEST_F(SwapTest, ASecondRequestWhileSwappingIsRefused) {
     EXPECT_EQ(ChipAt(2, 1)->gameObject()->position(), CellPos(2, 1));
 }
 
-TEST_F(SwapTest, ChipGoneMidSwapGivesEverythingBack) {
+TEST_F(SwapAnimationTest, ChipGoneMidSwapGivesEverythingBack) {
     Chip* a = ChipAt(0, 0);
     Chip* b = ChipAt(1, 0);
     animation->SwapTwoItem(a, b);
@@ -145,7 +145,7 @@ TEST_F(SwapTest, ChipGoneMidSwapGivesEverythingBack) {
     EXPECT_EQ(b->gameObject()->position(), CellPos(1, 0));
 }
 
-TEST_F(SwapTest, AssistantDestroyedMidSwapGivesAnimateBack) {
+TEST_F(SwapAnimationTest, AssistantDestroyedMidSwapGivesAnimateBack) {
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
     Step(3);
     ASSERT_EQ(session->animate, 1);
@@ -155,7 +155,7 @@ TEST_F(SwapTest, AssistantDestroyedMidSwapGivesAnimateBack) {
     EXPECT_EQ(AnimationAssistant::main, nullptr);
 }
 
-TEST_F(SwapTest, SessionResetMidSwapDoesNotDriveAnimateBelowZero) {
+TEST_F(SwapAnimationTest, SessionResetMidSwapDoesNotDriveAnimateBelowZero) {
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
     Step(3);
     SessionAssistant::Reset();  // a new board while the old swap still plays
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BoardNotLive", [](InputBoardFixture& f) { f.session->isPlaying = false; }}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
-TEST_F(SwapTest, SwapWithAnEmptyNeighbourIsRefused) {
+TEST_F(SwapAnimationTest, SwapWithAnEmptyNeighbourIsRefused) {
     Chip* b = ChipAt(1, 0);
     host::GameObject::DestroyImmediate(b->gameObject());
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
@@ -225,7 +225,7 @@ TEST_F(SwapTest, SwapWithAnEmptyNeighbourIsRefused) {
 
 // --- Instant swap -----------------------------------------------------------------------
 
-TEST_F(SwapTest, InstantSwapExchangesAndStampsWithoutCounters) {
+TEST_F(SwapAnimationTest, InstantSwapExchangesAndStampsWithoutCounters) {
     Chip* a = ChipAt(2, 2);
     Chip* b = ChipAt(3, 2);
     animation->SwapTwoItemNow(a, b);
@@ -240,7 +240,7 @@ TEST_F(SwapTest, InstantSwapExchangesAndStampsWithoutCounters) {
     EXPECT_EQ(session->movesCount, 10);
 }
 
-TEST_F(SwapTest, InstantSwapIgnoresSameMissingAndBlockedChips) {
+TEST_F(SwapAnimationTest, InstantSwapIgnoresSameMissingAndBlockedChips) {
     Chip* a = ChipAt(2, 2);
     Chip* b = ChipAt(3, 2);
     animation->SwapTwoItemNow(a, a);
@@ -255,7 +255,7 @@ TEST_F(SwapTest, InstantSwapIgnoresSameMissingAndBlockedChips) {
 
 // --- Explosions -------------------------------------------------------------------------
 
-TEST_F(SwapTest, ExplodePushesHardestPartWayOut) {
+TEST_F(SwapAnimationTest, ExplodePushesHardestPartWayOut) {
     const Vector3 center = CellPos(0, 0);
     Chip* atCenter = ChipAt(0, 0);
     Chip* near = ChipAt(1, 0);   // 0.7 away
@@ -278,7 +278,7 @@ TEST_F(SwapTest, ExplodePushesHardestPartWayOut) {
     EXPECT_NEAR(near->impulse.x, 2 * 0.7f * force * k * k, 1e-3f);
 }
 
-TEST_F(SwapTest, ExplodeLeavesTheRimUntouched) {
+TEST_F(SwapAnimationTest, ExplodeLeavesTheRimUntouched) {
     Chip* chip = ChipAt(2, 0);  // 1.4 from (0,0)
     animation->Explode(CellPos(0, 0), 1.4f, 30);
     EXPECT_NEAR(chip->impulse.Magnitude(), 0.0f, 1e-4f);
@@ -286,7 +286,7 @@ TEST_F(SwapTest, ExplodeLeavesTheRimUntouched) {
 
 // --- Teleport ---------------------------------------------------------------------------
 
-class TeleportTest : public InputBoardFixture {
+class TeleportJumpTest : public InputBoardFixture {
 protected:
     void SetUp() override {
         layout = {
@@ -297,7 +297,7 @@ protected:
     }
 };
 
-TEST_F(TeleportTest, ShrinksMovesAndGrowsBackInTheTarget) {
+TEST_F(TeleportJumpTest, ShrinksMovesAndGrowsBackInTheTarget) {
     Chip* chip = ChipAt(0, 0);
     auto* trail = host::GameObject::Create("Trail");
     trail->SetParent(chip->gameObject(), false);
@@ -328,7 +328,7 @@ TEST_F(TeleportTest, ShrinksMovesAndGrowsBackInTheTarget) {
     EXPECT_EQ(chip->gameObject()->position(), CellPos(0, 1));
 }
 
-TEST_F(TeleportTest, OccupiedTargetLeavesTheChipInPlaceAtFullScale) {
+TEST_F(TeleportJumpTest, OccupiedTargetLeavesTheChipInPlaceAtFullScale) {
     Chip* chip = ChipAt(0, 0);
     chip->gameObject()->SetLocalScale({1.5f, 1.5f, 1.5f});
     animation->TeleportChip(chip, Cell(1, 1));
@@ -338,7 +338,7 @@ TEST_F(TeleportTest, OccupiedTargetLeavesTheChipInPlaceAtFullScale) {
     EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 1.5f);
 }
 
-TEST_F(TeleportTest, ASecondRequestForAChipInTransitIsRefused) {
+TEST_F(TeleportJumpTest, ASecondRequestForAChipInTransitIsRefused) {
     Chip* chip = ChipAt(0, 0);
     chip->gameObject()->SetLocalScale({2, 2, 2});
     animation->TeleportChip(chip, Cell(0, 1));
@@ -349,7 +349,7 @@ TEST_F(TeleportTest, ASecondRequestForAChipInTransitIsRefused) {
     EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 2.0f);
 }
 
-TEST_F(TeleportTest, ChipWithoutHolderIsLeftAlone) {
+TEST_F(TeleportJumpTest, ChipWithoutHolderIsLeftAlone) {
     Chip* chip = ChipAt(0, 0);
     chip->ParentRemove();
     animation->TeleportChip(chip, Cell(0, 1));
@@ -358,7 +358,7 @@ TEST_F(TeleportTest, ChipWithoutHolderIsLeftAlone) {
     EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 1.0f);
 }
 
-TEST_F(TeleportTest, ChipDestroyedMidJumpEndsTheRoutine) {
+TEST_F(TeleportJumpTest, ChipDestroyedMidJumpEndsTheRoutine) {
     Chip* chip = ChipAt(0, 0);
     animation->TeleportChip(chip, Cell(0, 1));
     Step(2);
@@ -372,7 +372,7 @@ TEST_F(TeleportTest, ChipDestroyedMidJumpEndsTheRoutine) {
 #if __has_include("chips/bomb_mix_effect.h")
 namespace {
 
-TEST_F(SwapTest, TwoPowerUpsOfTheMixTableBecomeAMixInsteadOfASwap) {
+TEST_F(SwapAnimationTest, TwoPowerUpsOfTheMixTableBecomeAMixInsteadOfASwap) {
     Chip* a = ChipAt(2, 1);
     Chip* b = ChipAt(3, 1);
     a->chipType = "SimpleBomb";

@@ -54,7 +54,7 @@ TEST(DragThreshold, MoreThanFivePercentOfTheScreenHeight) {
 
 // --- Gestures on a live board ------------------------------------------------------------
 
-class ControlTest : public InputBoardFixture {
+class ControlGestureTest : public InputBoardFixture {
 protected:
     // Feeds the pointer and plays one frame.
     void Pointer(Vector2 p, bool down) {
@@ -64,7 +64,7 @@ protected:
     bool SwapStarted() const { return animation->swaping; }
 };
 
-TEST_F(ControlTest, DragOfExactlyTheThresholdWaitsOnePixelMoreSwaps) {
+TEST_F(ControlGestureTest, DragOfExactlyTheThresholdWaitsOnePixelMoreSwaps) {
     const Vector2 p = CellScreen(0, 0);  // the right neighbour makes a match
     Pointer(p, true);
     EXPECT_EQ(control->pressedChip.Get(), ChipAt(0, 0));
@@ -82,7 +82,7 @@ TEST_F(ControlTest, DragOfExactlyTheThresholdWaitsOnePixelMoreSwaps) {
     EXPECT_EQ(session->movesCount, 9);
 }
 
-TEST_F(ControlTest, PressOnEmptySpaceChangesNothing) {
+TEST_F(ControlGestureTest, PressOnEmptySpaceChangesNothing) {
     Pointer({5, 5}, true);
     EXPECT_EQ(control->pressedChip.Get(), nullptr);
     EXPECT_FALSE(control->hit);
@@ -90,7 +90,7 @@ TEST_F(ControlTest, PressOnEmptySpaceChangesNothing) {
     EXPECT_FALSE(SwapStarted());
 }
 
-TEST_F(ControlTest, ReleasedPressSurvivesAPressOnEmptySpace) {
+TEST_F(ControlGestureTest, ReleasedPressSurvivesAPressOnEmptySpace) {
     const Vector2 p = CellScreen(0, 0);
     Pointer(p, true);
     Pointer(p + Vector2(10, 0), true);
@@ -108,7 +108,7 @@ TEST_F(ControlTest, ReleasedPressSurvivesAPressOnEmptySpace) {
     EXPECT_EQ(ChipAt(1, 0), first);
 }
 
-TEST_F(ControlTest, PressOnSomethingThatIsNotAChipPressesNothing) {
+TEST_F(ControlGestureTest, PressOnSomethingThatIsNotAChipPressesNothing) {
     const Vector2 p = CellScreen(0, 0);
     Pointer(p, true);
     Pointer(p, false);
@@ -123,7 +123,7 @@ TEST_F(ControlTest, PressOnSomethingThatIsNotAChipPressesNothing) {
     EXPECT_FALSE(SwapStarted());
 }
 
-TEST_F(ControlTest, DiagonalDragAsksTopFirstAndTheRunningSwapRefusesRight) {
+TEST_F(ControlGestureTest, DiagonalDragAsksTopFirstAndTheRunningSwapRefusesRight) {
     const Vector2 p = CellScreen(0, 0);
     Chip* above = ChipAt(0, 1);
     Chip* right = ChipAt(1, 0);
@@ -139,7 +139,7 @@ TEST_F(ControlTest, DiagonalDragAsksTopFirstAndTheRunningSwapRefusesRight) {
     EXPECT_EQ(session->movesCount, 10);
 }
 
-TEST_F(ControlTest, StoppedClockIgnoresPressesAndStoresNothing) {
+TEST_F(ControlGestureTest, StoppedClockIgnoresPressesAndStoresNothing) {
     const Vector2 p = CellScreen(0, 0);
     host::Time::SetTimeScale(0);
     Pointer(p, true);
@@ -152,7 +152,7 @@ TEST_F(ControlTest, StoppedClockIgnoresPressesAndStoresNothing) {
     EXPECT_EQ(control->pressedChip.Get(), nullptr);
 }
 
-TEST_F(ControlTest, DisabledReadsNoGestureButStillAnswersWhichChip) {
+TEST_F(ControlGestureTest, DisabledReadsNoGestureButStillAnswersWhichChip) {
     control->SetEnabled(false);
     const Vector2 p = CellScreen(2, 1);
     Pointer(p, true);
@@ -166,7 +166,7 @@ TEST_F(ControlTest, DisabledReadsNoGestureButStillAnswersWhichChip) {
     EXPECT_EQ(control->GetChipFromTouch(), nullptr);
 }
 
-TEST_F(ControlTest, TouchPathFollowsTheFirstFinger) {
+TEST_F(ControlGestureTest, TouchPathFollowsTheFirstFinger) {
     control->isMobilePlatform = true;
     const Vector2 p = CellScreen(0, 0);
     EXPECT_EQ(control->GetChipFromTouch(), nullptr);  // no finger
@@ -182,7 +182,7 @@ TEST_F(ControlTest, TouchPathFollowsTheFirstFinger) {
     EXPECT_EQ(session->swapEvent, 1);
 }
 
-TEST_F(ControlTest, PressedChipDestroyedBeforeTheThresholdCountsAsNone) {
+TEST_F(ControlGestureTest, PressedChipDestroyedBeforeTheThresholdCountsAsNone) {
     const Vector2 p = CellScreen(0, 0);
     Pointer(p, true);
     host::GameObject::DestroyImmediate(ChipAt(0, 0)->gameObject());
@@ -192,7 +192,7 @@ TEST_F(ControlTest, PressedChipDestroyedBeforeTheThresholdCountsAsNone) {
 
 // --- The scripted gestures of the headless driver ---------------------------------------
 
-TEST_F(ControlTest, ScriptedSwapPlaysThePlayersGesture) {
+TEST_F(ControlGestureTest, ScriptedSwapPlaysThePlayersGesture) {
     Chip* a = ChipAt(0, 0);
     const auto frame = host::Time::frameCount();
     ASSERT_TRUE(ScriptedInput::Swap(driver, 0, 0, Side::Right));
@@ -203,7 +203,7 @@ TEST_F(ControlTest, ScriptedSwapPlaysThePlayersGesture) {
     EXPECT_EQ(session->movesCount, 9);
 }
 
-TEST_F(ControlTest, ScriptedSwapTowardsTheTopOfTheBoard) {
+TEST_F(ControlGestureTest, ScriptedSwapTowardsTheTopOfTheBoard) {
     Chip* a = ChipAt(1, 0);
     ASSERT_TRUE(ScriptedInput::Swap(driver, 1, 0, Side::Top));
     EXPECT_TRUE(animation->swaping || session->eventCount == 1);
@@ -213,7 +213,7 @@ TEST_F(ControlTest, ScriptedSwapTowardsTheTopOfTheBoard) {
     EXPECT_EQ(session->eventCount, 1);
 }
 
-TEST_F(ControlTest, ScriptedGesturesRefuseMissingCellsAndSlantedSides) {
+TEST_F(ControlGestureTest, ScriptedGesturesRefuseMissingCellsAndSlantedSides) {
     const auto frame = host::Time::frameCount();
     EXPECT_FALSE(ScriptedInput::Swap(driver, 9, 9, Side::Right));
     EXPECT_FALSE(ScriptedInput::Swap(driver, 0, 0, Side::TopRight));
@@ -222,7 +222,7 @@ TEST_F(ControlTest, ScriptedGesturesRefuseMissingCellsAndSlantedSides) {
     EXPECT_EQ(host::Time::frameCount(), frame);
 }
 
-TEST_F(ControlTest, ScriptedTapPressesAndReleasesWithoutSwapping) {
+TEST_F(ControlGestureTest, ScriptedTapPressesAndReleasesWithoutSwapping) {
     const auto frame = host::Time::frameCount();
     ASSERT_TRUE(ScriptedInput::Tap(driver, 2, 1));
     EXPECT_EQ(host::Time::frameCount(), frame + 2);
