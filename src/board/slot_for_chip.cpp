@@ -45,7 +45,9 @@ void SlotForChip::CrushChip() {
     Chip* c = chip.Get();
     if (!c) return;
     c->DestroyChip();
-    chip = nullptr;
+    // A chip on a blocked cell (the blocker took the hit) or one that cannot be destroyed stays
+    // where it is; forgetting it would leave it in the cell unseen.
+    if (c->destroing) chip = nullptr;
 }
 
 std::optional<Solution> SlotForChip::MatchAnaliz() const { return MatchAnalysis::Analiz(this); }

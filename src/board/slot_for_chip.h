@@ -24,7 +24,8 @@ public:
     // `c` leaves its old holder (whose chip grid entry becomes -1) and becomes a child of this
     // cell, keeping its place in the world.
     void SetChip(Chip* c);
-    // Starts the destruction of the held chip and forgets it; nothing when empty.
+    // Starts the destruction of the held chip and forgets it; nothing when empty. A chip that
+    // is not being destroyed afterwards (its cell's blocker took the hit) stays held.
     void CrushChip();
     // The match through this cell, or none.
     std::optional<Solution> MatchAnaliz() const;

@@ -201,6 +201,18 @@ TEST_F(SlotTest, DestroyedChipLeavesItsGridEntry) {
     S(0, 0)->CrushChip();  // empty: nothing
 }
 
+TEST_F(SlotTest, CrushingAChipOnABlockedCellKeepsItHeld) {
+    Board(1, 1);
+    BlockCode(0, 0, 5);
+    Build();
+    Chip* c = ChipAt(0, 0);
+    ASSERT_NE(c, nullptr);
+    S(0, 0)->CrushChip();  // the branch takes the hit
+    EXPECT_EQ(fa->GetBlock(0, 0), nullptr);
+    EXPECT_EQ(S(0, 0)->GetChip(), c);
+    EXPECT_FALSE(c->destroing);
+}
+
 TEST_F(SlotTest, ChipShadowLooksUpTheColumnUntilAClosedCell) {
     Board(1, 5);
     NoChips();
