@@ -20,6 +20,7 @@
 #include "chips/stone_chip.h"
 #include "core/level_profile.h"
 #include "core/utils.h"
+#include "host/log.h"
 #include "host/random.h"
 #include "session/session_assistant.h"
 
@@ -56,6 +57,10 @@ host::Vector3 FieldAssistant::CellPosition(int x, int y) const {
 
 void FieldAssistant::CreateField() {
     RemoveField();
+    if (!LevelProfile::main || !ContentAssistant::main) {
+        host::Log::Error("the board needs a current level and the content catalogue");
+        return;
+    }
     const LevelProfile& profile = *LevelProfile::main;
     field = std::make_shared<Field>(profile.width, profile.height);
     field->chipCount = profile.chipCount;
