@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -31,6 +33,9 @@ public:
     virtual void Render() = 0;
     // Writes the frame last painted to a PNG file (call before Present).
     virtual bool SavePng(const std::filesystem::path& file, std::string& error) = 0;
+    // The frame last painted, as 0xAARRGGBB pixels row by row from the top (call before
+    // Present); false when there is none.
+    virtual bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) = 0;
     // Shows the painted frame, waiting for the display (or pacing to 60 frames a second).
     virtual void Present() = 0;
     // Real seconds since the previous call (the first call: one 60th of a second).

@@ -193,6 +193,13 @@ bool SdlWindow::SavePng(const std::filesystem::path& file, std::string& error) {
     return ok;
 }
 
+bool SdlWindow::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    if (!renderer_) return false;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+}
+
 void SdlWindow::Present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);

@@ -25,6 +25,7 @@ public:
     bool PollEvents() override;
     void Render() override;
     bool SavePng(const std::filesystem::path& file, std::string& error) override;
+    bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) override;
     void Present() override;
     double FrameSeconds() override;
     void Close() override;

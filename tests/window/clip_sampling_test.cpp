@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/animatable.h"
+#include "host/animation.h"
+#include "host/animation_clips.h"
+#include "host/headless/frame_driver.h"
+#include "host/object.h"
+#include "host/random.h"
+#include "host/settings_store.h"
+#include "host/sprite_renderer.h"
+#include "host/time.h"
+#include "tools/assets_dir.h"
+
+namespace {
+
+using host::AnimationClip;
+using host::AnimationTrack;
+using host::KeyInterpolation;
+using host::WrapMode;
+
+AnimationTrack Track(KeyInterpolation mode) {
+    AnimationTrack t;
+    t.property = "scale";
+    t.interpolation = mode;
+    t.keys = {{0.0f, 0.0f, {}}, {1.0f, 10.0f, {}}, {2.0f, 4.0f, {}}};
+    return t;
+}
+
+struct KeyCase {
+    const char* name;
+    KeyInterpolation mode;
+    float time;
+    float expected;
+};
+
+class KeyInterpolationTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyInterpolationTest, ValueBetweenKeys) {
+    const KeyCase& c = GetParam();
+    EXPECT_NEAR(Track(c.mode).Evaluate(c.time), c.expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyInterpolationTest,
+    ::testing::Values(KeyCase{"BeforeTheFirstKeyHoldsIt", KeyInterpolation::Linear, -1.0f, 0.0f},
+                      KeyCase{"OnAKey", KeyInterpolation::Linear, 1.0f, 10.0f},
+                      KeyCase{"LinearQuarter", KeyInterpolation::Linear, 0.25f, 2.5f},
+                      KeyCase{"LinearDownhill", KeyInterpolation::Linear, 1.5f, 7.0f},
+                      KeyCase{"AfterTheLastKeyHoldsIt", KeyInterpolation::Linear, 5.0f, 4.0f},
+                      KeyCase{"SmoothEasesIn", KeyInterpolation::Smooth, 0.25f, 1.5625f},
+                      KeyCase{"SmoothHalfway", KeyInterpolation::Smooth, 0.5f, 5.0f},
+                      KeyCase{"StepHoldsThePreviousKey", KeyInterpolation::Step, 0.99f, 0.0f},
+                      KeyCase{"StepTakesTheKeyOnIt", KeyInterpolation::Step, 1.0f, 10.0f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct WrapCase {
+    const char* name;
+    WrapMode mode;
+    float time;
+    float local;
+};
+
+class WrapTest : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTest, LocalTime) {
+    AnimationClip clip;
+    clip.length = 2.0f;
+    clip.wrapMode = GetParam().mode;
+    EXPECT_NEAR(clip.LocalTime(GetParam().time), GetParam().local, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wraps, WrapTest,
+                         ::testing::Values(WrapCase{"OnceClampsAtTheEnd", WrapMode::Once, 3.5f, 2.0f},
+                                           WrapCase{"LoopWraps", WrapMode::Loop, 4.5f, 0.5f},
+                                           WrapCase{"PingPongComesBack", WrapMode::PingPong, 2.5f, 1.5f},
+                                           WrapCase{"PingPongSecondRound", WrapMode::PingPong, 4.5f, 0.5f},
+                                           WrapCase{"ClampForeverHolds", WrapMode::ClampForever, 9.0f, 2.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct BadClip {
+    const char* name;
+    const char* json;
+};
+
+class BadClipTest : public ::testing::TestWithParam<BadClip> {};
+
+TEST_P(BadClipTest, IsRefusedWithAReason) {
+    AnimationClip clip;
+    std::string error;
+    EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(GetParam().json), "x", clip, error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, BadClipTest,
+    ::testing::Values(BadClip{"UnknownWrap", R"({"wrapMode": "Bounce"})"},
+                      BadClip{"TrackWithoutProperty", R"({"tracks": [{"keys": [[0, 1]]}]})"},
+                      BadClip{"TrackWithoutKeys", R"({"tracks": [{"property": "scale", "keys": []}]})"},
+                      BadClip{"KeysOutOfOrder", R"({"tracks": [{"property": "scale", "keys": [[1, 0], [0, 1]]}]})"},
+                      BadClip{"SpriteKeyNotAName", R"({"tracks": [{"property": "sprite", "keys": [[0, 3]]}]})"},
+                      BadClip{"NegativeLength", R"({"length": -1})"},
+                      BadClip{"EventWithoutFunction", R"({"events": [{"time": 0}]})"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Hears the clip events of its object.
+class EventLog : public host::Cloneable<EventLog>, public host::AnimationEventReceiver {
+public:
+    std::vector<std::string> heard;
+    void OnAnimationEvent(std::string_view function, std::string_view argument) override {
+        heard.push_back(std::string(function) + ":" + std::string(argument));
+    }
+};
+
+// A value of its own that clips may drive.
+class Glow : public host::Cloneable<Glow>, public host::Animatable {
+public:
+    float strength = 0;
+    bool SetAnimatedFloat(std::string_view p, float v) override {
+        if (p != "glow") return false;
+        strength = v;
+        return true;
+    }
+    bool GetAnimatedFloat(std::string_view p, float& v) const override {
+        if (p != "glow") return false;
+        v = strength;
+        return true;
+    }
+};
+
+class AnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Scene::Clear();
+        host::Time::Reset();
+        host::SettingsStore::UseMemory();
+        host::Random::InitState(1);
+        host::AnimationClips::Clear();
+        Add(R"({"name": "Grow", "length": 1, "tracks": [
+                 {"property": "scale", "keys": [[0, 1], [1, 2]]},
+                 {"path": "Child", "property": "color.a", "keys": [[0, 1], [1, 0]]},
+                 {"path": "Child", "property": "sprite", "keys": [[0, "a"], [0.5, "b"]]},
+                 {"property": "glow", "keys": [[0, 0], [1, 8]]}],
+                "events": [{"time": 0.5, "function": "Half", "argument": "grow"}]})");
+        Add(R"({"name": "Spin", "length": 0.5, "wrapMode": "Loop", "tracks": [
+                 {"property": "rotation", "keys": [[0, 0], [0.5, 90]]}],
+                "events": [{"time": 0.25, "function": "Tick"}]})");
+        Add(R"({"name": "Shrink", "length": 1, "tracks": [{"property": "scale", "keys": [[0, 1], [1, 0]]}]})");
+        root = host::GameObject::Create("Root");
+        host::GameObject* child = host::GameObject::Create("Child");
+        child->SetParent(root, false);
+        childSprite = child->AddComponent<host::SpriteRenderer>();
+        glow = root->AddComponent<Glow>();
+        events = root->AddComponent<EventLog>();
+        anim = root->AddComponent<host::Animation>();
+    }
+    void TearDown() override {
+        host::Scene::Clear();
+        host::AnimationClips::Clear();
+    }
+    static void Add(const char* json) {
+        AnimationClip clip;
+        std::string error;
+        ASSERT_TRUE(AnimationClip::FromJson(nlohmann::json::parse(json), "", clip, error)) << error;
+        host::AnimationClips::Add(std::move(clip));
+    }
+
+    host::GameObject* root = nullptr;
+    host::SpriteRenderer* childSprite = nullptr;
+    Glow* glow = nullptr;
+    EventLog* events = nullptr;
+    host::Animation* anim = nullptr;
+};
+
+TEST_F(AnimationTest, OnceClipPosesEveryTrackAndEndsByItself) {
+    ASSERT_TRUE(anim->Play("Grow"));
+    anim->Advance(0.25f);
+    EXPECT_NEAR(root->localScale().x, 1.25f, 1e-4f);
+    EXPECT_NEAR(root->localScale().y, 1.25f, 1e-4f);
+    EXPECT_NEAR(childSprite->color.a, 0.75f, 1e-4f);
+    EXPECT_EQ(childSprite->sprite.name(), "a");
+    EXPECT_NEAR(glow->strength, 2.0f, 1e-4f);
+    EXPECT_TRUE(events->heard.empty());
+
+    anim->Advance(0.5f);
+    EXPECT_EQ(childSprite->sprite.name(), "b");
+    EXPECT_EQ(events->heard, std::vector<std::string>{"Half:grow"});
+    EXPECT_TRUE(anim->IsPlaying("Grow"));
+
+    anim->Advance(0.5f);  // past the end: the last pose stays, the clip stops
+    EXPECT_NEAR(root->localScale().x, 2.0f, 1e-4f);
+    EXPECT_FALSE(anim->IsPlaying("Grow"));
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_EQ(events->heard.size(), 1u);
+}
+
+TEST_F(AnimationTest, LoopKeepsCountingTimeAndFiresEachRound) {
+    anim->Play("Spin");
+    anim->Advance(0.6f);
+    EXPECT_NEAR(root->localEulerAngles().z, 18.0f, 1e-3f);
+    anim->Advance(0.5f);
+    EXPECT_NEAR(anim->State("Spin")->time, 1.1f, 1e-4f);
+    EXPECT_TRUE(anim->IsPlaying("Spin"));
+    EXPECT_EQ(events->heard.size(), 2u) << "at 0.25 and at 0.75";
+}
+
+TEST_F(AnimationTest, PlayStopsTheOthersAndDoesNotRewindItself) {
+    anim->Play("Spin");
+    anim->Advance(0.1f);
+    anim->Play("Spin");
+    EXPECT_NEAR(anim->State("Spin")->time, 0.1f, 1e-5f);
+    anim->Play("Grow");
+    EXPECT_FALSE(anim->IsPlaying("Spin"));
+    EXPECT_EQ(anim->State("Spin")->time, 0.0f);
+    EXPECT_FALSE(anim->Play("Missing"));
+    EXPECT_TRUE(anim->IsPlaying("Grow"));
+}
+
+TEST_F(AnimationTest, CrossFadeBlendsThenLetsTheOldClipGo) {
+    anim->Play("Grow");
+    anim->Advance(0.5f);  // scale 1.5
+    anim->CrossFade("Shrink", 0.5f);
+    anim->Advance(0.25f);
+    // Grow at 0.75 (1.75) weighs 0.5, Shrink at 0.25 (0.75) weighs 0.5.
+    EXPECT_NEAR(root->localScale().x, 1.25f, 1e-3f);
+    EXPECT_TRUE(anim->IsPlaying("Grow"));
+    anim->Advance(0.25f);
+    EXPECT_FALSE(anim->IsPlaying("Grow"));
+    EXPECT_NEAR(root->localScale().x, 0.5f, 1e-3f);
+}
+
+TEST_F(AnimationTest, SampleAppliesWithoutAdvancing) {
+    anim->Play("Grow");
+    host::AnimationState* s = anim->State("Grow");
+    s->time = 0.5f;
+    s->enabled = true;
+    anim->Sample();
+    EXPECT_NEAR(root->localScale().x, 1.5f, 1e-4f);
+    s->enabled = false;
+    s->time = 0.9f;
+    anim->Sample();
+    EXPECT_NEAR(root->localScale().x, 1.5f, 1e-4f) << "a disabled clip poses nothing";
+}
+
+TEST_F(AnimationTest, DeactivatingRewindsAndTheClipsRunOnTheGameClock) {
+    anim->Play("Grow");
+    host::FrameDriver frames(0.1);
+    frames.StepFrames(3);
+    EXPECT_NEAR(anim->State("Grow")->time, 0.3f, 1e-4f);
+    host::Time::SetTimeScale(0);
+    frames.StepFrames(3);
+    EXPECT_NEAR(anim->State("Grow")->time, 0.3f, 1e-4f) << "a stopped game clock holds game clips";
+    host::Time::SetTimeScale(1);
+    root->SetActive(false);
+    EXPECT_FALSE(anim->IsPlaying("Grow"));
+    EXPECT_EQ(anim->State("Grow")->time, 0.0f);
+}
+
+TEST_F(AnimationTest, AutoplayStartsTheDefaultClipOnEnable) {
+    host::GameObject* t = host::GameObject::CreateTemplate("Bubble");
+    auto* a = t->AddComponent<host::Animation>();
+    a->clip = "Spin";
+    a->playAutomatically = true;
+    host::GameObject* copy = host::GameObject::Instantiate(t);
+    EXPECT_TRUE(copy->GetComponent<host::Animation>()->IsPlaying("Spin"));
+    EXPECT_FALSE(a->isPlaying()) << "the template itself stays still";
+}
+
+// Every clip the game asks for by name ships with the game, and loads.
+TEST(GameClips, EveryNamedClipLoads) {
+    host::AnimationClips::Clear();
+    std::string error;
+    ASSERT_TRUE(host::AnimationClips::LoadFolder(DefaultAssetsDir() / "clips", error)) << error;
+    for (const char* name : {"Flashing", "Minimizing", "SimpleBump", "CrossBump", "ColorBump", "BlockCrush",
+                             "LightningFadeOut", "ScoreBubbleRise", "CrossCrossMix", "SimpleCrossMix",
+                             "SimpleSimpleMix", "ColorMix"}) {
+        const AnimationClip* c = host::AnimationClips::Find(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_GT(c->length, 0) << name;
+    }
+    // The destroy tasks wait for these to end by themselves.
+    for (const char* name : {"Minimizing", "SimpleBump", "CrossBump", "ColorBump", "LightningFadeOut",
+                             "ScoreBubbleRise", "CrossCrossMix", "SimpleCrossMix", "SimpleSimpleMix"})
+        EXPECT_EQ(host::AnimationClips::Find(name)->wrapMode, WrapMode::Once) << name;
+    // The hint's flash loops and starts and ends at rest, so it can stop at a cycle's start.
+    const AnimationClip* flash = host::AnimationClips::Find("Flashing");
+    EXPECT_EQ(flash->wrapMode, WrapMode::Loop);
+    for (const AnimationTrack& t : flash->tracks) EXPECT_FLOAT_EQ(t.Evaluate(0), t.Evaluate(flash->length)) << t.property;
+    host::AnimationClips::Clear();
+}
+
+}  // namespace
