@@ -5,18 +5,13 @@
 #include "core/utils.h"
 #include "debug/debug_panel.h"
 
-#if __has_include("board/field_assistant.h")
 #include "board/field_assistant.h"
-#define CHIPFALL_HAVE_FIELD_ASSISTANT 1
-#endif
-#if __has_include("ui/field_camera.h")
 #include "ui/field_camera.h"
-#define CHIPFALL_HAVE_FIELD_CAMERA 1
-#endif
-#if __has_include("ui/ui_server.h") && __has_include("ui/c_panel.h")
-#include "ui/c_panel.h"
 #include "ui/ui_server.h"
-#define CHIPFALL_HAVE_UI_SERVER 1
+
+#if __has_include("ui/c_panel.h")
+#include "ui/c_panel.h"
+#define CHIPFALL_HAVE_C_PANEL 1
 #endif
 #if __has_include("ui/level_button.h")
 #include "ui/level_button.h"
@@ -27,7 +22,7 @@ namespace {
 
 // A panel clip is running: page changes and navigation wait for it.
 bool PanelAnimating() {
-#ifdef CHIPFALL_HAVE_UI_SERVER
+#ifdef CHIPFALL_HAVE_C_PANEL
     return CPanel::uiAnimation > 0;
 #else
     return false;
@@ -35,31 +30,20 @@ bool PanelAnimating() {
 }
 
 void ShowPage(std::string_view page) {
-#ifdef CHIPFALL_HAVE_UI_SERVER
-    if (UIServer::main) UIServer::main->ShowPage(std::string(page));
-#else
-    (void)page;
-#endif
+    if (UIServer::main) UIServer::main->ShowPage(page);
 }
 
 void HideAllPanels() {
-#ifdef CHIPFALL_HAVE_UI_SERVER
     if (UIServer::main) UIServer::main->HideAll();
-#endif
 }
 
 void RemoveField() {
-#ifdef CHIPFALL_HAVE_FIELD_ASSISTANT
     if (FieldAssistant::main) FieldAssistant::main->RemoveField();
-#endif
 }
 
 // The camera's glide away from the board; ends at once when there is no camera.
 host::Task HideField() {
-#ifdef CHIPFALL_HAVE_FIELD_CAMERA
     if (FieldCamera::main) co_await FieldCamera::main->HideFieldRoutine();
-#endif
-    co_return;
 }
 
 // Opens the level-select popup of the level with this number; false when there is none.
@@ -130,24 +114,25 @@ void SessionAssistant::Reset() {
 
 void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitationType) {
     StopAllTasks();
+    sessionTasks.clear();
     PlayMusic("Field");
 
     switch (limitationType) {
-        case Limitation::Time: StartTask(TimeLimitation()); break;
-        case Limitation::Moves: StartTask(MovesLimitation()); break;
+        case Limitation::Time: sessionTasks.push_back(StartTask(TimeLimitation())); break;
+        case Limitation::Moves: sessionTasks.push_back(StartTask(MovesLimitation())); break;
     }
     switch (sessionType) {
-        case FieldTarget::Score: StartTask(ScoreSession()); break;
-        case FieldTarget::Jelly: StartTask(JellySession()); break;
-        case FieldTarget::Block: StartTask(BlockSession()); break;
-        case FieldTarget::Color: StartTask(ColorSession()); break;
-        case FieldTarget::SugarDrop: StartTask(SugarDropSession()); break;
+        case FieldTarget::Score: sessionTasks.push_back(StartTask(ScoreSession())); break;
+        case FieldTarget::Jelly: sessionTasks.push_back(StartTask(JellySession())); break;
+        case FieldTarget::Block: sessionTasks.push_back(StartTask(BlockSession())); break;
+        case FieldTarget::Color: sessionTasks.push_back(StartTask(ColorSession())); break;
+        case FieldTarget::SugarDrop: sessionTasks.push_back(StartTask(SugarDropSession())); break;
     }
-    StartTask(BaseSession());
-    StartTask(ShowingHintRoutine());
-    StartTask(ShuffleRoutine());
-    StartTask(FindingSolutionsRoutine());
-    StartTask(IllnessRoutine());
+    sessionTasks.push_back(StartTask(BaseSession()));
+    sessionTasks.push_back(StartTask(ShowingHintRoutine()));
+    sessionTasks.push_back(StartTask(ShuffleRoutine()));
+    sessionTasks.push_back(StartTask(FindingSolutionsRoutine()));
+    sessionTasks.push_back(StartTask(IllnessRoutine()));
 }
 
 host::Task SessionAssistant::BaseSession() {

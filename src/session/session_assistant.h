@@ -69,6 +69,8 @@ public:
     // taking them off again (the old board is removed at the end of the frame in which the new
     // one is built) would leave the new board's counters short or below 0 for good.
     int counterEpoch = 0;
+    // The seven tasks launched by the last StartSession, in launch order.
+    std::vector<host::TaskRef> sessionTasks;
 
     // Points per unit of Chip::SetScore.
     static inline int scoreC = 10;
