@@ -20,11 +20,15 @@ std::uint32_t NextSeed() {
 }  // namespace
 
 void ParticleSystem::Awake() {
-    rng_ = randomSeed != 0 ? randomSeed : NextSeed();
     if (playOnAwake) Play();
 }
 
 float ParticleSystem::Next01() {
+    // Seeded on first use, so a seed set after the component was added still counts.
+    if (!seeded_) {
+        rng_ = randomSeed != 0 ? randomSeed : NextSeed();
+        seeded_ = true;
+    }
     // splitmix64: small, fast and the same everywhere.
     rng_ += 0x9e3779b97f4a7c15ull;
     std::uint64_t z = rng_;

@@ -107,6 +107,7 @@ private:
     float emitDebt_ = 0;
     std::size_t nextBurst_ = 0;
     std::uint64_t rng_ = 0;
+    bool seeded_ = false;
 };
 
 }  // namespace host
