@@ -1,9 +1,12 @@
 #include "chips/color_bomb.h"
 
 #include "audio/audio_assistant.h"
+#include "board/field_assistant.h"
 #include "board/slot.h"
-#include "board/slot_for_chip.h"
+#include "chips/bomb_cell.h"
 #include "chips/chip.h"
+#include "chips/chip_animation.h"
+#include "chips/lightning.h"
 #include "session/session_assistant.h"
 
 void ColorBomb::Awake() {
@@ -13,22 +16,51 @@ void ColorBomb::Awake() {
     AudioAssistant::Shot("CreateColorBomb");
 }
 
+Chip* ColorBomb::Target(int x, int y, int id) const {
+    if (x == sx && y == sy) return nullptr;
+    Slot* cell = FieldAssistant::main ? FieldAssistant::main->GetSlot(x, y) : nullptr;
+    Chip* c = cell ? cell->GetChip() : nullptr;
+    return c && c->id == id ? c : nullptr;
+}
+
 host::Task ColorBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
     if (!c) co_return;
-    // Made in this very event: it stays on the board, alive and matchable again.
-    if (SessionAssistant::main && birth == SessionAssistant::main->eventCount) {
+    if (BombCell::BornNow(birth)) {
+        // Made in this very event: it stays on the board, alive and matchable again.
         c->destroing = false;
         co_return;
     }
+    host::GameObject* go = gameObject();
+    const int id = c->id;
     SetMatching(true);
+    ChipAnimation::Play(go, "ColorBump");
     AudioAssistant::Shot("ColorBombCrush");
-    if (SlotForChip* holder = c->parentSlot.Get(); holder && holder->slot) {
-        sx = holder->slot->x;
-        sy = holder->slot->y;
-    }
+    width = FieldAssistant::width();
+    height = FieldAssistant::height();
+    BombCell::Of(c, sx, sy);
+    if (FieldAssistant::main) FieldAssistant::main->JellyCrush(sx, sy);
     c->ParentRemove();
+
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (Chip* t = Target(x, y, id)) Lightning::CreateLightning(3, go, t->gameObject(), color);
+    co_await host::WaitForSeconds{0.3f};
+
+    // Scanned afresh: what entered a cell meanwhile is struck, what left it is not.
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (Chip* t = Target(x, y, id)) {
+                t->SetScore(1);
+                if (FieldAssistant* fa = FieldAssistant::main) {
+                    fa->BlockCrush(x, y, true);
+                    fa->JellyCrush(x, y);
+                }
+                t->DestroyChip();
+            }
+
     co_await host::WaitForSeconds{0.1f};
     SetMatching(false);
-    host::GameObject::Destroy(gameObject());
+    while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
+    host::GameObject::Destroy(go);
 }

@@ -3,8 +3,11 @@
 #include "chips/chip_kind.h"
 #include "host/vector.h"
 
-// The colour bomb: strikes every chip of its colour. It never goes off in the board event of its
-// birth. Destroyed, it holds the board still for 0.1 s and is removed.
+class Chip;
+
+// The colour bomb: aims a lightning at every chip of its colour on the board, then strikes them
+// all. It never goes off in the board event of its birth. Going off, it holds the board still
+// for 0.4 s and is removed once its clip has played.
 class ColorBomb : public host::Cloneable<ColorBomb, ChipKind> {
 public:
     // The session's event count at its creation.
@@ -23,4 +26,8 @@ public:
 protected:
     // Takes the kind name and the birth event and sounds its creation.
     void Awake() override;
+
+private:
+    // The chip in (x, y) when it has colour `id` and the cell is not the bomb's own; else nullptr.
+    Chip* Target(int x, int y, int id) const;
 };

@@ -1,9 +1,12 @@
 #include "chips/cross_bomb.h"
 
 #include "audio/audio_assistant.h"
+#include "board/field_assistant.h"
 #include "board/slot.h"
-#include "board/slot_for_chip.h"
+#include "chips/bomb_cell.h"
 #include "chips/chip.h"
+#include "chips/chip_animation.h"
+#include "input/animation_assistant.h"
 #include "session/session_assistant.h"
 
 void CrossBomb::Awake() {
@@ -16,19 +19,47 @@ void CrossBomb::Awake() {
 host::Task CrossBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
     if (!c) co_return;
-    // Made in this very event: it stays on the board, alive and matchable again.
-    if (SessionAssistant::main && birth == SessionAssistant::main->eventCount) {
+    if (BombCell::BornNow(birth)) {
+        // Made in this very event: it stays on the board, alive and matchable again.
         c->destroing = false;
         co_return;
     }
+    host::GameObject* go = gameObject();
     SetMatching(true);
+    ChipAnimation::Play(go, "CrossBump");
     AudioAssistant::Shot("CrossBombCrush");
-    if (SlotForChip* holder = c->parentSlot.Get(); holder && holder->slot) {
-        sx = holder->slot->x;
-        sy = holder->slot->y;
-    }
+    BombCell::Of(c, sx, sy);
     c->ParentRemove();
+    co_await host::WaitForSeconds{0.3f};
+
+    if (FieldAssistant::main) FieldAssistant::main->JellyCrush(sx, sy);
+    const int width = FieldAssistant::width();
+    const int height = FieldAssistant::height();
+    for (int x = 0; x < width; ++x)
+        if (x != sx) Strike(x, sy);
+    for (int y = 0; y < height; ++y)
+        if (y != sy) Strike(sx, y);
+    if (AnimationAssistant::main) AnimationAssistant::main->Explode(go->position(), 5, 10);
+
     co_await host::WaitForSeconds{0.1f};
     SetMatching(false);
-    host::GameObject::Destroy(gameObject());
+    while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
+    host::GameObject::Destroy(go);
+    // Its own cell's blocker is hit only now, once, and its jelly a second time.
+    if (FieldAssistant* fa = FieldAssistant::main) {
+        fa->BlockCrush(sx, sy, false);
+        fa->JellyCrush(sx, sy);
+    }
+}
+
+void CrossBomb::Strike(int x, int y) {
+    FieldAssistant* fa = FieldAssistant::main;
+    if (!fa) return;
+    Slot* cell = fa->GetSlot(x, y);
+    fa->BlockCrush(x, y, false);
+    fa->JellyCrush(x, y);
+    if (Chip* c = cell ? cell->GetChip() : nullptr) {
+        c->SetScore(0.5f);
+        c->DestroyChip();
+    }
 }

@@ -2,8 +2,9 @@
 
 #include "chips/chip_kind.h"
 
-// The cross bomb: clears its whole row and column. It never goes off in the board event of its
-// birth. Destroyed, it holds the board still for 0.1 s and is removed.
+// The cross bomb: clears its whole row and its whole column and knocks the chips nearby. It never
+// goes off in the board event of its birth. Going off, it holds the board still for 0.4 s and
+// is removed once its clip has played.
 class CrossBomb : public host::Cloneable<CrossBomb, ChipKind> {
 public:
     // The session's event count at its creation.
@@ -17,4 +18,9 @@ public:
 protected:
     // Takes the kind name and the birth event and sounds its creation.
     void Awake() override;
+
+private:
+    // Clears one cell of the row or column: its blocker and jelly take a hit, its chip scores
+    // 0.5 and is destroyed.
+    static void Strike(int x, int y);
 };

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "host/object.h"
+
+// Hangs a short-lived effect under the board's root object "Slots", so that it moves and scales
+// with the board; an effect made while there is no board stays where it is.
+inline void AttachToBoard(host::GameObject* effect, bool keepWorldPosition = true) {
+    if (!effect) return;
+    if (host::GameObject* root = host::GameObject::Find("Slots")) effect->SetParent(root, keepWorldPosition);
+}
