@@ -1,6 +1,7 @@
 #include "game/template_catalogue.h"
 
 #include <array>
+#include <utility>
 
 #include "board/block.h"
 #include "board/branch.h"
@@ -12,9 +13,15 @@
 #include "board/weed.h"
 #include "chips/chip.h"
 #include "chips/color_bomb.h"
+#include "chips/color_mix_effect.h"
 #include "chips/cross_bomb.h"
+#include "chips/cross_cross_mix_effect.h"
+#include "chips/lightning.h"
+#include "chips/score_bubble.h"
 #include "chips/simple_bomb.h"
 #include "chips/simple_chip.h"
+#include "chips/simple_cross_mix_effect.h"
+#include "chips/simple_simple_mix_effect.h"
 #include "chips/stone_chip.h"
 #include "chips/sugar_chip.h"
 #include "game/self_destroy_after.h"
@@ -32,8 +39,6 @@ constexpr int colorBombPower = 3;
 
 // How long the crush effects stay before they remove themselves, in seconds of game time.
 constexpr float crushLifetime = 0.6f;
-constexpr float bubbleLifetime = 1.0f;
-constexpr float lightningLifetime = 0.5f;
 
 class Catalogue {
 public:
@@ -129,10 +134,22 @@ std::vector<ContentAssistantItem> BuildTemplateCatalogue(const TemplateDecorator
     }
     Append(items, c.Finish("powerups"));
 
+    // Bomb-mix effects: a colourless chip with one effect behaviour each.
+    c.MakeChip("CrossCrossMixEffect", -1, 0)->gameObject()->AddComponent<CrossCrossMixEffect>();
+    c.MakeChip("SimpleSimpleMixEffect", -1, 0)->gameObject()->AddComponent<SimpleSimpleMixEffect>();
+    c.MakeChip("SimpleCrossMixEffect", -1, 0)->gameObject()->AddComponent<SimpleCrossMixEffect>();
+    const std::pair<const char*, Powerup> colourMixes[] = {{"ColorColorMixEffect", Powerup::ColorBomb},
+                                                           {"CrossColorMixEffect", Powerup::CrossBomb},
+                                                           {"SimpleColorMixEffect", Powerup::SimpleBomb}};
+    for (const auto& [key, bomb] : colourMixes)
+        c.MakeChip(key, -1, 0)->gameObject()->AddComponent<ColorMixEffect>()->targetBomb = bomb;
+    Append(items, c.Finish("mixes"));
+
     for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"})
         c.MakeEffect(key, crushLifetime);
-    c.MakeEffect("ScoreBubble", bubbleLifetime);
-    c.MakeEffect("Lightning", lightningLifetime);
+    // The bubble goes when its clip ends, the lightning once an end is gone.
+    c.Make("ScoreBubble")->AddComponent<ScoreBubble>();
+    c.Make("Lightning")->AddComponent<Lightning>();
     Append(items, c.Finish("effects"));
     return items;
 }
