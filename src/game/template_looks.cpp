@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/backdrop_fit.h"
+#include "game/board_frame.h"
 #include "game/slot_look.h"
 #include "host/animation.h"
 #include "host/animation_clips.h"
@@ -261,4 +262,10 @@ void AddBackdrop() {
     Sprite(holder, "background", "Background", 0);
     holder->AddComponent<BackdropFit>();
     holder->AddComponent<BackgroundScaler>()->targetCamera = camera;
+
+    GameObject* frame = GameObject::Create("BoardFrame");
+    host::SpriteRenderer* r = Sprite(frame, "board_frame", "Board", -10);
+    r->sliced = true;
+    r->visible = false;
+    frame->AddComponent<BoardFrame>();
 }

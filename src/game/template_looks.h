@@ -16,5 +16,6 @@ bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error);
 void DecorateTemplate(host::GameObject* templateObject, const std::string& key);
 
 // The backdrop behind the board: the background art on a child of the main camera, kept as
-// large as the view. Call once the scene's camera exists.
+// large as the view, and the frame behind the board's cells. Call once the scene's camera
+// exists.
 void AddBackdrop();

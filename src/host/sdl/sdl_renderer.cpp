@@ -32,6 +32,7 @@ void SdlRenderer::DrawGeometry(std::string_view sprite, Vector2 texturePixels, s
         texture = sprites_.Get(sprite, texturePixels);
         if (!texture) return;
     }
+    if (texture && DrawAsRectangles(texture, vertices, indices)) return;
     vertices_.clear();
     vertices_.reserve(vertices.size());
     for (const ScreenVertex& v : vertices) {
@@ -43,6 +44,68 @@ void SdlRenderer::DrawGeometry(std::string_view sprite, Vector2 texturePixels, s
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices.data(),
                        static_cast<int>(indices.size()));
+}
+
+bool SdlRenderer::DrawAsRectangles(SDL_Texture* texture, std::span<const ScreenVertex> v, std::span<const int> idx) {
+    // Art that is neither turned nor sheared (most of the board, nine-slice frames) goes
+    // through plain copies: exact pixel edges, no seams where the pieces of a frame meet.
+    if (idx.size() % 6 != 0) return false;
+    struct Piece {
+        SDL_Rect src;
+        SDL_Rect dst;
+        SDL_RendererFlip flip;
+        Color color;
+    };
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    std::vector<Piece> pieces;
+    pieces.reserve(idx.size() / 6);
+    for (std::size_t q = 0; q < idx.size(); q += 6) {
+        const int a = idx[q], b = idx[q + 1], c = idx[q + 2];
+        if (idx[q + 3] != a || idx[q + 4] != c) return false;
+        const int d = idx[q + 5];
+        const ScreenVertex& A = v[static_cast<std::size_t>(a)];
+        const ScreenVertex& B = v[static_cast<std::size_t>(b)];
+        const ScreenVertex& C = v[static_cast<std::size_t>(c)];
+        const ScreenVertex& D = v[static_cast<std::size_t>(d)];
+        auto same = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+        if (!same(A.position.y, B.position.y) || !same(B.position.x, C.position.x) ||
+            !same(C.position.y, D.position.y) || !same(D.position.x, A.position.x))
+            return false;
+        if (!same(A.uv.y, B.uv.y) || !same(B.uv.x, C.uv.x) || !same(C.uv.y, D.uv.y) || !same(D.uv.x, A.uv.x))
+            return false;
+        if (!(A.color == B.color) || !(A.color == C.color) || !(A.color == D.color)) return false;
+        const float x0 = std::min(A.position.x, C.position.x), x1 = std::max(A.position.x, C.position.x);
+        const float y0 = std::min(A.position.y, C.position.y), y1 = std::max(A.position.y, C.position.y);
+        // Which texture corner sits at the left/top of the screen rectangle.
+        const bool leftIsA = A.position.x <= C.position.x;
+        const bool topIsA = A.position.y <= C.position.y;
+        const float uLeft = leftIsA ? A.uv.x : C.uv.x, uRight = leftIsA ? C.uv.x : A.uv.x;
+        const float vTop = topIsA ? A.uv.y : C.uv.y, vBottom = topIsA ? C.uv.y : A.uv.y;
+        int flip = SDL_FLIP_NONE;
+        if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
+        if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
+        const float u0 = std::min(uLeft, uRight), u1 = std::max(uLeft, uRight);
+        const float v0 = std::min(vTop, vBottom), v1 = std::max(vTop, vBottom);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+        src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
+        src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+        if (src.w <= 0 || src.h <= 0 || x1 - x0 <= 0 || y1 - y0 <= 0) continue;
+        // Whole pixels, rounded at both edges, so pieces that meet share their edge exactly.
+        const int px0 = static_cast<int>(std::lround(x0)), px1 = static_cast<int>(std::lround(x1));
+        const int py0 = static_cast<int>(std::lround(y0)), py1 = static_cast<int>(std::lround(y1));
+        if (px1 <= px0 || py1 <= py0) continue;
+        pieces.push_back({src, {px0, py0, px1 - px0, py1 - py0}, static_cast<SDL_RendererFlip>(flip), A.color});
+    }
+    for (const Piece& p : pieces) {
+        SDL_SetTextureColorMod(texture, Byte(p.color.r), Byte(p.color.g), Byte(p.color.b));
+        SDL_SetTextureAlphaMod(texture, Byte(p.color.a));
+        SDL_RenderCopyEx(renderer_, texture, &p.src, &p.dst, 0, nullptr, p.flip);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SdlRenderer::DrawText(const TextDraw& text) {

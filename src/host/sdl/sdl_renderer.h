@@ -32,6 +32,9 @@ public:
 
 private:
     void ApplyClip();
+    // Draws quads that are upright rectangles as plain texture copies; false (nothing
+    // drawn) when any quad is turned, sheared or shaded unevenly.
+    bool DrawAsRectangles(SDL_Texture* texture, std::span<const ScreenVertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<FontLibrary> fonts_;
