@@ -3,18 +3,11 @@
 #include <cmath>
 
 #include "chips/chip.h"
+#include "chips/score_bubble.h"
 #include "host/animation.h"
 #include "host/sprite_renderer.h"
 #include "input/animation_assistant.h"
-
-#if __has_include("chips/score_bubble.h")
-#include "chips/score_bubble.h"
-#define CHIPFALL_HAVE_SCORE_BUBBLE 1
-#endif
-#if __has_include("ui/set_sorting_layer.h")
 #include "ui/set_sorting_layer.h"
-#define CHIPFALL_HAVE_SET_SORTING_LAYER 1
-#endif
 
 namespace {
 
@@ -26,15 +19,7 @@ void ChipAnimation::SwapTwoItem(Chip* a, Chip* b) {
     if (AnimationAssistant::main) AnimationAssistant::main->SwapTwoItem(a, b);
 }
 
-void ChipAnimation::ShowScore(int score, host::GameObject* trans, int id) {
-#ifdef CHIPFALL_HAVE_SCORE_BUBBLE
-    ScoreBubble::Bubbling(score, trans, id);
-#else
-    (void)score;
-    (void)trans;
-    (void)id;
-#endif
-}
+void ChipAnimation::ShowScore(int score, host::GameObject* trans, int id) { ScoreBubble::Bubbling(score, trans, id); }
 
 void ChipAnimation::Play(host::GameObject* go, std::string_view clip) {
     if (host::Animation* a = AnimationOf(go)) a->Play(clip);
@@ -64,14 +49,9 @@ void ChipAnimation::Rewind(host::GameObject* go, std::string_view clip) {
 void ChipAnimation::BringToForeground(host::GameObject* go, bool children) {
     if (!go) return;
     if (auto* sr = go->GetComponent<host::SpriteRenderer>()) sr->sortingLayerName = "Foreground";
-#ifdef CHIPFALL_HAVE_SET_SORTING_LAYER
-    if (children) {
-        if (auto* layer = go->GetComponentInChildren<SetSortingLayer>()) {
-            layer->sortingLayerName = "Foreground";
-            layer->Refresh();
-        }
+    if (!children) return;
+    if (auto* layer = go->GetComponentInChildren<SetSortingLayer>()) {
+        layer->sortingLayerName = "Foreground";
+        layer->Refresh();
     }
-#else
-    (void)children;
-#endif
 }

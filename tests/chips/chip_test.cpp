@@ -204,8 +204,18 @@ TEST_F(ChipRulesTest, SetScoreRoundsTenTimesTheValueForColouredChipsOnly) {
     for (const auto& c : cases) {
         chip->id = c.id;
         const int before = session->score;
+        const std::size_t bubbles = host::Scene::FindObjectsOfType<ScoreBubble>().size();
         chip->SetScore(c.s);
         EXPECT_EQ(session->score - before, c.points) << "id " << c.id << " s " << c.s;
+        const std::vector<ScoreBubble*> now = host::Scene::FindObjectsOfType<ScoreBubble>();
+        if (c.points == 0) {
+            EXPECT_EQ(now.size(), bubbles) << "id " << c.id;
+        } else {
+            ASSERT_EQ(now.size(), bubbles + 1) << "id " << c.id;
+            EXPECT_EQ(now.back()->score, c.points);
+            EXPECT_EQ(now.back()->colorID, c.id);
+            EXPECT_EQ(now.back()->gameObject()->position(), chip->gameObject()->position());
+        }
     }
 }
 

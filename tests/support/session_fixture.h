@@ -23,6 +23,7 @@
 #include "chips/chip.h"
 #include "chips/color_bomb.h"
 #include "chips/cross_bomb.h"
+#include "chips/score_bubble.h"
 #include "chips/simple_bomb.h"
 #include "chips/simple_chip.h"
 #include "chips/stone_chip.h"
@@ -90,6 +91,7 @@ protected:
         for (const char* mark : {"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush",
                                  "StoneCrush"})
             Template(mark);
+        Template("ScoreBubble")->AddComponent<ScoreBubble>();
         for (int i = 0; i < 6; ++i) {
             const std::string color = kColorNames[i];
             ChipTemplate<SimpleChip>("SimpleChip" + color, i, 0);
