@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "host/input.h"
@@ -21,6 +22,18 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     offscreen_ = options.offscreen;
     if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!offscreen_ && !std::getenv("SDL_VIDEODRIVER")) {
+        // Decide here rather than let SDL probe: its probes write to the console, and it would
+        // fall back to a driver that shows nothing.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
+        if (!haveX11 && !haveWayland) {
+            error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
+        if (!haveWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     const Uint32 systems = offscreen_ ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_InitSubSystem(systems) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
