@@ -91,8 +91,11 @@ host::Task SessionAssistant::Shuffle(bool f) {
     int itrn = 0;
     while (f || moves.empty() || !readyMatches.empty()) {
         if (itrn > passLimit) {
-            // Beyond repair: the lose page hides the gathered board.
+            // Beyond repair: the lose page hides the gathered board. The level is over, so the
+            // session's other tasks stop here, as on a restart: a clock running out behind the
+            // lose page must not set off what is left and turn the lost level into a win.
             ShowLosePopup();
+            StopAllTasks();
             co_return;
         }
         f = false;

@@ -118,6 +118,26 @@ TEST_F(ShuffleTest, AnUnrepairableBoardIsLostAfterThePassLimit) {
     EXPECT_EQ(ChipAt(1, 0), left);
 }
 
+// A timed Score level already past its first star gets stuck for good: lost it is, and the
+// clock running out behind the lose page changes nothing any more.
+TEST_F(ShuffleTest, ALevelLostToTheShuffleStaysLost) {
+    profile->target = FieldTarget::Score;
+    profile->limitation = Limitation::Time;
+    profile->level = 917;
+    profile->firstStarScore = 5;
+    profile->thirdStarScore = 1000;
+    Draw({"01"}, true);
+    session->StartSession(FieldTarget::Score, Limitation::Time);
+    session->timeLeft = 8;
+    session->score = 50;
+    ASSERT_TRUE(StepUntil([this] { return Page() == "YouLose"; }, 30));
+    EXPECT_GT(session->timeLeft, 0);
+    StepSeconds(20);
+    EXPECT_EQ(Page(), "YouLose");
+    EXPECT_FALSE(host::SettingsStore::HasKey("Complete_917"));
+    EXPECT_FALSE(host::SettingsStore::HasKey("Best_Score_917"));
+}
+
 TEST_F(ShuffleTest, TheWatcherShufflesOneQuietSecondAfterABoardEvent) {
     Draw(kStuck, true);
     const int events = session->eventCount;
