@@ -67,12 +67,12 @@ constexpr std::array<const char*, 5> otherFields{"stonePortion", "target", "limi
 enum class GridId { slot, generator, teleport, sugarDrop, chip, jelly, block, powerup, wallV, wallH };
 constexpr int gridCount = 10;
 
-struct GridSpec {
+struct GridDef {
     GridId id;
     const char* name;
 };
 
-constexpr std::array<GridSpec, gridCount> gridSpecs{{
+constexpr std::array<GridDef, gridCount> gridDefs{{
     {GridId::slot, "slot"},
     {GridId::generator, "generator"},
     {GridId::teleport, "teleport"},
@@ -352,21 +352,21 @@ private:
             return;
         }
         for (const auto& [key, value] : cells.items()) {
-            const auto spec = std::find_if(gridSpecs.begin(), gridSpecs.end(),
-                                           [&](const GridSpec& s) { return key == s.name; });
-            if (spec == gridSpecs.end()) {
+            const auto def = std::find_if(gridDefs.begin(), gridDefs.end(),
+                                           [&](const GridDef& s) { return key == s.name; });
+            if (def == gridDefs.end()) {
                 std::string list;
-                for (const GridSpec& s : gridSpecs) list += (list.empty() ? "" : ", ") + std::string(s.name);
+                for (const GridDef& s : gridDefs) list += (list.empty() ? "" : ", ") + std::string(s.name);
                 Fault("cells." + key, 0, 0, "unknown grid; the grids are " + list);
                 continue;
             }
-            ReadGrid(*spec, value);
+            ReadGrid(*def, value);
         }
     }
 
-    void ReadGrid(const GridSpec& spec, const json& rows) {
-        Grid& grid = G(spec.id);
-        const std::string field = std::string("cells.") + spec.name;
+    void ReadGrid(const GridDef& def, const json& rows) {
+        Grid& grid = G(def.id);
+        const std::string field = std::string("cells.") + def.name;
         if (!rows.is_array()) {
             grid.usable = false;
             Fault(field, 0, 0, "expected an array of row strings, found " + Describe(rows));
@@ -411,7 +411,7 @@ private:
                     Fault(field, row + 1, column + 1, Quoted(t) + " is not an integer code");
                     continue;
                 }
-                const std::string why = CodeFault(spec.id, code);
+                const std::string why = CodeFault(def.id, code);
                 if (!why.empty()) {
                     grid.usable = false;
                     Fault(field, row + 1, column + 1, why);
