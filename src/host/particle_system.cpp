@@ -20,6 +20,9 @@ std::uint32_t NextSeed() {
 }  // namespace
 
 void ParticleSystem::Awake() {
+    // A copy draws its own stream, not the one of the system it was copied from.
+    seeded_ = false;
+    particles_.clear();
     if (playOnAwake) Play();
 }
 
