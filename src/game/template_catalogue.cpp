@@ -17,6 +17,7 @@
 #include "chips/cross_bomb.h"
 #include "chips/cross_cross_mix_effect.h"
 #include "chips/lightning.h"
+#include "chips/particle_effect.h"
 #include "chips/score_bubble.h"
 #include "chips/simple_bomb.h"
 #include "chips/simple_chip.h"
@@ -24,8 +25,8 @@
 #include "chips/simple_simple_mix_effect.h"
 #include "chips/stone_chip.h"
 #include "chips/sugar_chip.h"
-#include "game/self_destroy_after.h"
 #include "host/object.h"
+#include "host/particle_system.h"
 #include "host/physics2d.h"
 
 namespace {
@@ -37,8 +38,10 @@ constexpr int simpleBombPower = 1;
 constexpr int crossBombPower = 2;
 constexpr int colorBombPower = 3;
 
-// How long the crush effects stay before they remove themselves, in seconds of game time.
-constexpr float crushLifetime = 0.6f;
+// A crush effect emits for this long and its particles live this long after, in seconds of game
+// time; then it removes itself.
+constexpr float crushDuration = 0.3f;
+constexpr float crushLifetime = 0.5f;
 
 class Catalogue {
 public:
@@ -62,9 +65,14 @@ public:
         return chip;
     }
 
-    host::GameObject* MakeEffect(const std::string& key, float lifetime) {
+    // A particle burst that removes itself once its particles have died out. It emits nothing
+    // until its look gives it particles.
+    host::GameObject* MakeBurst(const std::string& key) {
         host::GameObject* t = Make(key);
-        t->AddComponent<SelfDestroyAfter>()->lifetime = lifetime;
+        auto* particles = t->AddComponent<host::ParticleSystem>();
+        particles->duration = crushDuration;
+        particles->startLifetime = crushLifetime;
+        t->AddComponent<ParticleEffect>();
         return t;
     }
 
@@ -146,7 +154,7 @@ std::vector<ContentAssistantItem> BuildTemplateCatalogue(const TemplateDecorator
     Append(items, c.Finish("mixes"));
 
     for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"})
-        c.MakeEffect(key, crushLifetime);
+        c.MakeBurst(key);
     // The bubble goes when its clip ends, the lightning once an end is gone.
     c.Make("ScoreBubble")->AddComponent<ScoreBubble>();
     c.Make("Lightning")->AddComponent<Lightning>();

@@ -16,6 +16,7 @@
 #include "board/jelly.h"
 #include "board/slot.h"
 #include "board/weed.h"
+#include "chips/bomb_mix_effect.h"
 #include "chips/chip.h"
 #include "chips/chip_kind.h"
 #include "host/settings_store.h"
@@ -107,11 +108,7 @@ std::string ChipKindName(const Chip& chip) {
     const host::GameObject* go = chip.gameObject();
     if (!go) return "";
     if (const ChipKind* kind = go->GetComponent<ChipKind>()) return ClassName(*kind);
-    // Bomb-mix effects carry their own kind behaviour, named after the effect.
-    for (const auto& b : go->behaviours()) {
-        std::string name = ClassName(*b);
-        if (name.ends_with("MixEffect")) return name;
-    }
+    if (const BombMixEffect* mix = go->GetComponent<BombMixEffect>()) return ClassName(*mix);
     return "";
 }
 

@@ -15,7 +15,15 @@
 #include "board/slot_gravity.h"
 #include "board/wall.h"
 #include "board/weed.h"
+#include "chips/bomb_mix_effect.h"
 #include "chips/chip.h"
+#include "chips/color_mix_effect.h"
+#include "chips/cross_cross_mix_effect.h"
+#include "chips/lightning.h"
+#include "chips/particle_effect.h"
+#include "chips/score_bubble.h"
+#include "chips/simple_cross_mix_effect.h"
+#include "chips/simple_simple_mix_effect.h"
 #include "chips/color_bomb.h"
 #include "chips/cross_bomb.h"
 #include "chips/simple_bomb.h"
@@ -27,6 +35,7 @@
 #include "host/headless/frame_driver.h"
 #include "host/log.h"
 #include "host/object.h"
+#include "host/particle_system.h"
 #include "host/physics2d.h"
 #include "host/random.h"
 #include "host/settings_store.h"
@@ -84,8 +93,35 @@ Expectation Carries(std::string key) {
     return {key, [key](const host::GameObject& t) { EXPECT_NE(t.GetComponent<B>(), nullptr) << key; }};
 }
 
+template <class Effect>
+Expectation MixOf(std::string key) {
+    return {key, [key](const host::GameObject& t) {
+                const Chip* chip = t.GetComponent<Chip>();
+                ASSERT_NE(chip, nullptr) << key;
+                EXPECT_LT(chip->id, 0) << key << " never matches";
+                EXPECT_NE(t.GetComponent<Effect>(), nullptr) << key;
+                EXPECT_EQ(t.GetComponents<BombMixEffect>().size(), 1u) << key;
+                EXPECT_EQ(t.GetComponent<ChipKind>(), nullptr) << key;
+            }};
+}
+
+Expectation ColourMix(std::string key, Powerup bomb) {
+    return {key, [key, bomb](const host::GameObject& t) {
+                MixOf<ColorMixEffect>(key).check(t);
+                ASSERT_NE(t.GetComponent<ColorMixEffect>(), nullptr);
+                EXPECT_EQ(t.GetComponent<ColorMixEffect>()->targetBomb, bomb) << key;
+            }};
+}
+
+Expectation Burst(std::string key) {
+    return {key, [key](const host::GameObject& t) {
+                EXPECT_NE(t.GetComponent<ParticleEffect>(), nullptr) << key;
+                EXPECT_NE(t.GetComponent<host::ParticleSystem>(), nullptr) << key;
+            }};
+}
+
 Expectation Mark(std::string key) {
-    return {key, [](const host::GameObject&) {}};
+    return {key, [key](const host::GameObject& t) { EXPECT_TRUE(t.behaviours().empty()) << key; }};
 }
 
 std::vector<Expectation> Expected() {
@@ -119,13 +155,27 @@ std::vector<Expectation> Expected() {
         out.push_back(ChipOf<CrossBomb>("CrossBomb" + colours[id], id));
         out.push_back(ChipOf<ColorBomb>("ColorBomb" + colours[id], id));
     }
-    for (const char* key : {"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush",
-                            "StoneCrush", "ScoreBubble", "Lightning"})
-        out.push_back(Mark(key));
+    out.push_back(MixOf<CrossCrossMixEffect>("CrossCrossMixEffect"));
+    out.push_back(MixOf<SimpleSimpleMixEffect>("SimpleSimpleMixEffect"));
+    out.push_back(MixOf<SimpleCrossMixEffect>("SimpleCrossMixEffect"));
+    out.push_back(ColourMix("ColorColorMixEffect", Powerup::ColorBomb));
+    out.push_back(ColourMix("CrossColorMixEffect", Powerup::CrossBomb));
+    out.push_back(ColourMix("SimpleColorMixEffect", Powerup::SimpleBomb));
+    for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"})
+        out.push_back(Burst(key));
+    out.push_back(Carries<ScoreBubble>("ScoreBubble"));
+    out.push_back(Carries<Lightning>("Lightning"));
+    out.push_back(Mark("SugarDrop"));
+    out.push_back(Mark("ShineEffect"));
     return out;
 }
 
 TEST_F(TemplateCatalogueTest, EveryKeyTheGameAsksForIsThereWithItsBehaviours) {
+    // Every template the game copies, the mix table's included, is one of those expected.
+    EXPECT_EQ(byName.size(), Expected().size());
+    BombMixEffect::data.clear();
+    BombMixEffect::Initialize();
+    for (const auto& [pair, key] : BombMixEffect::data) EXPECT_NE(Template(key), nullptr) << key;
     for (const Expectation& e : Expected()) {
         host::GameObject* t = Template(e.key);
         ASSERT_NE(t, nullptr) << "no template " << e.key;
