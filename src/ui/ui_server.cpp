@@ -1,6 +1,8 @@
 #include "ui/ui_server.h"
 
+#include "ads/ad_manager.h"
 #include "host/time.h"
+#include "session/session_assistant.h"
 
 void UIServer::Awake() { main = this; }
 
@@ -31,3 +33,12 @@ void UIServer::ShowPreviousPage() { ShowPage(std::string(previousPage)); }
 void UIServer::HideAll() {}
 
 void UIServer::SetPause(bool p) { host::Time::SetTimeScale(p ? 0.0f : 1.0f); }
+
+void UIServer::ShowRewardedAd() {
+    AdManager* ads = AdManager::i();
+    if (ads->IsRewardedReady()) ads->ShowRewarded();
+}
+
+void UIServer::AdManager_AdRewarded() {
+    if (SessionAssistant::main) SessionAssistant::main->AddExtraMoves();
+}

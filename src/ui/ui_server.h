@@ -15,8 +15,8 @@ struct Page {
 };
 
 // The page manager: which page is current, and the page operations that game code and
-// buttons call. This stand-in keeps the page bookkeeping only; panels, their clips and the
-// meta-game actions arrive with the menus.
+// buttons call. This stand-in keeps the page bookkeeping and the rewarded continue; panels,
+// their clips and the other meta-game actions arrive with the menus.
 class UIServer : public host::Cloneable<UIServer> {
 public:
     static inline UIServer* main = nullptr;
@@ -35,6 +35,10 @@ public:
     void HideAll();
     // Stops the game clock (time scale 0) or lets it run (1).
     void SetPause(bool p);
+    // Shows a rewarded video when one is ready; nothing otherwise.
+    void ShowRewardedAd();
+    // A rewarded video was watched to the end: five extra moves.
+    void AdManager_AdRewarded();
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "host/random.h"
 #include "host/settings_store.h"
 #include "host/time.h"
+#include "session/session_assistant.h"
 #include "ui/ui_server.h"
 
 namespace {
@@ -67,6 +68,23 @@ TEST_F(UIServerTest, PauseStopsTheGameClock) {
     EXPECT_EQ(host::Time::timeScale(), 0);
     ui->SetPause(false);
     EXPECT_EQ(host::Time::timeScale(), 1);
+}
+
+TEST_F(UIServerTest, AWatchedVideoGivesFiveMovesOnlyWhileTheLevelIsPlayed) {
+    auto* session = host::GameObject::Create("SessionAssistant")->AddComponent<SessionAssistant>();
+    driver.Step();
+    ui->ShowPage("YouWin");
+    session->movesCount = 0;
+    session->isPlaying = false;
+    ui->AdManager_AdRewarded();
+    EXPECT_EQ(session->movesCount, 0);
+    EXPECT_EQ(ui->currentPage, "YouWin");
+    session->isPlaying = true;
+    session->wait = true;
+    ui->AdManager_AdRewarded();
+    EXPECT_EQ(session->movesCount, 5);
+    EXPECT_FALSE(session->wait);
+    EXPECT_EQ(ui->currentPage, "Field");
 }
 
 }  // namespace
