@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "host/random.h"
 #include "host/settings_store.h"
 #include "host/time.h"
 
@@ -21,6 +20,7 @@ void AudioAssistant::Awake() {
     music = sources.size() > 0 ? sources[0] : nullptr;
     sfx = sources.size() > 1 ? sources[1] : nullptr;
 
+    variantState_ = 0x5eed5011d5ULL;
     data.clear();
     data["ChipHit"] = chipHit;
     data["ChipCrush"] = chipCrush;
@@ -88,7 +88,7 @@ void AudioAssistant::Shot(std::string_view clip) {
     const Clips& variants = it->second;
     if (variants.empty()) return;
     mixBuffer.emplace_back(clip);
-    const int r = host::Random::Range(0, static_cast<int>(variants.size()));
+    const int r = main->PickVariant(static_cast<int>(variants.size()));
     if (host::AudioSource* source = main->sfx.Get()) {
         source->PlayOneShot(variants[static_cast<std::size_t>(r)], 1.0f);
         main->sounded.emplace_back(clip);
@@ -159,6 +159,15 @@ void AudioAssistant::SetMusic(bool enable) {
         musicVolume = 0;
         music->Stop();
     }
+}
+
+int AudioAssistant::PickVariant(int count) {
+    // splitmix64
+    std::uint64_t z = (variantState_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return count > 0 ? static_cast<int>(z % static_cast<std::uint64_t>(count)) : 0;
 }
 
 std::vector<std::string> AudioAssistant::TakeSounded() {

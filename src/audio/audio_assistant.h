@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -79,5 +80,9 @@ protected:
 
 private:
     host::Task MixBufferRoutine();
+    // A variant index below `count` from the assistant's own stream. Sounds never draw from the
+    // game's random numbers, so switching sound off does not change what a seed deals.
+    int PickVariant(int count);
+    std::uint64_t variantState_ = 0;
     host::Task CrossFade(host::AudioClipPtr clip);
 };

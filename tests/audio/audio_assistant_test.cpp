@@ -66,6 +66,17 @@ TEST_F(AudioAssistantTest, AnEffectSoundsOncePerMixingWindow) {
     EXPECT_EQ(a->TakeSounded(), (std::vector<std::string>{"ChipCrush"}));
 }
 
+TEST_F(AudioAssistantTest, EffectsNeverDrawFromTheGamesRandomNumbers) {
+    AudioAssistant* a = Make();
+    host::Random::InitState(9);
+    const std::uint32_t expected = host::Random::NextUInt();
+    host::Random::InitState(9);
+    AudioAssistant::Shot("ChipCrush");
+    AudioAssistant::Shot("SwapSuccess");
+    EXPECT_EQ(a->TakeSounded().size(), 2u);
+    EXPECT_EQ(host::Random::NextUInt(), expected);
+}
+
 TEST_F(AudioAssistantTest, UnknownNamesAndEmptyVariantListsStaySilent) {
     AudioAssistant* a = Make();
     AudioAssistant::Shot("NoSuchEffect");

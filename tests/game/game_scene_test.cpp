@@ -167,6 +167,7 @@ TEST_F(GameSceneTest, AuthoredMatchesResolveByTheScoringTableAndPlaceTheirPoweru
     EXPECT_EQ(kinds["SimpleBomb"], 1);
     EXPECT_EQ(kinds["CrossBomb"], 1);
     EXPECT_EQ(kinds["ColorBomb"], 1);
+    EXPECT_EQ(kinds["StoneChip"], 14) << "the generators of this level drop stones only";
 }
 
 TEST_F(GameSceneTest, TheDumpListsEveryCellOnceInBoardOrder) {

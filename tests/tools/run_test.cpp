@@ -197,6 +197,9 @@ TEST_F(RunTest, AuthoredMatchesAreResolvedScoredAndRefilled) {
     EXPECT_EQ(kinds["SimpleBomb"], 1);
     EXPECT_EQ(kinds["CrossBomb"], 1);
     EXPECT_EQ(kinds["ColorBomb"], 1);
+    // 17 chips matched, 3 of their cells hold the new power-ups: the generators (dropping
+    // stones only on this level) filled the other 14.
+    EXPECT_EQ(kinds["StoneChip"], 14);
     std::vector<std::string> sounds = d["sounds"];
     for (const char* name : {"ChipCrush", "CreateBomb", "CreateCrossBomb", "CreateColorBomb", "ChipHit"})
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), name), sounds.end()) << name;
@@ -259,6 +262,10 @@ TEST_F(RunTest, SettingsInTheDataDirReachTheGame) {
     ASSERT_EQ(o.dumps.size(), 1u);
     EXPECT_TRUE(o.dumps[0]["sounds"].empty()) << "sound is switched off";
     EXPECT_EQ(o.dumps[0]["settings"]["Best_Score_1"], 50);
+    const Outcome withSound = Chipfall({"run", "--level", (testData / "levels" / "authored_matches.json").string(),
+                                        "--seed", "7", "--script", (scenarios / "authored_matches.txt").string()});
+    ASSERT_EQ(withSound.dumps.size(), 1u);
+    EXPECT_EQ(withSound.dumps[0]["board"], o.dumps[0]["board"]) << "the sound switch changed the game";
 }
 
 // In process, as tests and tools call it: the same output as the program, and the scene is
