@@ -148,7 +148,8 @@ protected:
             for (int x = 0; x < w; ++x)
                 if (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)] == '#')
                     profile->slot[LevelProfile::Index(x, row)] = false;
-        for (const auto& [cell, level] : jelly) profile->jelly[LevelProfile::Index(cell.first, h - 1 - cell.second)] = level;
+        for (const auto& [cell, level] : jelly)
+            profile->jelly[LevelProfile::Index(cell.first, h - 1 - cell.second)] = level;
         fa->CreateField();
         for (int row = 0; row < h; ++row) {
             const int y = h - 1 - row;
@@ -163,7 +164,9 @@ protected:
     }
 
     // A w x h board of filler chips.
-    void Filled(int w, int h) { Draw(std::vector<std::string>(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'))); }
+    void Filled(int w, int h) {
+        Draw(std::vector<std::string>(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.')));
+    }
 
     // A power-up of kind `p` and colour `id` put into (x, y) in place of its chip, resting there.
     Chip* Bomb(int x, int y, Powerup p, int id) {
