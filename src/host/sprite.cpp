@@ -1,9 +1,11 @@
 #include "host/sprite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
+#include <vector>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,29 @@ std::map<std::string, SpriteAsset, std::less<>>& Registry() {
     return registry;
 }
 
+// The first `count` numbers of attribute `name` in an SVG start tag (separated by spaces
+// or commas; a unit such as "px" ends a number), or none when it is absent or shorter.
+std::optional<std::vector<double>> AttributeNumbers(const std::string& tag, const std::string& name, int count) {
+    const std::string key = name + "=\"";
+    std::size_t at = 0;
+    while ((at = tag.find(key, at)) != std::string::npos) {
+        if (at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t') break;
+        at += key.size();
+    }
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = tag.find('"', at + key.size());
+    std::istringstream in(tag.substr(at + key.size(), end - at - key.size()));
+    std::vector<double> out;
+    while (static_cast<int>(out.size()) < count) {
+        while (in.peek() == ' ' || in.peek() == ',') in.get();
+        double v = 0;
+        if (!(in >> v)) return std::nullopt;
+        out.push_back(v);
+        while (std::isalpha(in.peek())) in.get();
+    }
+    return out;
+}
+
 // The width and height of an SVG: its width/height attributes, else its viewBox.
 bool SvgSize(const std::filesystem::path& file, int& w, int& h) {
     std::ifstream in(file);
@@ -27,14 +52,13 @@ bool SvgSize(const std::filesystem::path& file, int& w, int& h) {
     const auto svg = head.find("<svg");
     if (svg == std::string::npos) return false;
     const std::string tag = head.substr(svg, head.find('>', svg) - svg);
-    std::smatch m;
-    double fw = 0, fh = 0;
-    if (std::regex_search(tag, m, std::regex(R"re(\bwidth="([0-9.]+))re"))) fw = std::stod(m[1]);
-    if (std::regex_search(tag, m, std::regex(R"re(\bheight="([0-9.]+))re"))) fh = std::stod(m[1]);
-    if ((fw <= 0 || fh <= 0) &&
-        std::regex_search(tag, m, std::regex(R"re(viewBox="\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+))re"))) {
-        fw = std::stod(m[1]);
-        fh = std::stod(m[2]);
+    double fw = AttributeNumbers(tag, "width", 1).value_or(std::vector<double>{0})[0];
+    double fh = AttributeNumbers(tag, "height", 1).value_or(std::vector<double>{0})[0];
+    if (fw <= 0 || fh <= 0) {
+        if (auto box = AttributeNumbers(tag, "viewBox", 4)) {
+            fw = (*box)[2];
+            fh = (*box)[3];
+        }
     }
     if (fw <= 0 || fh <= 0) return false;
     w = static_cast<int>(fw + 0.5);
