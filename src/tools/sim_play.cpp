@@ -1,0 +1,149 @@
+#include "tools/sim_play.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/limitation.h"
+#include "debug/debug_panel.h"
+#include "game/game_scene.h"
+#include "host/audio.h"
+#include "host/headless/frame_driver.h"
+#include "host/input.h"
+#include "host/object.h"
+#include "host/random.h"
+#include "host/screen.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "input/scripted_input.h"
+#include "session/session_assistant.h"
+#include "tools/sim_bot.h"
+#include "ui/ui_server.h"
+
+namespace {
+
+// Quiet seconds the bot waits before each move: longer than the resolution loop's pause on a
+// settled board, so a match left standing after a fall is resolved before the bot looks.
+constexpr double quietBeforeMove = 0.3;
+constexpr double step = 1.0 / 60.0;
+
+std::uint64_t Mix(std::uint64_t z) {
+    // splitmix64's finaliser: every input bit reaches every output bit.
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+std::string CurrentPage() { return UIServer::main ? UIServer::main->currentPage : std::string(); }
+
+bool IsResultPage(const std::string& page) { return page == "YouWin" || page == "LastYouWin" || page == "YouLose"; }
+
+// The bot may swap now: the session is live, its limit and target still open, and a moves
+// level has moves left (the board refuses a swap otherwise).
+bool MayMove(const SessionAssistant& s, const LevelProfile& profile) {
+    if (!s.isPlaying || s.wait || s.targetRoutineIsOver || s.limitationRoutineIsOver) return false;
+    if (profile.limitation == Limitation::Moves && s.movesCount < 1) return false;
+    return CurrentPage() == "Field";
+}
+
+bool SameCells(const Move& a, const Move& b) {
+    return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
+}
+
+// A fresh game world: empty scene, clock at zero, no input, default screen, silent audio,
+// settings in memory.
+void FreshWorld(std::uint64_t seed) {
+    host::SettingsStore::UseMemory();
+    host::SettingsStore::DeleteAll();
+    host::Scene::Clear();
+    host::Time::Reset();
+    host::Input::Reset();
+    host::Screen::Reset();
+    host::AudioDevice::Install(nullptr);
+    host::Random::InitState(seed);
+    DebugPanel::Reset();
+}
+
+}  // namespace
+
+std::uint64_t SimPlaySeed(std::uint64_t seed, int level, int play) {
+    return Mix(Mix(seed) ^ Mix((static_cast<std::uint64_t>(level) << 32) | static_cast<std::uint32_t>(play)));
+}
+
+int SimStars(const LevelProfile& profile, int score) {
+    int stars = 0;
+    for (int s : {profile.firstStarScore, profile.secondStarScore, profile.thirdStarScore})
+        if (score > s) stars += 1;
+    return stars;
+}
+
+SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit) {
+    SimPlayResult result;
+    FreshWorld(seed);
+    DebugPanel::CaptureLog();
+    BuildGameScene();
+    host::FrameDriver driver(step);
+    driver.Step();
+    LevelProfile::main = profile;
+    StartCurrentLevel();
+
+    const double start = host::Time::unscaledTime();
+    const auto elapsed = [&] { return host::Time::unscaledTime() - start; };
+    double quiet = 0;
+    // Moves the board refused since the last successful swap (two special chips that make no mix
+    // are swapped back): the bot tries another one first.
+    std::vector<Move> refused;
+    int swaps = 0;
+    while (true) {
+        const std::string page = CurrentPage();
+        SessionAssistant* s = SessionAssistant::main;
+        if (IsResultPage(page)) {
+            result.won = page != "YouLose";
+            break;
+        }
+        if (elapsed() >= limit) {
+            result.capped = true;
+            break;
+        }
+        // The out-of-moves offer: the bot declines it, as the page's close button does.
+        if (s && s->wait && page == "NoMoreMoves") s->Continue();
+
+        if (s && s->CanIWait()) quiet += host::Time::unscaledDeltaTime();
+        else quiet = 0;
+        if (s && quiet > quietBeforeMove && MayMove(*s, *profile)) {
+            std::vector<Move> moves = s->FindMoves();
+            std::vector<Move> fresh;
+            for (const Move& m : moves)
+                if (std::none_of(refused.begin(), refused.end(), [&](const Move& r) { return SameCells(r, m); }))
+                    fresh.push_back(m);
+            if (auto move = SimBot::Choose(bot, fresh.empty() ? moves : fresh)) {
+                const Side side = move->toX != move->fromX ? Side::Right : Side::Top;
+                ScriptedInput::Swap(driver, move->fromX, move->fromY, side);
+                quiet = 0;
+                if (s->swapEvent != swaps) {
+                    swaps = s->swapEvent;
+                    refused.clear();
+                } else {
+                    refused.push_back(*move);
+                }
+                continue;
+            }
+        }
+        driver.Step();
+        // A swap is counted when its animation ends, a few frames after the gesture.
+        if (SessionAssistant::main && SessionAssistant::main->swapEvent != swaps) {
+            swaps = SessionAssistant::main->swapEvent;
+            refused.clear();
+        }
+    }
+    result.movesUsed = swaps;
+    if (SessionAssistant::main) result.score = SessionAssistant::main->score;
+    result.stars = result.won ? SimStars(*profile, result.score) : 0;
+    result.seconds = elapsed();
+
+    host::Scene::Clear();
+    LevelProfile::main.reset();
+    DebugPanel::ReleaseLog();
+    return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/level_profile.h"
+#include "tools/sim_options.h"
+
+// The outcome of one simulated play of one level.
+struct SimPlayResult {
+    bool won = false;
+    // The play hit the simulated-time cap before a result page showed; it counts as not won.
+    bool capped = false;
+    int score = 0;
+    // Stars the level map shows after this play from a fresh save: 0 unless the play was won.
+    int stars = 0;
+    // Successful player swaps.
+    int movesUsed = 0;
+    // Simulated seconds from the level's start to its result page (or to the cap).
+    double seconds = 0;
+};
+
+// The seed of play `play` (0-based) of level `level` in a simulation seeded with `seed`: each
+// play gets its own stream, whatever the order or the process it runs in.
+std::uint64_t SimPlaySeed(std::uint64_t seed, int level, int play);
+
+// The stars the level map gives a best score of `score` on `profile`: every star score strictly
+// exceeded earns its star.
+int SimStars(const LevelProfile& profile, int score);
+
+// Plays `profile` once headless with the bot: a fresh game world seeded with `seed`, settings in
+// memory, the level started as its play button starts it; before each move the bot waits for a
+// quiet board, then presses and drags through the scripted input as a player's hand would. Ends
+// on the win or lose page, or after `limit` simulated seconds. Leaves the scene cleared.
+SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/sim_play.h"
+
+// Runs simulated plays in worker processes. The game keeps process-wide state (the scene, the
+// clock, the random generator), so every play gets a process of its own, forked from a parent
+// that never plays: a play's result cannot depend on which plays ran before it, and a report
+// is the same for any number of workers.
+class SimPool {
+public:
+    // One play to run: `run` is called in the worker and its result sent back through a pipe.
+    struct Job {
+        std::string name;  // names the play in a failure, e.g. "level 3, play 7"
+        std::function<SimPlayResult()> run;
+    };
+
+    // Runs every job with at most `workers` processes at a time, in job order. `done` is called
+    // in this process for every finished job (job index, result), in the order they finish.
+    // Returns "" when all succeeded, else one line about the first worker that failed; the other
+    // running workers are then waited for and no new ones started.
+    static std::string Run(const std::vector<Job>& jobs, int workers,
+                           const std::function<void(std::size_t, const SimPlayResult&)>& done);
+};
