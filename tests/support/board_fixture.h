@@ -3,39 +3,21 @@
 // A small board for the board tests: a catalogue of minimal templates, a session controller and
 // a board builder, a level profile edited in board coordinates, and frame stepping.
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "../support/scene_fixture.h"
 #include "board/block.h"
 #include "board/block_interface.h"
 #include "board/branch.h"
-#include "board/content_assistant.h"
-#include "board/field.h"
-#include "board/field_assistant.h"
-#include "board/jelly.h"
-#include "board/slot.h"
-#include "board/slot_for_chip.h"
 #include "board/slot_generator.h"
-#include "board/slot_gravity.h"
 #include "board/slot_teleport.h"
 #include "board/wall.h"
 #include "board/weed.h"
-#include "chips/chip.h"
 #include "chips/chip_kind.h"
 #include "chips/simple_chip.h"
 #include "chips/stone_chip.h"
 #include "chips/sugar_chip.h"
-#include "core/level_profile.h"
-#include "host/headless/frame_driver.h"
-#include "host/object.h"
-#include "host/random.h"
-#include "host/settings_store.h"
 #include "host/task.h"
-#include "host/time.h"
-#include "session/session_assistant.h"
 
 namespace board_test {
 
@@ -60,62 +42,21 @@ protected:
     }
 };
 
-inline const char* const kColors[6] = {"Red", "Green", "Blue", "Yellow", "Purple", "Orange"};
+inline const auto& kColors = scene_test::kColourNames;
 
-class BoardFixture : public ::testing::Test {
+class BoardFixture : public scene_test::SceneFixture {
 protected:
-    void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(seed);
-        Weed::all.clear();
-        Weed::lastSwapWithCrush = 0;
-
-        profile = std::make_shared<LevelProfile>();
-        LevelProfile::main = profile;
-        session = host::GameObject::Create("Session")->AddComponent<SessionAssistant>();
-        content = host::GameObject::Create("Content")->AddComponent<ContentAssistant>();
-        fa = host::GameObject::Create("Field")->AddComponent<FieldAssistant>();
-        RegisterTemplates();
-    }
-
-    void TearDown() override {
-        host::Scene::Clear();
-        LevelProfile::main = nullptr;
-        Weed::all.clear();
-    }
+    BoardFixture() : SceneFixture(12345) {}
 
     // --- Templates ------------------------------------------------------------------------
 
-    host::GameObject* Template(const std::string& name) {
-        host::GameObject* t = host::GameObject::CreateTemplate(name);
-        content->AddItem(t, "test");
-        return t;
-    }
-
-    template <class Kind>
-    Kind* ChipTemplate(const std::string& name, int id, int powerId, bool destroyable = true) {
-        host::GameObject* t = Template(name);
-        Chip* c = t->AddComponent<Chip>();
-        c->id = id;
-        c->powerId = powerId;
-        c->destroyable = destroyable;
-        return t->AddComponent<Kind>();
-    }
-
-    void RegisterTemplates() {
-        host::GameObject* slot = Template("SlotEmpty");
-        slot->AddComponent<Slot>()->gravity = true;
-        slot->AddComponent<SlotForChip>();
-        slot->AddComponent<SlotGravity>();
-        Template("Jelly")->AddComponent<Jelly>()->sprites = {"jelly1", "jelly2", "jelly3"};
+    void RegisterTemplates() override {
+        CellTemplates();
         Template("Block")->AddComponent<Block>()->sprites = {"block1", "block2", "block3"};
         Template("Weed")->AddComponent<Weed>();
         Template("Branch")->AddComponent<Branch>();
         Template("Wall")->AddComponent<Wall>();
-        for (const char* mark : {"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush"})
-            Template(mark);
+        MarkTemplates({"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush"});
         for (int i = 0; i < 6; ++i) {
             const std::string color = kColors[i];
             ChipTemplate<SimpleChip>("SimpleChip" + color, i, 0);
@@ -129,14 +70,6 @@ protected:
 
     // --- Profile in board coordinates ------------------------------------------------------
 
-    // A w x h board of random chips, no generators, no walls.
-    void Board(int w, int h) {
-        profile->width = w;
-        profile->height = h;
-        profile->generator.fill(false);
-        profile->sugarDrop.fill(false);
-    }
-    std::size_t At(int x, int y) const { return LevelProfile::Index(x, profile->height - 1 - y); }
     void Hole(int x, int y) { profile->slot[At(x, y)] = false; }
     void ChipCode(int x, int y, int code) { profile->chip[At(x, y)] = code; }
     // Every cell without a chip.
@@ -158,23 +91,17 @@ protected:
     // --- Running ---------------------------------------------------------------------------
 
     void Build() { fa->CreateField(); }
-    void Step(long frames = 1) { driver.StepFrames(frames); }
-    // Steps until nothing moves on the board (at most `seconds`); whether it settled.
+    // Steps until nothing falls and nothing holds the board still (at most `seconds`); whether it
+    // settled.
     bool Settle(double seconds = 10) {
         return driver.StepUntil([this] { return session->gravity == 0 && session->matching == 0; }, seconds);
     }
 
-    Slot* S(int x, int y) const { return fa->GetSlot(x, y); }
-    Chip* ChipAt(int x, int y) const {
-        Slot* s = S(x, y);
-        return s ? s->GetChip() : nullptr;
-    }
     // Whether the chip in (x, y) rests on its cell.
     bool RestsAt(int x, int y) const {
         Chip* c = ChipAt(x, y);
         return c && c->gameObject()->position() == S(x, y)->gameObject()->position();
     }
-    Field& F() const { return *fa->field; }
     int GridChip(int x, int y) const { return F().chips[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
     int GridBlock(int x, int y) const { return F().blocks[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
     // Counts one session event, as a swap or a resolved match does.
@@ -187,13 +114,6 @@ protected:
             if (!c->gameObject()->IsDestroyPending() && c->gameObject()->name().rfind(prefix, 0) == 0) ++n;
         return n;
     }
-
-    std::uint64_t seed = 12345;
-    std::shared_ptr<LevelProfile> profile;
-    SessionAssistant* session = nullptr;
-    ContentAssistant* content = nullptr;
-    FieldAssistant* fa = nullptr;
-    host::FrameDriver driver;
 };
 
 }  // namespace board_test

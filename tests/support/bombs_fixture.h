@@ -5,24 +5,14 @@
 // builder and the animation controller; a board drawn as text and frame stepping. No session
 // tasks run, so nothing resolves matches unless a test asks for it.
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "board/block.h"
-#include "board/content_assistant.h"
-#include "board/field.h"
-#include "board/field_assistant.h"
-#include "board/jelly.h"
-#include "board/slot.h"
-#include "board/slot_for_chip.h"
-#include "board/slot_gravity.h"
 #include "chips/bomb_mix_effect.h"
-#include "chips/chip.h"
 #include "chips/color_bomb.h"
 #include "chips/color_mix_effect.h"
 #include "chips/cross_bomb.h"
@@ -34,74 +24,38 @@
 #include "chips/simple_cross_mix_effect.h"
 #include "chips/simple_simple_mix_effect.h"
 #include "chips/stone_chip.h"
-#include "core/level_profile.h"
 #include "core/powerup.h"
-#include "host/headless/frame_driver.h"
 #include "host/line_renderer.h"
-#include "host/object.h"
-#include "host/random.h"
-#include "host/settings_store.h"
 #include "host/text_mesh.h"
-#include "host/time.h"
 #include "input/animation_assistant.h"
-#include "session/session_assistant.h"
 
 namespace bombs_test {
 
-inline const char* const kColours[6] = {"Red", "Green", "Blue", "Yellow", "Purple", "Orange"};
+inline const auto& kColours = scene_test::kColourNames;
 
 // A cell in board coordinates.
 using Cell = std::pair<int, int>;
 using Cells = std::set<Cell>;
 
-class BombsFixture : public ::testing::Test {
+class BombsFixture : public scene_test::SceneFixture {
 protected:
-    void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(seed);
-        BombMixEffect::Initialize();
+    BombsFixture() : SceneFixture(5150) {}
 
-        profile = std::make_shared<LevelProfile>();
-        LevelProfile::main = profile;
-        session = host::GameObject::Create("Session")->AddComponent<SessionAssistant>();
-        content = host::GameObject::Create("Content")->AddComponent<ContentAssistant>();
-        fa = host::GameObject::Create("Field")->AddComponent<FieldAssistant>();
-        animation = host::GameObject::Create("Animation")->AddComponent<AnimationAssistant>();
-        RegisterTemplates();
+    void SetUp() override {
+        BombMixEffect::Initialize();
+        SceneFixture::SetUp();
     }
 
-    void TearDown() override {
-        host::Scene::Clear();
-        LevelProfile::main = nullptr;
+    void AddControllers() override {
+        animation = host::GameObject::Create("Animation")->AddComponent<AnimationAssistant>();
     }
 
     // --- Templates ------------------------------------------------------------------------
 
-    host::GameObject* Template(const std::string& name) {
-        host::GameObject* t = host::GameObject::CreateTemplate(name);
-        content->AddItem(t, "test");
-        return t;
-    }
-
-    template <class Kind>
-    Kind* ChipTemplate(const std::string& name, int id, int powerId) {
-        host::GameObject* t = Template(name);
-        Chip* c = t->AddComponent<Chip>();
-        c->id = id;
-        c->powerId = powerId;
-        return t->AddComponent<Kind>();
-    }
-
-    void RegisterTemplates() {
-        host::GameObject* slot = Template("SlotEmpty");
-        slot->AddComponent<Slot>()->gravity = true;
-        slot->AddComponent<SlotForChip>();
-        slot->AddComponent<SlotGravity>();
-        Template("Jelly")->AddComponent<Jelly>()->sprites = {"jelly1", "jelly2", "jelly3"};
+    void RegisterTemplates() override {
+        CellTemplates();
         Template("Block")->AddComponent<Block>()->sprites = {"block1", "block2", "block3"};
-        for (const char* mark : {"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "StoneCrush"}) Template(mark);
+        MarkTemplates({"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "StoneCrush"});
         for (int i = 0; i < 6; ++i) {
             const std::string colour = kColours[i];
             ChipTemplate<SimpleChip>("SimpleChip" + colour, i, 0);
@@ -138,18 +92,9 @@ protected:
     void Draw(const std::vector<std::string>& rows) {
         const int h = static_cast<int>(rows.size());
         const int w = static_cast<int>(rows.front().size());
-        profile->width = w;
-        profile->height = h;
+        LayOut(rows);
         profile->chipCount = 6;
-        profile->generator.fill(false);
-        profile->sugarDrop.fill(false);
-        profile->chip.fill(-1);
-        for (int row = 0; row < h; ++row)
-            for (int x = 0; x < w; ++x)
-                if (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)] == '#')
-                    profile->slot[LevelProfile::Index(x, row)] = false;
-        for (const auto& [cell, level] : jelly)
-            profile->jelly[LevelProfile::Index(cell.first, h - 1 - cell.second)] = level;
+        for (const auto& [cell, level] : jelly) profile->jelly[At(cell.first, cell.second)] = level;
         fa->CreateField();
         for (int row = 0; row < h; ++row) {
             const int y = h - 1 - row;
@@ -170,10 +115,7 @@ protected:
 
     // A power-up of kind `p` and colour `id` put into (x, y) in place of its chip, resting there.
     Chip* Bomb(int x, int y, Powerup p, int id) {
-        if (Chip* old = ChipAt(x, y)) {
-            old->ParentRemove();
-            host::GameObject::DestroyImmediate(old->gameObject());
-        }
+        RemoveChip(x, y);
         switch (p) {
             case Powerup::SimpleBomb: return fa->GetNewBomb(x, y, CellPos(x, y), id);
             case Powerup::CrossBomb: return fa->GetNewCrossBomb(x, y, CellPos(x, y), id);
@@ -195,23 +137,11 @@ protected:
         BombMixEffect::Mix(a, b, S(x, y)->slotForChip.Get());
     }
 
-    void Step(long frames = 1) { driver.StepFrames(frames); }
-    void StepSeconds(double seconds) { Step(static_cast<long>(seconds * 60 + 0.5)); }
-    // Steps until the board is quiet (at most `seconds`); whether it became quiet.
-    bool Settle(double seconds = 10) {
-        return driver.StepUntil([this] { return session->CanIWait(); }, seconds);
-    }
-
     // Steps until no mix effect is left and the board is quiet (at most `seconds`).
     bool Finish(double seconds = 10) {
         return driver.StepUntil([this] { return session->CanIWait() && Count<BombMixEffect>() == 0; }, seconds);
     }
 
-    Slot* S(int x, int y) const { return fa->GetSlot(x, y); }
-    Chip* ChipAt(int x, int y) const {
-        Slot* s = S(x, y);
-        return s ? s->GetChip() : nullptr;
-    }
     host::Vector3 CellPos(int x, int y) const { return fa->CellPosition(x, y); }
 
     // Every existing cell that holds no chip.
@@ -231,15 +161,9 @@ protected:
         return n;
     }
 
-    std::uint64_t seed = 5150;
     // Jelly levels by cell, laid before the board is built.
     std::vector<std::pair<Cell, int>> jelly;
-    std::shared_ptr<LevelProfile> profile;
-    SessionAssistant* session = nullptr;
-    ContentAssistant* content = nullptr;
-    FieldAssistant* fa = nullptr;
     AnimationAssistant* animation = nullptr;
-    host::FrameDriver driver;
 };
 
 }  // namespace bombs_test

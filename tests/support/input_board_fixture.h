@@ -4,12 +4,11 @@
 // links, plain chips with colliders resting on them, a session, a camera and the two input
 // controllers, stepped with the fixed-step driver.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "board/block_interface.h"
 #include "board/field.h"
 #include "board/field_assistant.h"
@@ -37,8 +36,10 @@ public:
     bool CanBeCrushedByNearSlot() override { return true; }
 };
 
-class InputBoardFixture : public ::testing::Test {
+class InputBoardFixture : public scene_test::HostFixture {
 public:
+    InputBoardFixture() : HostFixture(7) {}
+
     // Colours by row, top row first; -1 leaves the cell empty.
     std::vector<std::vector<int>> layout = {
         {3, 4, 3, 4},
@@ -54,17 +55,14 @@ public:
     host::Camera* camera = nullptr;
 
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(7);
+        HostFixture::SetUp();
         host::Input::Reset();
         host::Screen::SetSize(720, 1280);
         Build();
     }
 
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         host::Input::Reset();
         host::Screen::Reset();
         LevelProfile::main.reset();

@@ -23,8 +23,6 @@ class TargetsFixture : public session_test::SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        Weed::all.clear();
-        Weed::lastSwapWithCrush = 0;
         DebugPanel::Reset();
         ui = host::GameObject::Create("UI")->AddComponent<UIServer>();
         if (!content->content.count("Block")) Template("Block")->AddComponent<Block>()->sprites = {"b1", "b2", "b3"};
@@ -40,14 +38,8 @@ protected:
             if (t && t->GetComponent<Chip>() && !t->GetComponent<host::Animation>()) t->AddComponent<host::Animation>();
     }
 
-    void TearDown() override {
-        Weed::all.clear();
-        SessionFixture::TearDown();
-    }
-
     // Starts one of the session's tasks on the controller.
     host::TaskRef Run(host::Task task) { return session->StartTask(std::move(task)); }
-    void StepSeconds(double seconds) { Step(static_cast<long>(seconds * 60.0 + 0.5)); }
     // Steps until `done` holds, at most `seconds`; whether it held.
     bool StepUntil(const std::function<bool()>& done, double seconds = 30) { return driver.StepUntil(done, seconds); }
 
@@ -65,8 +57,6 @@ protected:
     }
 
     const std::string& Page() const { return ui->currentPage; }
-    // The profile cell of board cell (x, y) on a board of the profile's height.
-    std::size_t At(int x, int y) const { return LevelProfile::Index(x, profile->height - 1 - y); }
 
     // The chip sitting in every cell, by cell, x outer and y inner.
     std::vector<Chip*> Chips() const {
