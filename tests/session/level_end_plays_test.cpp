@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../support/game_run.h"
+#include "../support/temp_dir.h"
 #include "core/limitation.h"
 #include "host/object.h"
 #include "host/settings_store.h"
@@ -25,25 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path levels = fs::path(CHIPFALL_TEST_DATA_DIR) / "levels";
-const fs::path scenarios = fs::path(CHIPFALL_TEST_DATA_DIR).parent_path() / "scenarios";
-
-// A fresh data folder for one play.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "chipfall-ends-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+const fs::path levels = game_run::testData / "levels";
 
 struct Play {
     int status = -1;
@@ -55,16 +38,14 @@ struct Play {
 Play RunPlay(const std::string& level, const std::string& script, std::uint64_t seed, const fs::path& dataDir) {
     RunOptions options;
     options.levelFile = levels / (level + ".json");
-    options.script = scenarios / (script + ".txt");
+    options.script = game_run::scenarios / (script + ".txt");
     options.seed = seed;
     options.dataDir = dataDir;
-    std::ostringstream out, err;
+    game_run::Printed printed = game_run::Run(options);
     Play p;
-    p.status = RunGame(options, out, err);
-    p.err = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) p.dumps.push_back(json::parse(line));
+    p.status = printed.status;
+    p.err = std::move(printed.err);
+    p.dumps = std::move(printed.dumps);
     for (const auto& entry : fs::directory_iterator(dataDir))
         if (entry.path().extension() == ".json") {
             std::ifstream in(entry.path());
@@ -138,7 +119,7 @@ protected:
         host::Scene::Clear();
         host::SettingsStore::UseMemory();
     }
-    TempDir data;
+    TempDir data{"chipfall-ends-"};
 };
 
 TEST_P(LevelEndPlays, EndAsTheTargetAndTheLimitSay) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/game_run.h"
+#include "../support/temp_dir.h"
 #include "host/object.h"
 #include "host/settings_store.h"
 #include "tools/run.h"
@@ -17,32 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path testData = CHIPFALL_TEST_DATA_DIR;
-const fs::path scenarios = fs::path(CHIPFALL_TEST_DATA_DIR).parent_path() / "scenarios";
+using game_run::scenarios;
+using game_run::testData;
 
-// A fresh folder for one test: the data dir, the scripts it writes, the captured output.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "chipfall-run-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<nlohmann::json> dumps;
-};
+// What a run printed: the program's, like the in-process run's.
+using Outcome = game_run::Printed;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -95,7 +76,7 @@ protected:
         return o;
     }
 
-    TempDir tmp;
+    TempDir tmp{"chipfall-run-"};
 
 private:
     int scripts_ = 0;
@@ -275,12 +256,12 @@ TEST_F(RunTest, RunsInProcessLikeTheProgram) {
     options.levelFile = testData / "levels" / "authored_matches.json";
     options.seed = 7;
     options.script = scenarios / "authored_matches.txt";
-    std::ostringstream out, err;
-    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const Outcome inProcess = game_run::Run(options);
+    ASSERT_EQ(inProcess.status, 0) << inProcess.err;
     EXPECT_EQ(host::Scene::ObjectCount(), 0u);
     const Outcome program = Chipfall({"run", "--level", options.levelFile->string(), "--seed", "7", "--script",
                                       options.script.string()});
-    EXPECT_EQ(out.str(), program.out);
+    EXPECT_EQ(inProcess.out, program.out);
 }
 
 }  // namespace
