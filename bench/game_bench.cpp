@@ -1,0 +1,110 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "bench_game.h"
+#include "board/field_assistant.h"
+#include "session/session_assistant.h"
+
+// Frames of a headless play on a settled 9 x 9 board: what every behaviour costs when nothing
+// happens.
+static void BM_FrameQuietBoard(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 1);
+    game.WaitQuiet(1.0);
+    for (auto _ : state) game.Step();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameQuietBoard);
+
+// Frames while the board is busy: swap animations, destructions, falls and refills. Each time
+// the board falls quiet it is left to settle and the best move is swapped, both untimed (the
+// resolution loop needs a short quiet spell to look for standing matches), and the frames of
+// what the swap sets off are timed.
+static void BM_FrameCascade(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 2);
+    game.WaitQuiet();
+    for (auto _ : state) {
+        if (game.Quiet()) {
+            state.PauseTiming();
+            double quiet = 0;
+            while (game.Quiet() && quiet <= 0.3) {
+                game.Step();
+                quiet += 1.0 / 60.0;
+            }
+            // A shuffle brings moves back on a board without any.
+            if (game.Quiet()) game.SwapBest();
+            state.ResumeTiming();
+        }
+        game.Step();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["swaps"] = SessionAssistant::main->swapEvent;
+    state.counters["score"] = SessionAssistant::main->score;
+}
+BENCHMARK(BM_FrameCascade);
+
+// The move search over a full settled 9 x 9 board.
+static void BM_FindMoves(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 3);
+    game.WaitQuiet(1.0);
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        auto found = SessionAssistant::main->FindMoves();
+        moves = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["moves"] = static_cast<double>(moves);
+}
+BENCHMARK(BM_FindMoves);
+
+// The match analysis of every holder of a full settled 9 x 9 board: what the resolution loop
+// looks at while nothing matches.
+static void BM_FindSolutionsFullBoard(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 4);
+    game.WaitQuiet(1.0);
+    for (auto _ : state) {
+        auto found = SessionAssistant::main->FindSolutions();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindSolutionsFullBoard);
+
+// Resolving a match on a full board: the analysis of every holder, then scoring and destroying
+// the best match and making its power-up. The match is set up, untimed, by exchanging the chips
+// of the best move in their holders; the board then settles untimed.
+static void BM_ResolveMatchFullBoard(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 5);
+    game.WaitQuiet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Move> m;
+        while (!(m = BenchGame::BestMove())) game.Step();
+        SessionAssistant::main->AnalizSwap(*m);
+        state.ResumeTiming();
+        auto found = SessionAssistant::main->FindSolutions();
+        if (!found.empty()) {
+            const auto best = std::max_element(found.begin(), found.end(),
+                                               [](const Solution& a, const Solution& b) { return a.potencial < b.potencial; });
+            benchmark::DoNotOptimize(SessionAssistant::main->MatchSolution(*best));
+        }
+        state.PauseTiming();
+        game.WaitQuiet();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ResolveMatchFullBoard)->Iterations(300);
+
+// Building a 9 x 9 board: field, cells, first chips. The old board goes at the end of the
+// frame that follows, untimed.
+static void BM_CreateField(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 6);
+    game.Step();
+    for (auto _ : state) {
+        FieldAssistant::main->CreateField();
+        state.PauseTiming();
+        game.Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateField);
