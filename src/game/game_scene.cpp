@@ -5,12 +5,16 @@
 #include "board/content_assistant.h"
 #include "board/field_assistant.h"
 #include "core/level_profile.h"
+#include "game/template_catalogue.h"
+#include "game/template_looks.h"
 #include "host/audio.h"
 #include "host/camera.h"
+#include "host/log.h"
 #include "host/object.h"
 #include "input/animation_assistant.h"
 #include "input/control_assistant.h"
 #include "session/session_assistant.h"
+#include "tools/assets_dir.h"
 #include "ui/field_camera.h"
 #include "ui/ui_server.h"
 
@@ -35,7 +39,8 @@ const std::vector<std::string>& GamePageNames() {
     return names;
 }
 
-void BuildGameScene(const GameSceneOptions& options) {
+bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
+    if (!LoadTemplateLooks(options.assets.empty() ? DefaultAssetsDir() : options.assets, error)) return false;
     host::Ref<host::Camera> camera;
     Controller("FieldCamera", [&](host::GameObject* go) {
         camera = go->AddComponent<host::Camera>();
@@ -48,7 +53,7 @@ void BuildGameScene(const GameSceneOptions& options) {
         SoundBank::Fill(*go->AddComponent<AudioAssistant>());
     });
     Controller("ContentAssistant", [&](host::GameObject* go) {
-        go->AddComponent<ContentAssistant>()->cItems = BuildTemplateCatalogue(options.decorate);
+        go->AddComponent<ContentAssistant>()->cItems = BuildTemplateCatalogue(DecorateTemplate);
     });
     Controller("FieldAssistant", [](host::GameObject* go) { go->AddComponent<FieldAssistant>(); });
     Controller("SessionAssistant", [](host::GameObject* go) { go->AddComponent<SessionAssistant>(); });
@@ -61,6 +66,13 @@ void BuildGameScene(const GameSceneOptions& options) {
         ui->defaultPage = options.defaultPage;
         for (const std::string& name : GamePageNames()) ui->pages.push_back(Page{name, {}});
     });
+    AddBackdrop();
+    return true;
+}
+
+void BuildGameScene(const GameSceneOptions& options) {
+    std::string error;
+    if (!BuildGameScene(options, error)) host::Log::Error("the game screen has no looks: " + error);
 }
 
 void StartCurrentLevel() {

@@ -1,23 +1,28 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "game/template_catalogue.h"
-
 // How the game screen is assembled.
 struct GameSceneOptions {
-    // Gives each object template its look; empty headless.
-    TemplateDecorator decorate;
+    // The game's data folder the looks come from; empty for the game's own.
+    std::filesystem::path assets;
     // The page shown on the first frame.
     std::string defaultPage = "LevelList";
 };
 
-// Creates the game screen's controllers, each on its own scene object named after it, in this
-// order: FieldCamera (with the host camera), AudioAssistant (music and effects sources, the
-// sounds), ContentAssistant (the template catalogue), FieldAssistant, SessionAssistant,
+// Creates the game screen, the same in the window and headless (where it draws through the
+// null renderer): loads the looks of `options.assets` (LoadTemplateLooks), then the
+// controllers, each on its own scene object named after it, in this order: FieldCamera (with
+// the host camera), AudioAssistant (music and effects sources, the sounds), ContentAssistant
+// (the template catalogue, every template with its look), FieldAssistant, SessionAssistant,
 // AnimationAssistant, ControlAssistant (reading through the board camera) and UIServer (the
-// page table). Every controller wakes in this call; their first frame is the scene's next.
+// page table); then the backdrop (AddBackdrop). Every controller wakes in this call; their
+// first frame is the scene's next. False with a reason, and nothing built, when the looks
+// cannot be read.
+bool BuildGameScene(const GameSceneOptions& options, std::string& error);
+// The same, logging the reason.
 void BuildGameScene(const GameSceneOptions& options = {});
 
 // The page names the game asks for, in the page table of the screen.

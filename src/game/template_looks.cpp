@@ -1,7 +1,9 @@
 #include "game/template_looks.h"
 
 #include <array>
+#include <map>
 #include <string_view>
+#include <vector>
 
 #include "game/backdrop_fit.h"
 #include "game/board_frame.h"
@@ -65,10 +67,12 @@ Color WithAlpha(Color c, float a) {
     return c;
 }
 
-// A burst of particles of `art` from the object's centre.
+// A burst of particles of `art` from the object's centre. An object that has a particle system
+// already (a crush effect's template) gets this look on it: ParticleEffect reads the first.
 host::ParticleSystem* Burst(GameObject* go, const std::string& art, int count, Color colour, float speedMin,
                             float speedMax, float sizeMin, float sizeMax, float life, float gravity = 0) {
-    auto* ps = go->AddComponent<host::ParticleSystem>();
+    auto* ps = go->GetComponent<host::ParticleSystem>();
+    if (!ps) ps = go->AddComponent<host::ParticleSystem>();
     ps->texture = art;
     ps->duration = 0.05f;
     ps->bursts = {{0, count}};
@@ -163,7 +167,22 @@ bool DecorateColoured(GameObject* t, const std::string& key) {
 
 }  // namespace
 
-bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error) {
+namespace {
+
+// What the looks of one assets folder drew from its files: read once per process, so that a
+// simulator playing thousands of games touches the disk for the first only.
+struct LoadedLooks {
+    std::vector<host::SpriteAsset> sprites;
+    std::vector<std::string> layers;
+    std::vector<host::AnimationClip> clips;
+};
+
+std::map<std::filesystem::path, LoadedLooks>& LoadedFolders() {
+    static std::map<std::filesystem::path, LoadedLooks> folders;
+    return folders;
+}
+
+bool ReadLooks(const std::filesystem::path& assets, std::string& error) {
     host::Sprite::ClearRegistry();
     if (!host::Sprite::LoadArt(assets / "art", error)) return false;
     const std::filesystem::path layers = assets / "sorting_layers.json";
@@ -175,6 +194,32 @@ bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error) 
     host::AnimationClips::Clear();
     const std::filesystem::path clips = assets / "clips";
     if (std::filesystem::exists(clips) && !host::AnimationClips::LoadFolder(clips, error)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error) {
+    const std::filesystem::path key = assets.lexically_normal();
+    auto& folders = LoadedFolders();
+    auto it = folders.find(key);
+    if (it == folders.end()) {
+        if (!ReadLooks(assets, error)) return false;
+        LoadedLooks looks;
+        for (const std::string& name : host::Sprite::Names()) looks.sprites.push_back(*host::Sprite::Find(name));
+        looks.layers = host::SortingLayers::Names();
+        for (const std::string& name : host::AnimationClips::Names())
+            looks.clips.push_back(*host::AnimationClips::Find(name));
+        folders.emplace(key, std::move(looks));
+        return true;
+    }
+    // The registries may have been changed since (tests add clips of their own): put back
+    // exactly what the folder holds.
+    host::Sprite::ClearRegistry();
+    for (const host::SpriteAsset& sprite : it->second.sprites) host::Sprite::Register(sprite);
+    host::SortingLayers::Set(it->second.layers);
+    host::AnimationClips::Clear();
+    for (const host::AnimationClip& clip : it->second.clips) host::AnimationClips::Add(clip);
     return true;
 }
 

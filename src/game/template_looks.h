@@ -7,8 +7,10 @@ namespace host {
 class GameObject;
 }
 
-// Loads what the looks draw with from the assets folder: the art registry (art/), the drawing
-// layers (sorting_layers.json) and the animation clips (clips/). False with a reason.
+// Loads what the looks draw with from the assets folder: the art registry (art/, sizes only,
+// nothing rasterised), the drawing layers (sorting_layers.json) and the animation clips
+// (clips/). A folder's files are read once per process; later calls put the same registries
+// back from memory. False with a reason.
 bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error);
 
 // Gives the template of `key` its look: sprite renderers, clips, trails and particles on it

@@ -126,7 +126,15 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     FreshWorld(options.seed);
     DebugPanel::CaptureLog();
-    BuildGameScene();
+    GameSceneOptions scene;
+    scene.assets = options.assets;
+    std::string error;
+    if (!BuildGameScene(scene, error)) {
+        err << "chipfall run: " << error << "\n";
+        host::Scene::Clear();
+        DebugPanel::ReleaseLog();
+        return RunDriver::badScript;
+    }
     RunDriver driver(options.step, options.limit, scriptName, out, err);
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
     driver.frames().Step();

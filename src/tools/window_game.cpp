@@ -7,7 +7,6 @@
 #include "core/level_file.h"
 #include "core/level_profile.h"
 #include "game/game_scene.h"
-#include "game/template_looks.h"
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
 #include "host/object.h"
@@ -16,6 +15,11 @@
 #include "host/time.h"
 #include "tools/assets_dir.h"
 #include "tools/settings_file.h"
+#include "tools/window_level_flow.h"
+#include "host/application.h"
+#include "ui/level_hud.h"
+#include "ui/result_screen.h"
+#include "ui/ui_strings.h"
 
 namespace {
 
@@ -31,6 +35,23 @@ std::string LevelFileName(int number) {
     std::string digits = std::to_string(number);
     while (digits.size() < 3) digits.insert(digits.begin(), '0');
     return digits + ".json";
+}
+
+// The level display, the result pages and, standing in for the level map, restart, next level
+// and quit from the level files.
+void AddWindowInterface(const std::filesystem::path& assets) {
+    host::Application::ResetQuit();
+    LevelHud::Create();
+    host::GameObject* go = host::GameObject::Create("WindowLevelFlow");
+    auto* flow = go->AddComponent<WindowLevelFlow>();
+    flow->assets = assets;
+    auto* results = go->AddComponent<ResultScreen>();
+    results->paintOrder = 20;
+    host::Ref<WindowLevelFlow> ref = flow;
+    results->onRestart = [ref] { if (ref) ref->Restart(); };
+    results->onNext = [ref] { if (ref) ref->Next(); };
+    results->onQuit = [ref] { if (ref) ref->Quit(); };
+    results->hasNextLevel = [ref] { return ref && ref->HasNextLevel(); };
 }
 
 }  // namespace
@@ -120,9 +141,9 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
             return false;
         }
         profile = level.profile;
+        profile->level = *options.levelNumber;
     }
-    if (!LoadTemplateLooks(options.assets, error)) return false;
-
+    if (!UiStrings::Load(options.assets / "ui" / "strings.json", error)) return false;
     if (options.dataDir || persistentSettings) {
         const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
         std::error_code ec;
@@ -140,9 +161,9 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     host::Time::Reset();
     host::Random::InitState(options.seed);
     GameSceneOptions scene;
-    scene.decorate = [](host::GameObject* t, const std::string& key) { DecorateTemplate(t, key); };
-    BuildGameScene(scene);
-    AddBackdrop();
+    scene.assets = options.assets;
+    if (!BuildGameScene(scene, error)) return false;
+    AddWindowInterface(options.assets);
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
     host::FrameDriver(1.0 / 60.0).Step();
     if (profile) {

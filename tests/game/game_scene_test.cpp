@@ -15,14 +15,19 @@
 #include "core/level_profile.h"
 #include "debug/debug_panel.h"
 #include "game/game_scene.h"
+#include "host/animation.h"
+#include "host/animation_clips.h"
 #include "host/audio.h"
 #include "host/camera.h"
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
 #include "host/object.h"
+#include "host/particle_system.h"
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
+#include "host/sprite.h"
+#include "host/sprite_renderer.h"
 #include "host/time.h"
 #include "input/animation_assistant.h"
 #include "input/control_assistant.h"
@@ -183,6 +188,50 @@ TEST_F(GameSceneTest, TheDumpListsEveryCellOnceInBoardOrder) {
     EXPECT_EQ(cells[9]["y"], 1);
     EXPECT_FALSE(dump["sounds"].empty());
     EXPECT_TRUE(RunDump()["sounds"].empty()) << "sounds are listed once, by the dump after them";
+}
+
+// The scene is the window's, drawn through the null renderer: every template has its look,
+// its clips and (for the crush effects) one particle system that both draws and times it.
+TEST_F(GameSceneTest, TemplatesCarryTheLooksOfTheWindow) {
+    const auto& content = ContentAssistant::main->content;
+    auto templateOf = [&](const std::string& key) -> host::GameObject* {
+        auto it = content.find(key);
+        return it == content.end() ? nullptr : it->second.Get();
+    };
+    for (const char* key : {"SimpleChipRed", "SimpleBombBlue", "CrossBombGreen", "ColorBombYellow", "Stone",
+                            "SimpleSimpleMixEffect", "CrossColorMixEffect"}) {
+        host::GameObject* t = templateOf(key);
+        ASSERT_NE(t, nullptr) << key;
+        EXPECT_NE(t->GetComponent<host::SpriteRenderer>(), nullptr) << key;
+        EXPECT_NE(t->GetComponent<host::Animation>(), nullptr) << key;
+    }
+    for (const char* clip : {"SimpleBump", "CrossBump", "ColorBump", "Minimizing", "Flashing", "ColorMix"})
+        EXPECT_NE(host::AnimationClips::Find(clip), nullptr) << clip;
+    EXPECT_NE(host::Sprite::Find("chip_red"), nullptr);
+    for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"}) {
+        host::GameObject* t = templateOf(key);
+        ASSERT_NE(t, nullptr) << key;
+        const auto systems = t->GetComponents<host::ParticleSystem>();
+        ASSERT_EQ(systems.size(), 1u) << key;
+        EXPECT_FALSE(systems[0]->texture.empty()) << key << " would burst without art";
+    }
+}
+
+// A bomb that goes off stays on the board while its clip plays, as it does in the window.
+TEST_F(GameSceneTest, ABombThatGoesOffLingersForItsClip) {
+    Start("authored_matches.json");
+    ASSERT_TRUE(WaitQuiet());
+    Chip* bomb = nullptr;
+    for (int x = 0; x < 9 && !bomb; ++x)
+        for (int y = 0; y < 9 && !bomb; ++y)
+            if (Chip* chip = ChipAt({x, y}); chip && ChipKindName(*chip) == "SimpleBomb") bomb = chip;
+    ASSERT_NE(bomb, nullptr);
+    host::Ref<host::GameObject> go = bomb->gameObject();
+    const double start = host::Time::time();
+    bomb->DestroyChip();
+    while (go && host::Time::time() - start < 5) driver.Step();
+    ASSERT_FALSE(go) << "the bomb never went";
+    EXPECT_GE(host::Time::time() - start, host::AnimationClips::Find("SimpleBump")->length);
 }
 
 }  // namespace
