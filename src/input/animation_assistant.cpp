@@ -8,84 +8,17 @@
 #include "board/block_interface.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "chips/bomb_mix_effect.h"
 #include "chips/chip.h"
+#include "chips/lightning.h"
 #include "core/level_profile.h"
 #include "host/time.h"
 #include "host/trail_renderer.h"
 #include "session/session_assistant.h"
 
-#if __has_include("chips/bomb_mix_effect.h")
-#include "chips/bomb_mix_effect.h"
-#define CHIPFALL_HAVE_BOMB_MIX 1
-#endif
-#if __has_include("chips/lightning.h")
-#include "chips/lightning.h"
-#define CHIPFALL_HAVE_LIGHTNING 1
-#endif
-
 using host::Vector3;
 
 namespace {
-
-// --- The bomb-mix seam: with no mix effects in the game, no pair mixes. ---
-// Expects BombMixEffect::data (the table), Initialize(), ContainsPair(a, b) on kind names and
-// Mix(a, b, holder), which puts the effect into the holder's cell.
-
-void MixTableFill() {
-#ifdef CHIPFALL_HAVE_BOMB_MIX
-    if (BombMixEffect::data.empty()) BombMixEffect::Initialize();
-#endif
-}
-
-bool MixContainsPair(const std::string& a, const std::string& b) {
-#ifdef CHIPFALL_HAVE_BOMB_MIX
-    return BombMixEffect::ContainsPair(a, b);
-#else
-    (void)a;
-    (void)b;
-    return false;
-#endif
-}
-
-void MixInto(const std::string& a, const std::string& b, SlotForChip* slot) {
-#ifdef CHIPFALL_HAVE_BOMB_MIX
-    BombMixEffect::Mix(a, b, slot);
-#else
-    (void)a;
-    (void)b;
-    (void)slot;
-#endif
-}
-
-// --- The lightning seam: the jump is drawn only where lightnings exist. ---
-// Expects Lightning::CreateLightning(bend, start, end, colour) and a clearable `end`.
-
-#ifdef CHIPFALL_HAVE_LIGHTNING
-using LightningRef = host::Ref<Lightning>;
-#else
-struct LightningRef {};
-#endif
-
-LightningRef DrawJump(host::GameObject* from, host::GameObject* to, host::Color color) {
-#ifdef CHIPFALL_HAVE_LIGHTNING
-    return Lightning::CreateLightning(5, from, to, color);
-#else
-    (void)from;
-    (void)to;
-    (void)color;
-    return {};
-#endif
-}
-
-void FadeJump(LightningRef& l) {
-#ifdef CHIPFALL_HAVE_LIGHTNING
-    if (Lightning* lightning = l.Get()) lightning->end = nullptr;
-#else
-    (void)l;
-#endif
-}
-
-// --- Helpers ---
 
 Slot* CellOf(const Chip* chip) {
     SlotForChip* holder = chip ? chip->parentSlot.Get() : nullptr;
@@ -150,7 +83,9 @@ private:
 
 void AnimationAssistant::Awake() { main = this; }
 
-void AnimationAssistant::Start() { MixTableFill(); }
+void AnimationAssistant::Start() {
+    if (BombMixEffect::data.empty()) BombMixEffect::Initialize();
+}
 
 void AnimationAssistant::OnDestroy() {
     if (main == this) main = nullptr;
@@ -173,7 +108,7 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
     if (limitation == Limitation::Time && session->timeLeft <= 0) co_return;
     if (limitation == Limitation::Moves && session->movesCount < 1) co_return;
 
-    const bool mix = MixContainsPair(a->chipType, b->chipType);
+    const bool mix = BombMixEffect::ContainsPair(a->chipType, b->chipType);
     int move = 0;
     SwapHold hold(this, session);
 
@@ -217,7 +152,7 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
         host::Ref<SlotForChip> target = b->parentSlot.Get();
         a->HideChip();
         b->HideChip();
-        MixInto(pairA, pairB, target.Get());
+        BombMixEffect::Mix(pairA, pairB, target.Get());
         session->movesCount -= 1;
         hold.Release();
         co_return;
@@ -330,11 +265,12 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
         const host::Color color = chip->id >= 0 && chip->id <= 5
                                       ? Chip::colors[static_cast<std::size_t>(chip->id)]
                                       : host::Color::White();
-        LightningRef l = DrawJump(chip->parentSlot->gameObject(), target->gameObject(), color);
+        host::Ref<Lightning> jump =
+            Lightning::CreateLightning(5, chip->parentSlot->gameObject(), target->gameObject(), color);
         target->SetChip(chip);
         if (SlotForChip* holder = chip->parentSlot.Get()) Place(chip, holder->gameObject()->position());
         co_await host::NextFrame{};
-        FadeJump(l);
+        if (Lightning* lightning = jump.Get()) lightning->end = nullptr;
         co_await host::NextFrame{};
     } else {
         co_await host::NextFrame{};

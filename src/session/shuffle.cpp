@@ -8,12 +8,8 @@
 #include "host/random.h"
 #include "host/time.h"
 #include "host/vector.h"
-#include "session/session_assistant.h"
-
-#if __has_include("input/animation_assistant.h")
 #include "input/animation_assistant.h"
-#define CHIPFALL_HAVE_ANIMATION_ASSISTANT 1
-#endif
+#include "session/session_assistant.h"
 
 namespace {
 
@@ -48,9 +44,7 @@ void ScramblePass() {
         Chip* a = h[static_cast<std::size_t>(j)]->GetChip();
         Chip* b = h[static_cast<std::size_t>(r)]->GetChip();
         if (!a || !b || a->chipType == "SugarChip" || b->chipType == "SugarChip") continue;
-#ifdef CHIPFALL_HAVE_ANIMATION_ASSISTANT
         if (AnimationAssistant::main) AnimationAssistant::main->SwapTwoItemNow(a, b);
-#endif
     }
 }
 

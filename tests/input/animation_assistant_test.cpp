@@ -367,11 +367,6 @@ TEST_F(TeleportJumpTest, ChipDestroyedMidJumpEndsTheRoutine) {
     EXPECT_EQ(Cell(0, 1)->GetChip(), nullptr);
 }
 
-}  // namespace
-
-#if __has_include("chips/bomb_mix_effect.h")
-namespace {
-
 TEST_F(SwapAnimationTest, TwoPowerUpsOfTheMixTableBecomeAMixInsteadOfASwap) {
     Chip* a = ChipAt(2, 1);
     Chip* b = ChipAt(3, 1);
@@ -397,4 +392,3 @@ TEST_F(SwapAnimationTest, TwoPowerUpsOfTheMixTableBecomeAMixInsteadOfASwap) {
 }
 
 }  // namespace
-#endif
