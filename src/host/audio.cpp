@@ -1,6 +1,7 @@
 #include "host/audio.h"
 
 #include "host/headless/null_audio_device.h"
+#include "host/log.h"
 
 namespace host {
 
@@ -9,7 +10,25 @@ std::unique_ptr<AudioDevice>& Installed() {
     static std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
     return device;
 }
+
+AudioDevice::Factory& InstalledFactory() {
+    static AudioDevice::Factory factory = nullptr;
+    return factory;
+}
 }  // namespace
+
+void AudioDevice::SetFactory(Factory factory) { InstalledFactory() = factory; }
+
+bool AudioDevice::InstallBackEnd() {
+    std::string reason = "this build has no sound back end";
+    std::unique_ptr<AudioDevice> device = InstalledFactory() ? InstalledFactory()(reason) : nullptr;
+    if (!device) {
+        Log::Info("no sound: " + reason + "; playing silently");
+        return false;
+    }
+    Install(std::move(device));
+    return true;
+}
 
 AudioDevice& AudioDevice::Current() { return *Installed(); }
 

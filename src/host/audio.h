@@ -40,11 +40,20 @@ public:
     virtual void SetPitch(Voice voice, float pitch) = 0;
     // Whether the voice is still sounding (a looping voice sounds until stopped).
     virtual bool IsPlaying(Voice voice) const = 0;
+    // Whether anyone hears this device (false for the null device: clips need no samples).
+    virtual bool Audible() const { return true; }
 
     // The installed device; the null device until another is installed.
     static AudioDevice& Current();
     // Installs `device` (nullptr: back to the null device). Voices of the old device are lost.
     static void Install(std::unique_ptr<AudioDevice> device);
+
+    // Makes the back end's device, or nullptr with a one-line reason; the program sets it.
+    using Factory = std::unique_ptr<AudioDevice> (*)(std::string& reason);
+    static void SetFactory(Factory factory);
+    // Installs the back end's device; without one (no factory, no sound output) the null
+    // device stays, with one info line in the log. True when a real device was installed.
+    static bool InstallBackEnd();
 };
 
 // An audio source on a scene object: one clip with volume, pitch and loop, played and stopped

@@ -15,6 +15,7 @@ public:
     void SetVolume(Voice voice, float volume) override;
     void SetPitch(Voice voice, float pitch) override;
     bool IsPlaying(Voice voice) const override;
+    bool Audible() const override { return false; }
 
     // Voices started and not yet found ended (for tests).
     std::size_t VoiceCount() const { return voices_.size(); }
