@@ -2,8 +2,8 @@
 
 #include "board/content_assistant.h"
 #include "board/field_assistant.h"
-#include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "chips/bomb_cell.h"
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 #include "host/animation.h"
@@ -83,15 +83,8 @@ host::Task BombMixEffect::Opening(bool quietBoard) {
 }
 
 bool BombMixEffect::CenterCell(int& x, int& y) {
-    x = -1;
-    y = -1;
-    Chip* c = GetChip();
-    SlotForChip* holder = c ? c->parentSlot.Get() : nullptr;
-    Slot* cell = holder ? holder->slot.Get() : nullptr;
-    if (!cell) return false;
-    x = cell->x;
-    y = cell->y;
-    return true;
+    BombCell::Of(GetChip(), x, y);
+    return x >= 0;
 }
 
 host::Task BombMixEffect::Ending(int sx, int sy) {
@@ -117,17 +110,7 @@ void BombMixEffect::ReleaseBoard() {
     if (s && boardEpoch_ == s->counterEpoch) s->matching -= 1;
 }
 
-void BombMixEffect::Crush(int x, int y) {
-    FieldAssistant* fa = FieldAssistant::main;
-    if (!fa) return;
-    Slot* cell = fa->GetSlot(x, y);
-    fa->BlockCrush(x, y, false);
-    fa->JellyCrush(x, y);
-    if (Chip* c = cell ? cell->GetChip() : nullptr) {
-        c->SetScore(0.5f);
-        c->DestroyChip();
-    }
-}
+void BombMixEffect::Crush(int x, int y) { BombCell::Crush(x, y); }
 
 void BombMixEffect::Explode(const host::Vector3& center, float radius, float force) {
     if (AnimationAssistant::main) AnimationAssistant::main->Explode(center, radius, force);

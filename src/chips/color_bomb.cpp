@@ -7,13 +7,10 @@
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 #include "chips/lightning.h"
-#include "session/session_assistant.h"
 
 void ColorBomb::Awake() {
     ChipKind::Awake();
-    if (Chip* c = chip.Get()) c->chipType = "ColorBomb";
-    birth = SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
-    AudioAssistant::Shot("CreateColorBomb");
+    birth = BombCell::Born(chip.Get(), "ColorBomb", "CreateColorBomb");
 }
 
 Chip* ColorBomb::Target(int x, int y, int id) const {
@@ -25,12 +22,7 @@ Chip* ColorBomb::Target(int x, int y, int id) const {
 
 host::Task ColorBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
-    if (!c) co_return;
-    if (BombCell::BornNow(birth)) {
-        // Made in this very event: it stays on the board, alive and matchable again.
-        c->destroing = false;
-        co_return;
-    }
+    if (!c || BombCell::StaysOnBoard(c, birth)) co_return;
     host::GameObject* go = gameObject();
     const int id = c->id;
     SetMatching(true);

@@ -2,28 +2,19 @@
 
 #include "audio/audio_assistant.h"
 #include "board/field_assistant.h"
-#include "board/slot.h"
 #include "chips/bomb_cell.h"
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 #include "input/animation_assistant.h"
-#include "session/session_assistant.h"
 
 void CrossBomb::Awake() {
     ChipKind::Awake();
-    if (Chip* c = chip.Get()) c->chipType = "CrossBomb";
-    birth = SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
-    AudioAssistant::Shot("CreateCrossBomb");
+    birth = BombCell::Born(chip.Get(), "CrossBomb", "CreateCrossBomb");
 }
 
 host::Task CrossBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
-    if (!c) co_return;
-    if (BombCell::BornNow(birth)) {
-        // Made in this very event: it stays on the board, alive and matchable again.
-        c->destroing = false;
-        co_return;
-    }
+    if (!c || BombCell::StaysOnBoard(c, birth)) co_return;
     host::GameObject* go = gameObject();
     SetMatching(true);
     ChipAnimation::Play(go, "CrossBump");
@@ -36,9 +27,9 @@ host::Task CrossBomb::DestroyChipFunction() {
     const int width = FieldAssistant::width();
     const int height = FieldAssistant::height();
     for (int x = 0; x < width; ++x)
-        if (x != sx) Strike(x, sy);
+        if (x != sx) BombCell::Crush(x, sy);
     for (int y = 0; y < height; ++y)
-        if (y != sy) Strike(sx, y);
+        if (y != sy) BombCell::Crush(sx, y);
     if (AnimationAssistant::main) AnimationAssistant::main->Explode(go->position(), 5, 10);
 
     co_await host::WaitForSeconds{0.1f};
@@ -49,17 +40,5 @@ host::Task CrossBomb::DestroyChipFunction() {
     if (FieldAssistant* fa = FieldAssistant::main) {
         fa->BlockCrush(sx, sy, false);
         fa->JellyCrush(sx, sy);
-    }
-}
-
-void CrossBomb::Strike(int x, int y) {
-    FieldAssistant* fa = FieldAssistant::main;
-    if (!fa) return;
-    Slot* cell = fa->GetSlot(x, y);
-    fa->BlockCrush(x, y, false);
-    fa->JellyCrush(x, y);
-    if (Chip* c = cell ? cell->GetChip() : nullptr) {
-        c->SetScore(0.5f);
-        c->DestroyChip();
     }
 }

@@ -18,9 +18,4 @@ public:
 protected:
     // Takes the kind name and the birth event and sounds its creation.
     void Awake() override;
-
-private:
-    // Clears one cell of the row or column: its blocker and jelly take a hit, its chip scores
-    // 0.5 and is destroyed.
-    static void Strike(int x, int y);
 };

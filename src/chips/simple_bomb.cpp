@@ -8,23 +8,15 @@
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 #include "input/animation_assistant.h"
-#include "session/session_assistant.h"
 
 void SimpleBomb::Awake() {
     ChipKind::Awake();
-    if (Chip* c = chip.Get()) c->chipType = "SimpleBomb";
-    birth = SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
-    AudioAssistant::Shot("CreateBomb");
+    birth = BombCell::Born(chip.Get(), "SimpleBomb", "CreateBomb");
 }
 
 host::Task SimpleBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
-    if (!c) co_return;
-    if (BombCell::BornNow(birth)) {
-        // Made in this very event: it stays on the board, alive and matchable again.
-        c->destroing = false;
-        co_return;
-    }
+    if (!c || BombCell::StaysOnBoard(c, birth)) co_return;
     host::GameObject* go = gameObject();
     SetMatching(true);
     ChipAnimation::Play(go, "SimpleBump");
