@@ -1,6 +1,7 @@
 #include "host/input.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "host/screen.h"
@@ -31,7 +32,7 @@ struct State {
     std::int64_t frame = -1;  // frame the current state belongs to
     Vector2 pointer;
     Button button;
-    Button escape;
+    std::array<Button, keyCount> keys;
     std::vector<Touch> touches;
     std::vector<Event> pending;
 };
@@ -41,7 +42,7 @@ State& S() {
     return s;
 }
 
-Button& KeyButton(State& s, KeyCode) { return s.escape; }
+Button& KeyButton(State& s, KeyCode key) { return s.keys[static_cast<std::size_t>(key)]; }
 
 // Applies a button change; returns false when the change must wait for the next frame
 // (a release right after a press that this frame already shows).
@@ -68,7 +69,7 @@ void Sync() {
     s.frame = frame;
 
     s.button.down = s.button.up = false;
-    s.escape.down = s.escape.up = false;
+    for (Button& k : s.keys) k.down = k.up = false;
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

@@ -16,8 +16,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys the game reads. Escape stands for the phone's back key.
-enum class KeyCode : std::uint8_t { Escape };
+// Keys the game reads. Escape stands for the phone's back key; R and N are the window's
+// shortcuts on the result pages (restart, next level).
+enum class KeyCode : std::uint8_t { Escape, R, N };
+inline constexpr int keyCount = 3;
 
 // What the player does with pointer, fingers and keys, frame by frame.
 //

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "host/app_window.h"
+#include "host/application.h"
 #include "host/object.h"
 #include "host/settings_store.h"
 #include "host/time.h"
@@ -50,7 +51,7 @@ int RunPlay(std::span<const std::string> args) {
         return 2;
     }
     window->FrameSeconds();
-    while (window->PollEvents()) {
+    while (window->PollEvents() && !host::Application::QuitRequested()) {
         host::Time::Advance(window->FrameSeconds());
         host::Scene::Frame();
         window->Render();

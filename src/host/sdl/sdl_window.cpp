@@ -170,6 +170,10 @@ bool SdlWindow::PollEvents() {
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     Input::SetKey(KeyCode::Escape, e.type == SDL_KEYDOWN);
+                else if (e.key.keysym.sym == SDLK_r)
+                    Input::SetKey(KeyCode::R, e.type == SDL_KEYDOWN);
+                else if (e.key.keysym.sym == SDLK_n)
+                    Input::SetKey(KeyCode::N, e.type == SDL_KEYDOWN);
                 break;
             default:
                 break;

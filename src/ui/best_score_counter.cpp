@@ -1,0 +1,5 @@
+#include "ui/best_score_counter.h"
+
+#include "ui/star_type.h"
+
+void BestScoreCounter::OnEnable() { text = LevelProfile::main ? std::to_string(SavedBestScore()) : std::string(); }

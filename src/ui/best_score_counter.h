@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "host/object.h"
+
+// The saved best score of the current level, set when enabled; empty with no level.
+class BestScoreCounter : public host::Cloneable<BestScoreCounter> {
+public:
+    std::string text;
+
+protected:
+    void OnEnable() override;
+};

@@ -1,0 +1,30 @@
+#include "ui/game_settings.h"
+
+#include "host/application.h"
+#include "host/settings_store.h"
+
+namespace {
+
+bool SwitchOn(const char* key) { return !host::SettingsStore::HasKey(key) || host::SettingsStore::GetInt(key) > 0; }
+
+void Store(const char* key, bool on) {
+    host::SettingsStore::SetInt(key, on ? 1 : 0);
+    host::SettingsStore::Save();
+}
+
+}  // namespace
+
+bool GameSettings::Eng() {
+    if (host::SettingsStore::HasKey(LANGUAGE_ENG)) return host::SettingsStore::GetInt(LANGUAGE_ENG) > 0;
+    return host::Application::SystemLanguage() != "ru";
+}
+
+void GameSettings::SetEng(bool eng) { Store(LANGUAGE_ENG, eng); }
+
+bool GameSettings::SoundOn() { return SwitchOn("sound"); }
+
+void GameSettings::SetSoundOn(bool on) { Store("sound", on); }
+
+bool GameSettings::MusicOn() { return SwitchOn("music"); }
+
+void GameSettings::SetMusicOn(bool on) { Store("music", on); }

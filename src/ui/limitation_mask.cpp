@@ -1,0 +1,17 @@
+#include "ui/limitation_mask.h"
+
+#include <algorithm>
+
+#include "core/level_profile.h"
+
+void LimitationMask::Refresh() {
+    if (!LevelProfile::main) {
+        SetVisible(false);
+        return;
+    }
+    SetVisible(std::ranges::find(visibleMask, LevelProfile::main->limitation) != visibleMask.end());
+}
+
+void LimitationMask::SetVisible(bool v) {
+    for (host::GameObject* child : gameObject()->children()) child->SetActive(v);
+}

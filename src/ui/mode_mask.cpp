@@ -1,0 +1,17 @@
+#include "ui/mode_mask.h"
+
+#include <algorithm>
+
+#include "core/level_profile.h"
+
+void ModeMask::Refresh() {
+    if (!LevelProfile::main) {
+        SetVisible(false);
+        return;
+    }
+    SetVisible(std::ranges::find(visibleMask, LevelProfile::main->target) != visibleMask.end());
+}
+
+void ModeMask::SetVisible(bool v) {
+    for (host::GameObject* child : gameObject()->children()) child->SetActive(v);
+}

@@ -1,0 +1,15 @@
+#include "ui/page_panel.h"
+
+#include <algorithm>
+
+#include "ui/ui_server.h"
+
+bool PagePanel::PageShown() const {
+    return UIServer::main && std::ranges::find(pages, UIServer::main->currentPage) != pages.end();
+}
+
+void PagePanel::Refresh() {
+    const bool shown = PageShown();
+    for (host::GameObject* child : gameObject()->children())
+        if (child->activeSelf() != shown) child->SetActive(shown);
+}

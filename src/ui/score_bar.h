@@ -1,0 +1,18 @@
+#pragma once
+
+#include "host/object.h"
+
+// A bar that fills with the score on the game clock, full at the level's third star score.
+class ScoreBar : public host::Cloneable<ScoreBar> {
+public:
+    // The slider's value: the shown score over `max` (0 while `max` is not positive).
+    float value = 0;
+    float target = 0;
+    float current = 0;
+    // The third star score of the level.
+    int max = 0;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};

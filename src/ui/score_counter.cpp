@@ -1,0 +1,27 @@
+#include "ui/score_counter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/time.h"
+#include "session/session_assistant.h"
+
+namespace {
+
+int LiveScore() { return SessionAssistant::main ? SessionAssistant::main->score : 0; }
+
+}  // namespace
+
+void ScoreCounter::OnEnable() {
+    current = LiveScore();
+    label = std::to_string(current);
+}
+
+void ScoreCounter::Update() {
+    target = LiveScore();
+    const float gap = static_cast<float>(target - current);
+    const float step = std::abs(updateSpeed * host::Time::deltaTime() * gap);
+    const float moved = static_cast<float>(current) + std::clamp(gap, -step, step);
+    current = static_cast<int>(std::ceil(moved));
+    label = std::to_string(current);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "host/object.h"
+
+// The session's score counting up on the game clock: each frame it closes `updateSpeed` x frame
+// time of the gap, at least one point, and never overshoots.
+class ScoreCounter : public host::Cloneable<ScoreCounter> {
+public:
+    // The text shown.
+    std::string label;
+    float updateSpeed = 1;
+    int target = 0;
+    int current = 0;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};

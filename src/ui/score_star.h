@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "host/object.h"
+#include "ui/star_type.h"
+
+// A star that fills once the score reaches its star score (the live score, or the saved best),
+// checked twice a second on real time; once filled it stays filled until enabled again.
+class ScoreStar : public host::Cloneable<ScoreStar> {
+public:
+    // The picture shown now: `emptyStar` or `fullStar`.
+    std::string image;
+    float lastUpdate = 0;
+    bool filled = false;
+    std::string fullStar = "star_full";
+    std::string emptyStar = "star_empty";
+    StarType starType = StarType::First;
+    bool fromCurrentScore = true;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};

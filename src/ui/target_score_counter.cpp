@@ -1,0 +1,7 @@
+#include "ui/target_score_counter.h"
+
+#include "core/level_profile.h"
+
+void TargetScoreCounter::OnEnable() {
+    if (LevelProfile::main) label = std::to_string(LevelProfile::main->firstStarScore);
+}
