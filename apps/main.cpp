@@ -4,12 +4,14 @@
 
 #include "tools/commands.h"
 #ifdef CHIPFALL_HAVE_SDL
+#include "host/sdl/mixer_audio_device.h"
 #include "host/sdl/sdl_window_factory.h"
 #endif
 
 int main(int argc, char** argv) {
 #ifdef CHIPFALL_HAVE_SDL
     host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
+    host::AudioDevice::SetFactory(&host::sdl::CreateMixerDevice);
 #endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunChipfall(args, std::cout, std::cerr);

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "host/app_window.h"
+#include "host/audio.h"
 #include "host/application.h"
 #include "host/object.h"
 #include "host/settings_store.h"
@@ -45,8 +46,10 @@ int RunPlay(std::span<const std::string> args) {
         std::cerr << "chipfall play: " << error << "; chipfall shot draws without one\n";
         return 2;
     }
+    host::AudioDevice::InstallBackEnd();  // before the game is built: the sound bank asks for it
     if (!StartWindowGame(options, true, error)) {
         std::cerr << "chipfall play: " << error << "\n";
+        host::AudioDevice::Install(nullptr);
         window->Close();
         return 2;
     }
@@ -59,6 +62,7 @@ int RunPlay(std::span<const std::string> args) {
     }
     host::SettingsStore::Save();
     host::Scene::Clear();
+    host::AudioDevice::Install(nullptr);
     window->Close();
     return 0;
 }
