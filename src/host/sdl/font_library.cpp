@@ -83,3 +83,8 @@ TTF_Font* FontLibrary::Get(int pixelHeight, bool bold, int outline) {
 }
 
 }  // namespace host::sdl
+
+// Fontconfig keeps its configuration cache for the life of the process by design; the leak
+// checker of sanitizer builds is told so, so that a clean run reads as clean.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
