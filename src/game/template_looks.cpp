@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chips/chip_animation_event.h"
 #include "game/backdrop_fit.h"
 #include "game/board_frame.h"
 #include "game/slot_look.h"
@@ -62,6 +63,13 @@ host::Animation* Clips(GameObject* go, const std::string& defaultClip = {}, bool
     return a;
 }
 
+// The clips of a chip, with the hand-over that events placed in them call by name.
+host::Animation* ChipClips(GameObject* go, const std::string& defaultClip = {}, bool autoplay = false) {
+    host::Animation* a = Clips(go, defaultClip, autoplay);
+    go->AddComponent<ChipAnimationEvent>();
+    return a;
+}
+
 Color WithAlpha(Color c, float a) {
     c.a = a;
     return c;
@@ -113,7 +121,7 @@ void ChipLook(GameObject* t, const std::string& art, Color glow) {
     layer->type = SortingLayerType::Trail;
     layer->sortingLayerName = "Chips";
     layer->sortingOrder = -2;
-    Clips(t);
+    ChipClips(t);
 }
 
 // The burst children of a bomb: hidden (clear) until its clip lights them.
@@ -133,7 +141,7 @@ void CrossBurst(GameObject* t, Color glow) {
 void MixLook(GameObject* t, const std::string& art, const std::string& clip, bool autoplay) {
     Sprite(t, art, "Effects", 5);
     Sprite(Child(t, "Ring"), "ring", "Effects", 4, WithAlpha(Color{1, 0.95f, 0.7f, 1}, 0));
-    Clips(t, clip, autoplay);
+    ChipClips(t, clip, autoplay);
 }
 
 bool DecorateColoured(GameObject* t, const std::string& key) {
@@ -246,7 +254,7 @@ void DecorateTemplate(GameObject* t, const std::string& key) {
         Sprite(t, "wall", "Blockers", 5);
     } else if (key == "Stone") {
         Sprite(t, "stone", "Chips", 0);
-        Clips(t);
+        ChipClips(t);
     } else if (key == "Sugar") {
         ChipLook(t, "sugar", Color{1, 0.8f, 0.9f, 1});
     } else if (key == "CrossCrossMixEffect") {

@@ -234,4 +234,29 @@ TEST_F(GameSceneTest, ABombThatGoesOffLingersForItsClip) {
     EXPECT_GE(host::Time::time() - start, host::AnimationClips::Find("SimpleBump")->length);
 }
 
+// Events placed in a chip's clips hand over to another clip by name, on the board's copies.
+TEST_F(GameSceneTest, AnEventInAChipClipHandsOverToTheClipItNames) {
+    host::AnimationClip opening;
+    opening.name = "HandOverOpening";
+    opening.length = 0.2f;
+    opening.events.push_back({0.1f, "PlayAnimation", "Flashing"});
+    host::AnimationClips::Add(opening);
+    Start("authored_matches.json");
+    ASSERT_TRUE(WaitQuiet());
+    for (const char* kind : {"SimpleChip", "StoneChip", "SimpleBomb"}) {
+        Chip* chip = nullptr;
+        for (int x = 0; x < 9 && !chip; ++x)
+            for (int y = 0; y < 9 && !chip; ++y)
+                if (Chip* c = ChipAt({x, y}); c && ChipKindName(*c) == kind) chip = c;
+        ASSERT_NE(chip, nullptr) << kind;
+        auto* clips = chip->GetComponent<host::Animation>();
+        ASSERT_NE(clips, nullptr) << kind;
+        ASSERT_TRUE(clips->Play("HandOverOpening"));
+        driver.StepFrames(30);
+        EXPECT_TRUE(clips->IsPlaying("Flashing")) << kind;
+        EXPECT_FALSE(clips->IsPlaying("HandOverOpening")) << kind;
+        clips->Stop();
+    }
+}
+
 }  // namespace
