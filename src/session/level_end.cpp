@@ -42,18 +42,6 @@ constexpr int bonusBatch = 6;
 constexpr float bonusStep = 0.1f;
 constexpr float bonusPause = 0.5f;
 
-void ShowPage(const char* page) {
-#ifdef CHIPFALL_HAVE_UI_SERVER
-    if (UIServer::main) UIServer::main->ShowPage(page);
-#else
-    (void)page;
-#endif
-}
-
-void PlayMusic(const char* track) {
-    if (AudioAssistant::main) AudioAssistant::main->PlayMusic(track);
-}
-
 // Starts the camera's glide away from the board.
 void HideField() {
 #ifdef CHIPFALL_HAVE_FIELD_CAMERA

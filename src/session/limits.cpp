@@ -21,14 +21,6 @@ constexpr float tick = 0.1f;
 // How often the out-of-moves offer is looked at while it is open.
 constexpr float offerPoll = 0.5f;
 
-void ShowPage(const char* page) {
-#ifdef CHIPFALL_HAVE_UI_SERVER
-    if (UIServer::main) UIServer::main->ShowPage(page);
-#else
-    (void)page;
-#endif
-}
-
 bool RewardedReady() {
     AdManager* ads = AdManager::i();
     return ads && ads->IsRewardedReady();

@@ -29,10 +29,6 @@ bool PanelAnimating() {
 #endif
 }
 
-void ShowPage(std::string_view page) {
-    if (UIServer::main) UIServer::main->ShowPage(page);
-}
-
 void HideAllPanels() {
     if (UIServer::main) UIServer::main->HideAll();
 }
@@ -59,11 +55,15 @@ bool LoadLevel(int level) {
 #endif
 }
 
-void PlayMusic(std::string_view track) {
-    if (AudioAssistant::main) AudioAssistant::main->PlayMusic(track);
+}  // namespace
+
+void SessionAssistant::ShowPage(std::string_view page) {
+    if (UIServer::main) UIServer::main->ShowPage(page);
 }
 
-}  // namespace
+void SessionAssistant::PlayMusic(std::string_view track) {
+    if (AudioAssistant::main) AudioAssistant::main->PlayMusic(track);
+}
 
 void SessionAssistant::Awake() {
     main = this;

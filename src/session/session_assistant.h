@@ -163,6 +163,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Shows `page` on the page manager; nothing without one.
+    static void ShowPage(std::string_view page);
+    // Plays the music `track`; nothing without a sound controller.
+    static void PlayMusic(std::string_view track);
     // Hands one value to the debug display under the category "Session".
     static void Publish(std::string_view name, int value);
     static void Publish(std::string_view name, bool value);
