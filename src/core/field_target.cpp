@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/enum_names.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 5> names{
@@ -14,15 +16,8 @@ constexpr std::array<std::string_view, 5> names{
 
 }  // namespace
 
-std::string_view FieldTargetName(FieldTarget value) {
-    const auto i = static_cast<int>(value);
-    if (i < 0 || i >= static_cast<int>(names.size())) return {};
-    return names[static_cast<std::size_t>(i)];
-}
+std::string_view FieldTargetName(FieldTarget value) { return EnumNames::Of(names, value); }
 
 std::optional<FieldTarget> FieldTargetFromName(std::string_view name) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<FieldTarget>(i);
-    }
-    return std::nullopt;
+    return EnumNames::Find<FieldTarget>(names, name);
 }

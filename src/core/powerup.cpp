@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/enum_names.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 3> names{
@@ -12,15 +14,6 @@ constexpr std::array<std::string_view, 3> names{
 
 }  // namespace
 
-std::string_view PowerupName(Powerup value) {
-    const auto i = static_cast<int>(value);
-    if (i < 0 || i >= static_cast<int>(names.size())) return {};
-    return names[static_cast<std::size_t>(i)];
-}
+std::string_view PowerupName(Powerup value) { return EnumNames::Of(names, value); }
 
-std::optional<Powerup> PowerupFromName(std::string_view name) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<Powerup>(i);
-    }
-    return std::nullopt;
-}
+std::optional<Powerup> PowerupFromName(std::string_view name) { return EnumNames::Find<Powerup>(names, name); }
