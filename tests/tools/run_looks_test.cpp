@@ -3,17 +3,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/level_profile.h"
 #include "host/animation_clips.h"
+#include "host/input.h"
 #include "host/object.h"
+#include "host/screen.h"
 #include "host/settings_store.h"
 #include "host/sprite.h"
+#include "tools/assets_dir.h"
 #include "tools/run.h"
+#include "tools/run_driver.h"
+#include "tools/run_script.h"
+#include "tools/window_game.h"
 
-// `chipfall run` plays the window's scene: the looks come from the assets folder, are read once
-// and put back for every later game in the same process, whatever happened to them in between.
+// `chipfall run` plays the window's scene: the same game as `chipfall play` from the same seed.
+// The looks come from the assets folder, are read once and put back for every later game in
+// the same process, whatever happened to them in between.
 
 namespace {
 
@@ -33,6 +43,7 @@ protected:
     void TearDown() override {
         host::Scene::Clear();
         host::SettingsStore::UseMemory();
+        LevelProfile::main = nullptr;
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -57,6 +68,23 @@ protected:
         o.seed = 5;
         o.script = scenarios / "timed_to_the_end.txt";
         return o;
+    }
+
+    // The dumps a run printed, without the time warning: the window adds the in-level display,
+    // which sounds it, on top of the game's scene.
+    static std::vector<nlohmann::json> Dumps(const std::string& out) {
+        std::vector<nlohmann::json> dumps;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            nlohmann::json dump = nlohmann::json::parse(line);
+            nlohmann::json sounds = nlohmann::json::array();
+            for (const auto& name : dump["sounds"])
+                if (name != "TimeWarrning") sounds.push_back(name);
+            dump["sounds"] = sounds;
+            dumps.push_back(std::move(dump));
+        }
+        return dumps;
     }
 
     fs::path dir_;
@@ -93,6 +121,47 @@ TEST_F(RunLooksTest, AnAssetsFolderWithoutArtIsRefusedWithStatus2) {
     EXPECT_TRUE(p.out.empty());
     EXPECT_NE(p.err.find((dir_ / "assets" / "art").string()), std::string::npos) << p.err;
     EXPECT_EQ(host::Scene::ObjectCount(), 0u);
+}
+
+// The window's game, built as `chipfall play` builds it (no window needed for that) and fed
+// the same script at the same step, prints what the headless run prints.
+TEST_F(RunLooksTest, TheWindowsGamePlaysLikeTheHeadlessOne) {
+    // An assets folder with the game's looks and a timed level as level 2, its number. The long play sets
+    // off bombs, whose clips and lightnings decide when the board is quiet and which chips
+    // fall in next.
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "levels");
+    for (const char* part : {"art", "clips", "sorting_layers.json", "ui"})
+        fs::create_symlink(DefaultAssetsDir() / part, assets / part);
+    fs::copy_file(testData / "levels" / "timed_random.json", assets / "levels" / "002.json");
+    const fs::path script = scenarios / "timed_to_the_end.txt";
+    std::ifstream in(script);
+    std::stringstream text;
+    text << in.rdbuf();
+
+    RunOptions o;
+    o.levelNumber = 2;
+    o.assets = assets;
+    o.seed = 5;
+    o.script = script;
+    const Printed headless = Run(o);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+
+    host::Input::Reset();
+    host::Screen::Reset();
+    WindowGameOptions w;
+    w.levelNumber = 2;
+    w.assets = assets;
+    w.seed = 5;
+    std::string error;
+    ASSERT_TRUE(StartWindowGame(w, false, error)) << error;
+    std::ostringstream out, err;
+    RunDriver driver(1.0 / 60.0, 600, script.string(), out, err);
+    ASSERT_EQ(driver.Execute(ParseRunScript(text.str())), RunDriver::ok) << err.str();
+    const std::vector<nlohmann::json> window = Dumps(out.str()), run = Dumps(headless.out);
+    ASSERT_EQ(window.size(), run.size());
+    ASSERT_FALSE(run.empty());
+    for (std::size_t i = 0; i < run.size(); ++i) EXPECT_EQ(window[i], run[i]) << "dump " << i + 1;
 }
 
 }  // namespace
