@@ -57,8 +57,11 @@ void PrintUsage(std::ostream& out) {
 }
 
 void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "usage: chipfall " << command.name << " " << command.usage << " [--data-dir DIR]\n\n"
-        << command.summary << "\n";
+    // Every command takes the two common options; name them once.
+    std::string usage(command.usage);
+    for (const char* common : {"--data-dir DIR", "--assets DIR"})
+        if (usage.find(common) == std::string::npos) usage += std::string(" [") + common + "]";
+    out << "usage: chipfall " << command.name << " " << usage << "\n\n" << command.summary << "\n";
     if (!command.details.empty()) out << "\n" << command.details;
 }
 
@@ -89,6 +92,7 @@ int RunChipfall(std::span<const std::string> args, std::ostream& out, std::ostre
             return 2;
         }
         PrintCommandHelp(*command, out);
+        if (command->details.empty()) out << "\n(chipfall " << command->name << " --help shows its options)\n";
         return 0;
     }
     // Options without a command belong to the default command.
