@@ -5,6 +5,7 @@
 #include "board/content_assistant.h"
 #include "board/field_assistant.h"
 #include "core/level_profile.h"
+#include "game/level_files.h"
 #include "game/template_catalogue.h"
 #include "game/template_looks.h"
 #include "host/audio.h"
@@ -40,7 +41,9 @@ const std::vector<std::string>& GamePageNames() {
 }
 
 bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
-    if (!LoadTemplateLooks(options.assets.empty() ? DefaultAssetsDir() : options.assets, error)) return false;
+    const std::filesystem::path assets = options.assets.empty() ? DefaultAssetsDir() : options.assets;
+    if (!LoadTemplateLooks(assets, error)) return false;
+    InstallLevelFiles(assets);
     host::Ref<host::Camera> camera;
     Controller("FieldCamera", [&](host::GameObject* go) {
         camera = go->AddComponent<host::Camera>();

@@ -13,7 +13,8 @@ struct GameSceneOptions {
 };
 
 // Creates the game screen, the same in the window and headless (where it draws through the
-// null renderer): loads the looks of `options.assets` (LoadTemplateLooks), then the
+// null renderer): loads the looks of `options.assets` (LoadTemplateLooks), fills the level
+// directory from its level files (InstallLevelFiles), then the
 // controllers, each on its own scene object named after it, in this order: FieldCamera (with
 // the host camera), AudioAssistant (music and effects sources, the sounds), ContentAssistant
 // (the template catalogue, every template with its look), FieldAssistant, SessionAssistant,

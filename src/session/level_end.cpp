@@ -7,6 +7,7 @@
 #include "audio/audio_assistant.h"
 #include "board/field_assistant.h"
 #include "chips/chip.h"
+#include "core/level_directory.h"
 #include "core/level_profile.h"
 #include "core/powerup.h"
 #include "core/utils.h"
@@ -14,19 +15,7 @@
 #include "host/random.h"
 #include "host/settings_store.h"
 #include "session/session_assistant.h"
-
-#if __has_include("ui/ui_server.h")
-#include "ui/ui_server.h"
-#define CHIPFALL_HAVE_UI_SERVER 1
-#endif
-#if __has_include("ui/field_camera.h")
 #include "ui/field_camera.h"
-#define CHIPFALL_HAVE_FIELD_CAMERA 1
-#endif
-#if __has_include("ui/level_button.h")
-#include "ui/level_button.h"
-#define CHIPFALL_HAVE_LEVEL_BUTTON 1
-#endif
 
 // The end of a level: the power-ups left on the board go off, the moves or seconds left after a
 // win become power-ups that go off too, and the result pages save the level's best score and its
@@ -44,19 +33,7 @@ constexpr float bonusPause = 0.5f;
 
 // Starts the camera's glide away from the board.
 void HideField() {
-#ifdef CHIPFALL_HAVE_FIELD_CAMERA
     if (FieldCamera* camera = host::Scene::FindObjectOfType<FieldCamera>()) camera->HideField();
-#endif
-}
-
-bool HasLevel(int level) {
-#ifdef CHIPFALL_HAVE_LEVEL_BUTTON
-    auto it = LevelButton::all.find(level);
-    return it != LevelButton::all.end() && it->second;
-#else
-    (void)level;
-    return false;
-#endif
 }
 
 }  // namespace
@@ -121,7 +98,7 @@ void SessionAssistant::ShowWinPopup() {
     host::SettingsStore::Save();
 
     HideField();
-    ShowPage(HasLevel(level + 1) ? "YouWin" : "LastYouWin");
+    ShowPage(LevelDirectory::Has(level + 1) ? "YouWin" : "LastYouWin");
 }
 
 void SessionAssistant::ShowLosePopup() {

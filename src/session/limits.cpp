@@ -4,11 +4,6 @@
 #include "core/utils.h"
 #include "session/session_assistant.h"
 
-#if __has_include("ui/ui_server.h")
-#include "ui/ui_server.h"
-#define CHIPFALL_HAVE_UI_SERVER 1
-#endif
-
 // The two limit tasks. Each sets `outOfLimit` when the moves or the seconds have run out and
 // `limitationRoutineIsOver` when it stops.
 

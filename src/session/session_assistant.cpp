@@ -1,6 +1,7 @@
 #include "session/session_assistant.h"
 
 #include "audio/audio_assistant.h"
+#include "core/level_directory.h"
 #include "core/level_profile.h"
 #include "core/utils.h"
 #include "debug/debug_panel.h"
@@ -9,25 +10,10 @@
 #include "ui/field_camera.h"
 #include "ui/ui_server.h"
 
-#if __has_include("ui/c_panel.h")
-#include "ui/c_panel.h"
-#define CHIPFALL_HAVE_C_PANEL 1
-#endif
-#if __has_include("ui/level_button.h")
-#include "ui/level_button.h"
-#define CHIPFALL_HAVE_LEVEL_BUTTON 1
-#endif
-
 namespace {
 
-// A panel clip is running: page changes and navigation wait for it.
-bool PanelAnimating() {
-#ifdef CHIPFALL_HAVE_C_PANEL
-    return CPanel::uiAnimation > 0;
-#else
-    return false;
-#endif
-}
+// A panel clip is running: navigation waits for it. Panels show and hide at once, so none does.
+bool PanelAnimating() { return false; }
 
 void HideAllPanels() {
     if (UIServer::main) UIServer::main->HideAll();
@@ -40,19 +26,6 @@ void RemoveField() {
 // The camera's glide away from the board; ends at once when there is no camera.
 host::Task HideField() {
     if (FieldCamera::main) co_await FieldCamera::main->HideFieldRoutine();
-}
-
-// Opens the level-select popup of the level with this number; false when there is none.
-bool LoadLevel(int level) {
-#ifdef CHIPFALL_HAVE_LEVEL_BUTTON
-    auto it = LevelButton::all.find(level);
-    if (it == LevelButton::all.end() || !it->second) return false;
-    it->second->LoadLevel();
-    return true;
-#else
-    (void)level;
-    return false;
-#endif
 }
 
 }  // namespace
@@ -172,7 +145,7 @@ void SessionAssistant::Continue() {
 
 void SessionAssistant::PlayNextLevel() {
     if (PanelAnimating() || !LevelProfile::main) return;
-    LoadLevel(LevelProfile::main->level + 1);
+    LevelDirectory::Open(LevelProfile::main->level + 1);
 }
 
 void SessionAssistant::RestartLevel() {
@@ -192,7 +165,7 @@ host::Task SessionAssistant::RetartLevelRoutine() {
     HideAllPanels();
     co_await HideField();
     RemoveField();
-    if (LevelProfile::main) LoadLevel(LevelProfile::main->level);
+    if (LevelProfile::main) LevelDirectory::Open(LevelProfile::main->level);
 }
 
 host::Task SessionAssistant::QuitRoutine() {

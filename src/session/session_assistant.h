@@ -107,7 +107,9 @@ public:
     void AddExtraMoves();
     void AddExtraTime();
     void Continue();
+    // Opens the level after the current one through the level directory; nothing on the last.
     void PlayNextLevel();
+    // Stops the session, removes the board and opens the current level again.
     void RestartLevel();
     void Quit();
     host::Task RetartLevelRoutine();

@@ -7,6 +7,7 @@
 #include "core/level_file.h"
 #include "core/level_profile.h"
 #include "game/game_scene.h"
+#include "game/level_files.h"
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
 #include "host/object.h"
@@ -31,27 +32,19 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out) {
     return true;
 }
 
-std::string LevelFileName(int number) {
-    std::string digits = std::to_string(number);
-    while (digits.size() < 3) digits.insert(digits.begin(), '0');
-    return digits + ".json";
-}
-
-// The level display, the result pages and, standing in for the level map, restart, next level
-// and quit from the level files.
-void AddWindowInterface(const std::filesystem::path& assets) {
+// The level display, the result pages and their restart, next level and quit.
+void AddWindowInterface() {
     host::Application::ResetQuit();
     LevelHud::Create();
     host::GameObject* go = host::GameObject::Create("WindowLevelFlow");
     auto* flow = go->AddComponent<WindowLevelFlow>();
-    flow->assets = assets;
     auto* results = go->AddComponent<ResultScreen>();
     results->paintOrder = 20;
     host::Ref<WindowLevelFlow> ref = flow;
     results->onRestart = [ref] { if (ref) ref->Restart(); };
     results->onNext = [ref] { if (ref) ref->Next(); };
     results->onQuit = [ref] { if (ref) ref->Quit(); };
-    results->hasNextLevel = [ref] { return ref && ref->HasNextLevel(); };
+    results->hasNextLevel = [] { return WindowLevelFlow::HasNextLevel(); };
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ std::filesystem::path DefaultDataDir() {
 bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error) {
     std::shared_ptr<LevelProfile> profile;
     if (options.levelNumber) {
-        const std::filesystem::path file = options.assets / "levels" / LevelFileName(*options.levelNumber);
+        const std::filesystem::path file = LevelFilePath(options.assets, *options.levelNumber);
         LevelFileResult level = LoadLevelFile(file);
         if (!level.Ok()) {
             error = level.faults.empty() ? "cannot load the level " + file.string() : FormatLevelFault(level.faults.front());
@@ -163,7 +156,7 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     GameSceneOptions scene;
     scene.assets = options.assets;
     if (!BuildGameScene(scene, error)) return false;
-    AddWindowInterface(options.assets);
+    AddWindowInterface();
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
     host::FrameDriver(1.0 / 60.0).Step();
     if (profile) {

@@ -144,7 +144,8 @@ TEST_P(LevelEndPlays, EndAsTheTargetAndTheLimitSay) {
 
     const int score = s["score"];
     if (c.end == End::Won) {
-        EXPECT_TRUE(end["page"] == "YouWin" || end["page"] == "LastYouWin") << end["page"];
+        // Every play is level 1, and the game's level 2 follows it.
+        EXPECT_EQ(end["page"], "YouWin");
         EXPECT_EQ(s["reachedTheTarget"], true);
         // The bonus turned what was left of the limit into power-ups.
         if (c.limit == Limitation::Moves) {

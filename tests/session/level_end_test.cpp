@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/recorded_levels.h"
 #include "../support/targets_fixture.h"
 
 using targets_test::TargetsFixture;
@@ -124,6 +125,30 @@ INSTANTIATE_TEST_SUITE_P(Scores, WinSettingsTable,
                          ::testing::Values(BestScoreCase{std::nullopt, 250, 250}, BestScoreCase{100, 250, 250},
                                            BestScoreCase{400, 250, 400}, BestScoreCase{250, 250, 250}));
 
+struct WinPageCase {
+    int level;
+    const char* page;
+};
+
+class WinPageTable : public LevelEndTest, public ::testing::WithParamInterface<WinPageCase> {};
+
+// Levels 1, 2, 3 and 5 exist: a win shows "YouWin" when the level after it exists, else
+// "LastYouWin" (a gap counts as the end).
+TEST_P(WinPageTable, TheWinPageSaysWhetherANextLevelExists) {
+    const WinPageCase c = GetParam();
+    RecordedLevels levels({1, 2, 3, 5});
+    profile->level = c.level;
+    session->isPlaying = true;
+    session->ShowWinPopup();
+    EXPECT_EQ(Page(), c.page);
+    EXPECT_TRUE(levels.opened().empty()) << "the win page opens no level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WinPageTable,
+                         ::testing::Values(WinPageCase{1, "YouWin"}, WinPageCase{2, "YouWin"},
+                                           WinPageCase{3, "LastYouWin"}, WinPageCase{5, "LastYouWin"},
+                                           WinPageCase{4, "YouWin"}, WinPageCase{917, "LastYouWin"}));
+
 TEST_F(LevelEndTest, ALossWritesNothing) {
     profile->level = 917;
     session->isPlaying = true;
@@ -161,6 +186,19 @@ TEST_F(SessionEndTest, ScoreLevelAtTheThirdStarIsWonAndSaved) {
     EXPECT_EQ(host::SettingsStore::GetInt("Best_Score_917", 0), session->score);
     EXPECT_EQ(host::SettingsStore::GetInt("Complete_917", 0), 1);
     EXPECT_EQ(host::GameObject::Find("Slots"), nullptr);  // the board is gone
+}
+
+// The whole win with a level after this one ends on "YouWin".
+TEST_F(SessionEndTest, AWonLevelWithANextLevelShowsYouWin) {
+    profile->firstStarScore = 100;
+    profile->thirdStarScore = 300;
+    StartLevel(FieldTarget::Score, Limitation::Moves);
+    RecordedLevels levels({917, 918});
+    session->movesCount = 2;
+    session->score = 300;
+    ASSERT_TRUE(StepUntil([this] { return Page() == "YouWin" || Ended(); }, 120));
+    EXPECT_EQ(Page(), "YouWin");
+    EXPECT_EQ(host::SettingsStore::GetInt("Complete_917", 0), 1);
 }
 
 TEST_F(SessionEndTest, ScoreLevelOutOfMovesBelowTheFirstStarIsLost) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/recorded_levels.h"
 #include "../support/session_fixture.h"
 #include "debug/debug_panel.h"
 
@@ -189,6 +190,46 @@ TEST_F(SessionAssistantTest, QuitStopsTheSessionAndRemovesTheBoard) {
     EXPECT_FALSE(session->isPlaying);
     Step(60);
     EXPECT_EQ(fa->slotFolder.Get(), nullptr);
+}
+
+struct NavigationCase {
+    const char* name;
+    int current;
+    bool next;                  // PlayNextLevel, else RestartLevel
+    std::vector<int> opened;    // the levels the directory was asked to open
+};
+
+// Levels 1 to 3 exist. Next level opens the one after the current one and nothing after the
+// last; restart opens the current one again, after the board has gone.
+TEST_F(SessionAssistantTest, NextLevelAndRestartOpenTheirLevelThroughTheDirectory) {
+    const NavigationCase cases[] = {
+        {"next from 1", 1, true, {2}},   {"next from 2", 2, true, {3}},       {"next from the last", 3, true, {}},
+        {"next from an unknown level", 7, true, {}}, {"restart 2", 2, false, {2}}, {"restart the last", 3, false, {3}},
+        {"restart an unknown level", 7, false, {}},
+    };
+    for (const NavigationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedLevels levels({1, 2, 3});
+        Draw({"012", "120"});
+        profile->level = c.current;
+        session->StartSession(FieldTarget::Score, Limitation::Moves);
+        if (c.next) {
+            session->PlayNextLevel();
+        } else {
+            session->RestartLevel();
+            Step();
+            EXPECT_EQ(fa->slotFolder.Get(), nullptr) << "the board goes before the level opens again";
+            EXPECT_FALSE(session->isPlaying);
+        }
+        EXPECT_EQ(levels.opened(), c.opened);
+    }
+}
+
+TEST_F(SessionAssistantTest, NextLevelWithoutACurrentLevelOpensNothing) {
+    RecordedLevels levels({0, 1});
+    LevelProfile::main = nullptr;
+    session->PlayNextLevel();
+    EXPECT_TRUE(levels.opened().empty());
 }
 
 TEST_F(SessionAssistantTest, PublishesItsCountersEveryFrame) {
