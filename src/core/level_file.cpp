@@ -698,6 +698,12 @@ std::string ParseMessage(const std::string& what) {
 
 }  // namespace
 
+std::string LevelFileName(int number) {
+    std::string digits = std::to_string(number);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return digits + ".json";
+}
+
 std::optional<int> LevelNumberFromFileName(std::string_view name) {
     if (name.size() != 8 || name.substr(3) != ".json") return std::nullopt;
     int n = 0;

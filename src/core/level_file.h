@@ -44,3 +44,6 @@ LevelFileResult ValidateLevel(const nlohmann::json& root, const std::string& fil
 
 // The level number of a file name of the form NNN.json (three digits, 001 and up).
 std::optional<int> LevelNumberFromFileName(std::string_view name);
+
+// The file name of a level number: 7 is "007.json".
+std::string LevelFileName(int number);

@@ -35,9 +35,7 @@ bool OpenLevelFile(const std::filesystem::path& assets, int level) {
 }  // namespace
 
 std::filesystem::path LevelFilePath(const std::filesystem::path& assets, int level) {
-    std::string digits = std::to_string(level);
-    while (digits.size() < 3) digits.insert(digits.begin(), '0');
-    return assets / "levels" / (digits + ".json");
+    return assets / "levels" / LevelFileName(level);
 }
 
 void InstallLevelFiles(const std::filesystem::path& assets) {

@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string LevelFileName(int number) {
-    std::string digits = std::to_string(number);
-    while (digits.size() < 3) digits.insert(digits.begin(), '0');
-    return digits + ".json";
-}
-
 // The value of an option given as `--name VALUE` or `--name=VALUE`; advances `i` past it.
 // Sets `error` when the value is missing.
 std::optional<std::string> OptionValue(std::span<const std::string> args, std::size_t& i, std::string_view name,

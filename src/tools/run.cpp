@@ -49,13 +49,6 @@ constexpr std::string_view runHelp =
     "\n"
     "Exit status: 0 done, 2 bad arguments, level or script, 3 a wait gave up.\n";
 
-// levels/NNN.json by level number.
-std::string LevelFileName(int number) {
-    std::string digits = std::to_string(number);
-    while (digits.size() < 3) digits.insert(digits.begin(), '0');
-    return digits + ".json";
-}
-
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

@@ -39,12 +39,6 @@ constexpr std::string_view simHelp =
     "\n"
     "Exit status: 0 done, 2 bad arguments or a level that cannot be loaded, 1 a worker failed.\n";
 
-std::string LevelFileName(int number) {
-    std::string digits = std::to_string(number);
-    while (digits.size() < 3) digits.insert(digits.begin(), '0');
-    return digits + ".json";
-}
-
 }  // namespace
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
