@@ -17,7 +17,10 @@ using nlohmann::json;
 constexpr int maxSize = LevelProfile::maxSize;
 using Codes = std::array<int, LevelProfile::cellCount>;
 
-std::size_t At(int x, int row) { return static_cast<std::size_t>(x + maxSize * row); }
+std::size_t At(int x, int row) {
+    const int index = x + maxSize * row;  // at most cellCount, far inside int
+    return static_cast<std::size_t>(index);
+}
 
 std::string Str(int v) { return std::to_string(v); }
 

@@ -337,7 +337,8 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
         for (auto& b : src->behaviours_) pending.push_back({go, b->Clone()});
         for (auto it = src->children_.rbegin(); it != src->children_.rend(); ++it) stack.push_back({*it, go});
     }
-    if (parent) root->SetParent(parent, false);
+    // The first entry taken is the original, whose copy has no parent yet: root is set.
+    if (parent) root->SetParent(parent, false);  // NOLINT(clang-analyzer-core.CallAndMessage)
     // Attach without waking, then wake in order.
     std::vector<Behaviour*> attached;
     for (auto& p : pending) {

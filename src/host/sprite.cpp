@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -61,8 +62,8 @@ bool SvgSize(const std::filesystem::path& file, int& w, int& h) {
         }
     }
     if (fw <= 0 || fh <= 0) return false;
-    w = static_cast<int>(fw + 0.5);
-    h = static_cast<int>(fh + 0.5);
+    w = static_cast<int>(std::lround(fw));
+    h = static_cast<int>(std::lround(fh));
     return true;
 }
 

@@ -239,8 +239,12 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
         host::Ref<AnimationAssistant> owner;
         host::Ref<Chip> chip;
         ~Transit() {
-            if (AnimationAssistant* o = owner.Get())
-                std::erase_if(o->teleporting_, [this](const host::Ref<Chip>& c) { return !c || c == chip; });
+            AnimationAssistant* o = owner.Get();
+            if (!o) return;
+            // The reference belongs to the lambda, not to the coroutine; clang-tidy 16 flags
+            // every reference parameter written inside a coroutine body.
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+            std::erase_if(o->teleporting_, [this](const host::Ref<Chip>& c) { return !c || c == chip; });
         }
     } transit{this, chip};
 
