@@ -21,7 +21,7 @@ struct TaskRecord;
 //   co_await otherTaskRef;         resume when that task has ended (finished or stopped)
 //   co_await SomeRoutine();        start it on the same behaviour and wait for its end
 // Coroutine parameters must be taken by value: a reference dangles after the first wait.
-class Task {
+class [[nodiscard]] Task {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
