@@ -22,9 +22,12 @@
 
 namespace {
 
-// Quiet seconds the bot waits before each move: longer than the resolution loop's pause on a
-// settled board, so a match left standing after a fall is resolved before the bot looks.
-constexpr double quietBeforeMove = 0.3;
+// Quiet seconds the bot waits before each move, as a player takes a moment to find the next
+// swap: longer than the resolution loop's pause, so a match left standing after a fall is
+// resolved before the bot looks, and longer than the one quiet second after which the session
+// checks its target and limit and orders the next sugar drop; a bot that moved sooner would
+// never let a met target end the level, nor see a second sugar drop.
+constexpr double quietBeforeMove = 1.2;
 constexpr double step = 1.0 / 60.0;
 
 std::uint64_t Mix(std::uint64_t z) {
