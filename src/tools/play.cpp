@@ -1,4 +1,5 @@
 #include <iostream>
+#include <random>
 
 #include "host/app_window.h"
 #include "host/audio.h"
@@ -14,9 +15,9 @@ namespace {
 constexpr std::string_view playHelp =
     "Opens the game in a window. Escape is the back key.\n"
     "\n"
-    "  --level-number N    start level N at once instead of showing the level map\n"
+    "  --level-number N    start level N (default: the first level not yet completed)\n"
     "  --size WxH          the window's size in screen points (default 540x960)\n"
-    "  --seed S            seed of the game's random numbers (default 1)\n"
+    "  --seed S            seed of the game's random numbers (default: a new one each time)\n"
     "  --data-dir DIR      where settings and progress live (default: the user's data folder)\n"
     "  --assets DIR        the game's data folder\n";
 
@@ -34,6 +35,8 @@ int RunPlay(std::span<const std::string> args) {
         std::cout << "\n" << playHelp;
         return 0;
     }
+    // Every game deals new boards unless a seed is asked for (to replay one, say).
+    if (!options.seedGiven) options.seed = std::random_device{}();
     std::unique_ptr<host::AppWindow> window = host::AppWindow::Create();
     if (!window) {
         std::cerr << "chipfall play: this build has no window back end (try chipfall run)\n";

@@ -5,6 +5,7 @@
 
 #include "core/level_fault.h"
 #include "core/level_file.h"
+#include "core/level_directory.h"
 #include "core/level_profile.h"
 #include "game/game_scene.h"
 #include "game/level_files.h"
@@ -97,6 +98,7 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
                 return false;
             }
             o.seed = s;
+            o.seedGiven = true;
         } else if (arg == "--size") {
             const auto x = v.find('x');
             if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, o.width) ||
@@ -122,6 +124,14 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "chipfall";
     return std::filesystem::current_path() / "chipfall-data";
+}
+
+int FirstUnfinishedLevel() {
+    const auto& levels = LevelDirectory::Levels();
+    if (levels.empty()) return 0;
+    for (int level : levels)
+        if (host::SettingsStore::GetInt("Complete_" + std::to_string(level)) == 0) return level;
+    return levels.back();
 }
 
 bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error) {
@@ -162,6 +172,9 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     if (profile) {
         LevelProfile::main = profile;
         StartCurrentLevel();
+    } else if (const int next = FirstUnfinishedLevel(); next > 0) {
+        // No level map yet: the player goes on where they left off.
+        LevelDirectory::Open(next);
     }
     return true;
 }

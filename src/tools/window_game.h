@@ -16,6 +16,7 @@ struct WindowGameOptions {
     int frames = 120;                               // --frames K (shot)
     std::optional<std::filesystem::path> out;       // --out FILE.png (shot)
     std::uint64_t seed = 1;                         // --seed S
+    bool seedGiven = false;                         // --seed was on the command line
     bool help = false;
 };
 
@@ -25,6 +26,10 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
 
 // Where a player's settings live when no --data-dir is given.
 std::filesystem::path DefaultDataDir();
+
+// The lowest level the player has not completed yet (the last one when all are), or 0 when the
+// game has no levels. Reads the settings store and the level directory.
+int FirstUnfinishedLevel();
 
 // Builds the game in the open window: a fresh world (seeded), the settings of the data folder
 // (or memory for none), the looks, the game screen with the backdrop, its first frame, and
