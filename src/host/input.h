@@ -17,9 +17,9 @@ struct Touch {
 };
 
 // Keys the game reads. Escape stands for the phone's back key; R and N are the window's
-// shortcuts on the result pages (restart, next level).
-enum class KeyCode : std::uint8_t { Escape, R, N };
-inline constexpr int keyCount = 3;
+// shortcuts on the result pages (restart, next level); F1 shows and hides the debug overlay.
+enum class KeyCode : std::uint8_t { Escape, R, N, F1 };
+inline constexpr int keyCount = 4;
 
 // What the player does with pointer, fingers and keys, frame by frame.
 //

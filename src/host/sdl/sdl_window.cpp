@@ -174,6 +174,8 @@ bool SdlWindow::PollEvents() {
                     Input::SetKey(KeyCode::R, e.type == SDL_KEYDOWN);
                 else if (e.key.keysym.sym == SDLK_n)
                     Input::SetKey(KeyCode::N, e.type == SDL_KEYDOWN);
+                else if (e.key.keysym.sym == SDLK_F1)
+                    Input::SetKey(KeyCode::F1, e.type == SDL_KEYDOWN);
                 break;
             default:
                 break;
