@@ -11,7 +11,7 @@ namespace {
 
 constexpr int maxMessages = 6;  // the newest ones; older ones stay in the panel
 
-constexpr host::Color panelColor{0.04f, 0.03f, 0.08f, 0.72f};
+constexpr host::Color panelColor{0.04f, 0.03f, 0.08f, 0.8f};
 constexpr host::Color buttonColor{0.30f, 0.30f, 0.38f, 0.85f};
 constexpr host::Color buttonOnColor{0.18f, 0.46f, 0.30f, 0.9f};
 constexpr host::Color buttonPressedColor{0.55f, 0.55f, 0.62f, 0.95f};

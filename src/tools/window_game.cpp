@@ -7,6 +7,7 @@
 #include "core/level_file.h"
 #include "core/level_directory.h"
 #include "core/level_profile.h"
+#include "debug/debug_overlay.h"
 #include "game/game_scene.h"
 #include "game/level_files.h"
 #include "host/headless/frame_driver.h"
@@ -36,6 +37,8 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out) {
 // The level display, the result pages and their restart, next level and quit.
 void AddWindowInterface() {
     host::Application::ResetQuit();
+    // The debug overlay (F1), over everything else on the screen.
+    host::GameObject::Create("DebugOverlay")->AddComponent<DebugOverlay>()->paintOrder = 100;
     LevelHud::Create();
     host::GameObject* go = host::GameObject::Create("WindowLevelFlow");
     auto* flow = go->AddComponent<WindowLevelFlow>();
