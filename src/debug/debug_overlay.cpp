@@ -145,9 +145,15 @@ void DebugOverlay::Press(const DebugOverlayButton& button) {
 
 bool DebugOverlay::Covers(host::Vector2 point) const { return shown && Lay().panel.Contains(point); }
 
-void DebugOverlay::Awake() { DebugPanel::CaptureLog(); }
+void DebugOverlay::Awake() {
+    DebugPanel::CaptureLog();
+    host::Input::ClaimScreenArea(this, [this](host::Vector2 point) { return Covers(point); });
+}
 
-void DebugOverlay::OnDestroy() { DebugPanel::ReleaseLog(); }
+void DebugOverlay::OnDestroy() {
+    host::Input::ReleaseScreenArea(this);
+    DebugPanel::ReleaseLog();
+}
 
 void DebugOverlay::Update() {
     if (host::Input::GetKeyDown(host::KeyCode::F1)) {

@@ -255,4 +255,26 @@ void Input::SetScreenSize(int width, int height) { Screen::SetSize(width, height
 
 void Input::Reset() { S() = State{}; }
 
+namespace {
+std::vector<std::pair<const void*, Input::ScreenClaim>>& Claims() {
+    static std::vector<std::pair<const void*, Input::ScreenClaim>> claims;
+    return claims;
+}
+}  // namespace
+
+void Input::ClaimScreenArea(const void* owner, ScreenClaim covers) {
+    ReleaseScreenArea(owner);
+    Claims().emplace_back(owner, std::move(covers));
+}
+
+void Input::ReleaseScreenArea(const void* owner) {
+    std::erase_if(Claims(), [owner](const auto& claim) { return claim.first == owner; });
+}
+
+bool Input::IsOverInterface(Vector2 screen) {
+    for (const auto& [owner, covers] : Claims())
+        if (covers && covers(screen)) return true;
+    return false;
+}
+
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/vector.h"
@@ -69,6 +70,15 @@ public:
 
     // Nothing held, nothing pending, no fingers (a fresh start; tests call it in SetUp).
     static void Reset();
+
+    // --- Interface over the world ---------------------------------------------------
+    // A panel painted over the board claims the screen points it covers, so that a press
+    // there is the panel's and never also the board's. `covers` is asked per press.
+    using ScreenClaim = std::function<bool(Vector2 screen)>;
+    static void ClaimScreenArea(const void* owner, ScreenClaim covers);
+    static void ReleaseScreenArea(const void* owner);
+    // Whether some claimed area covers this screen point.
+    static bool IsOverInterface(Vector2 screen);
 };
 
 }  // namespace host

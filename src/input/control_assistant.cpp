@@ -58,6 +58,7 @@ Chip* ControlAssistant::HitChip() const {
 }
 
 bool ControlAssistant::Press(host::Vector2 screen) {
+    if (host::Input::IsOverInterface(screen)) return false;  // a panel over the board took it
     PointerQuery(screen);
     if (!hit.gameObject()) return false;
     pressedChip = HitChip();

@@ -82,6 +82,22 @@ TEST_F(ControlGestureTest, DragOfExactlyTheThresholdWaitsOnePixelMoreSwaps) {
     EXPECT_EQ(session->movesCount, 9);
 }
 
+TEST_F(ControlGestureTest, PressOnAPanelOverTheBoardIsThePanels) {
+    const Vector2 p = CellScreen(0, 0);
+    int owner = 0;
+    Input::ClaimScreenArea(&owner, [p](Vector2 q) { return (q - p).Magnitude() < 10; });
+    Pointer(p, true);
+    Pointer(p + Vector2(65, 0), true);
+    EXPECT_EQ(control->pressedChip.Get(), nullptr);
+    EXPECT_FALSE(SwapStarted());
+    Pointer(p, false);
+
+    Input::ReleaseScreenArea(&owner);
+    Pointer(p, true);
+    EXPECT_EQ(control->pressedChip.Get(), ChipAt(0, 0));
+    Pointer(p, false);
+}
+
 TEST_F(ControlGestureTest, PressOnEmptySpaceChangesNothing) {
     Pointer({5, 5}, true);
     EXPECT_EQ(control->pressedChip.Get(), nullptr);
