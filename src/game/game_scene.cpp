@@ -4,6 +4,7 @@
 #include "audio/sound_bank.h"
 #include "board/content_assistant.h"
 #include "board/field_assistant.h"
+#include "core/level_directory.h"
 #include "core/level_profile.h"
 #include "game/level_files.h"
 #include "game/template_catalogue.h"
@@ -17,7 +18,10 @@
 #include "session/session_assistant.h"
 #include "tools/assets_dir.h"
 #include "ui/field_camera.h"
+#include "ui/level_hud.h"
+#include "ui/result_screen.h"
 #include "ui/ui_server.h"
+#include "ui/ui_strings.h"
 
 namespace {
 
@@ -32,6 +36,15 @@ host::GameObject* Controller(const char* name, Configure configure) {
     return go;
 }
 
+// The board page's display and the result pages; they paint through the renderer, which
+// draws nothing headless, and their sounds and buttons are the same everywhere.
+void AddLevelInterface() {
+    LevelHud::Create();
+    auto* results = host::GameObject::Create("ResultScreen")->AddComponent<ResultScreen>();
+    results->paintOrder = 20;
+    results->hasNextLevel = [] { return LevelProfile::main && LevelDirectory::Has(LevelProfile::main->level + 1); };
+}
+
 }  // namespace
 
 const std::vector<std::string>& GamePageNames() {
@@ -43,6 +56,7 @@ const std::vector<std::string>& GamePageNames() {
 bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     const std::filesystem::path assets = options.assets.empty() ? DefaultAssetsDir() : options.assets;
     if (!LoadTemplateLooks(assets, error)) return false;
+    if (!UiStrings::Load(assets / "ui" / "strings.json", error)) return false;
     InstallLevelFiles(assets);
     host::Ref<host::Camera> camera;
     Controller("FieldCamera", [&](host::GameObject* go) {
@@ -70,12 +84,13 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
         for (const std::string& name : GamePageNames()) ui->pages.push_back(Page{name, {}});
     });
     AddBackdrop();
+    AddLevelInterface();
     return true;
 }
 
 void BuildGameScene(const GameSceneOptions& options) {
     std::string error;
-    if (!BuildGameScene(options, error)) host::Log::Error("the game screen has no looks: " + error);
+    if (!BuildGameScene(options, error)) host::Log::Error("the game screen cannot be built: " + error);
 }
 
 void StartCurrentLevel() {

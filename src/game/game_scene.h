@@ -13,15 +13,16 @@ struct GameSceneOptions {
 };
 
 // Creates the game screen, the same in the window and headless (where it draws through the
-// null renderer): loads the looks of `options.assets` (LoadTemplateLooks), fills the level
-// directory from its level files (InstallLevelFiles), then the
+// null renderer): loads the looks of `options.assets` (LoadTemplateLooks) and its interface
+// texts (ui/strings.json), fills the level directory from its level files (InstallLevelFiles), then the
 // controllers, each on its own scene object named after it, in this order: FieldCamera (with
 // the host camera), AudioAssistant (music and effects sources, the sounds), ContentAssistant
 // (the template catalogue, every template with its look), FieldAssistant, SessionAssistant,
 // AnimationAssistant, ControlAssistant (reading through the board camera) and UIServer (the
-// page table); then the backdrop (AddBackdrop). Every controller wakes in this call; their
-// first frame is the scene's next. False with a reason, and nothing built, when the looks
-// cannot be read.
+// page table); then the backdrop (AddBackdrop), the board page's display (LevelHud) and the
+// result pages (ResultScreen, on an object of that name, whose buttons call the session's
+// navigation). Every controller wakes in this call; their first frame is the scene's next.
+// False with a reason, and nothing built, when the looks or the texts cannot be read.
 bool BuildGameScene(const GameSceneOptions& options, std::string& error);
 // The same, logging the reason.
 void BuildGameScene(const GameSceneOptions& options = {});

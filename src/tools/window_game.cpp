@@ -20,9 +20,7 @@
 #include "tools/settings_file.h"
 #include "tools/window_level_flow.h"
 #include "host/application.h"
-#include "ui/level_hud.h"
 #include "ui/result_screen.h"
-#include "ui/ui_strings.h"
 
 namespace {
 
@@ -34,21 +32,16 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out) {
     return true;
 }
 
-// The level display, the result pages and their restart, next level and quit.
+// What only a window has: the debug overlay, and a quit from a result page that closes the
+// window, as there is no level map to go back to.
 void AddWindowInterface() {
     host::Application::ResetQuit();
     // The debug overlay (F1), over everything else on the screen.
     host::GameObject::Create("DebugOverlay")->AddComponent<DebugOverlay>()->paintOrder = 100;
-    LevelHud::Create();
-    host::GameObject* go = host::GameObject::Create("WindowLevelFlow");
-    auto* flow = go->AddComponent<WindowLevelFlow>();
-    auto* results = go->AddComponent<ResultScreen>();
-    results->paintOrder = 20;
+    auto* flow = host::GameObject::Create("WindowLevelFlow")->AddComponent<WindowLevelFlow>();
     host::Ref<WindowLevelFlow> ref = flow;
-    results->onRestart = [ref] { if (ref) ref->Restart(); };
-    results->onNext = [ref] { if (ref) ref->Next(); };
-    results->onQuit = [ref] { if (ref) ref->Quit(); };
-    results->hasNextLevel = [] { return WindowLevelFlow::HasNextLevel(); };
+    if (auto* results = host::Scene::FindObjectOfType<ResultScreen>())
+        results->onQuit = [ref] { if (ref) ref->Quit(); };
 }
 
 }  // namespace
@@ -149,7 +142,6 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
         profile = level.profile;
         profile->level = *options.levelNumber;
     }
-    if (!UiStrings::Load(options.assets / "ui" / "strings.json", error)) return false;
     if (options.dataDir || persistentSettings) {
         const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
         std::error_code ec;

@@ -1,21 +1,7 @@
 #include "tools/window_level_flow.h"
 
-#include "core/level_directory.h"
-#include "core/level_profile.h"
 #include "host/application.h"
 #include "session/session_assistant.h"
-
-bool WindowLevelFlow::HasNextLevel() {
-    return LevelProfile::main && LevelDirectory::Has(LevelProfile::main->level + 1);
-}
-
-void WindowLevelFlow::Restart() {
-    if (SessionAssistant::main) SessionAssistant::main->RestartLevel();
-}
-
-void WindowLevelFlow::Next() {
-    if (SessionAssistant::main) SessionAssistant::main->PlayNextLevel();
-}
 
 void WindowLevelFlow::Quit() { StartTask(QuitRoutine()); }
 

@@ -34,7 +34,9 @@
 #include "session/session_assistant.h"
 #include "tools/run_dump.h"
 #include "ui/field_camera.h"
+#include "ui/result_screen.h"
 #include "ui/ui_server.h"
+#include "ui/ui_strings.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ TEST_F(GameSceneTest, EveryControllerIsInPlaceAfterTheFirstFrame) {
     ASSERT_TRUE(AudioAssistant::main->music);
     EXPECT_NE(AudioAssistant::main->sfx.Get(), AudioAssistant::main->music.Get());
     for (const auto& [name, variants] : AudioAssistant::data) EXPECT_FALSE(variants.empty()) << name;
+    // The interface is the game's too: the board page's display, the result pages, their texts.
+    EXPECT_NE(host::GameObject::Find("LevelHud"), nullptr);
+    EXPECT_NE(host::Scene::FindObjectOfType<ResultScreen>(), nullptr);
+    EXPECT_TRUE(UiStrings::Has("result.win"));
 }
 
 TEST_F(GameSceneTest, StartingALevelBuildsTheBoardShowsTheFieldAndZoomsIn) {

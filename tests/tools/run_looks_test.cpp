@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,20 +71,12 @@ protected:
         return o;
     }
 
-    // The dumps a run printed, without the time warning: the window adds the in-level display,
-    // which sounds it, on top of the game's scene.
+    // The dumps a run printed, one JSON object a line.
     static std::vector<nlohmann::json> Dumps(const std::string& out) {
         std::vector<nlohmann::json> dumps;
         std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            nlohmann::json dump = nlohmann::json::parse(line);
-            nlohmann::json sounds = nlohmann::json::array();
-            for (const auto& name : dump["sounds"])
-                if (name != "TimeWarrning") sounds.push_back(name);
-            dump["sounds"] = sounds;
-            dumps.push_back(std::move(dump));
-        }
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
         return dumps;
     }
 
@@ -120,6 +113,25 @@ TEST_F(RunLooksTest, AnAssetsFolderWithoutArtIsRefusedWithStatus2) {
     EXPECT_EQ(p.status, 2);
     EXPECT_TRUE(p.out.empty());
     EXPECT_NE(p.err.find((dir_ / "assets" / "art").string()), std::string::npos) << p.err;
+    EXPECT_EQ(host::Scene::ObjectCount(), 0u);
+}
+
+// The result pages and the display speak from the folder's texts: a folder with the looks but
+// without ui/strings.json is refused like one without art, before anything is built.
+TEST_F(RunLooksTest, AnAssetsFolderWithoutTheInterfaceTextsIsRefusedWithStatus2) {
+    const fs::path script = dir_ / "script.txt";
+    std::ofstream(script) << "dump\n";
+    RunOptions o;
+    o.seed = 1;
+    o.script = script;
+    o.assets = dir_ / "assets";
+    fs::create_directories(o.assets / "levels");
+    for (const char* part : {"art", "clips", "sorting_layers.json"})
+        fs::create_symlink(DefaultAssetsDir() / part, o.assets / part);
+    const Printed p = Run(o);
+    EXPECT_EQ(p.status, 2);
+    EXPECT_TRUE(p.out.empty());
+    EXPECT_NE(p.err.find((o.assets / "ui" / "strings.json").string()), std::string::npos) << p.err;
     EXPECT_EQ(host::Scene::ObjectCount(), 0u);
 }
 
@@ -161,6 +173,10 @@ TEST_F(RunLooksTest, TheWindowsGamePlaysLikeTheHeadlessOne) {
     const std::vector<nlohmann::json> window = Dumps(out.str()), run = Dumps(headless.out);
     ASSERT_EQ(window.size(), run.size());
     ASSERT_FALSE(run.empty());
+    // The play runs into the last ten seconds, so the display's warning is part of both.
+    EXPECT_TRUE(std::ranges::any_of(run, [](const nlohmann::json& dump) {
+        return std::ranges::find(dump["sounds"], "TimeWarrning") != dump["sounds"].end();
+    })) << "the headless game keeps the display's sounds";
     for (std::size_t i = 0; i < run.size(); ++i) EXPECT_EQ(window[i], run[i]) << "dump " << i + 1;
 }
 

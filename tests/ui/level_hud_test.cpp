@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/audio_assistant.h"
+#include "core/level_directory.h"
 #include "core/level_profile.h"
 #include "game/game_scene.h"
 #include "host/application.h"
@@ -29,8 +32,8 @@
 
 namespace {
 
-// The game screen (headless) with a level made current but not started: the display reads the
-// session's counters, which each test sets by hand.
+// The game screen (headless, with its display and result pages) with a level made current but
+// not started: the display reads the session's counters, which each test sets by hand.
 class LevelHudTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,8 +44,7 @@ protected:
         host::Random::InitState(3);
         host::Application::SetSystemLanguage("en");
         std::string error;
-        ASSERT_TRUE(UiStrings::Load(DefaultAssetsDir() / "ui" / "strings.json", error)) << error;
-        BuildGameScene();
+        ASSERT_TRUE(BuildGameScene({}, error)) << error;
         profile = std::make_shared<LevelProfile>();
         profile->level = 4;
         profile->firstStarScore = 100;
@@ -76,7 +78,6 @@ protected:
 };
 
 TEST_F(LevelHudTest, TheDisplayShowsOnlyWithTheBoardPage) {
-    LevelHud::Create();
     driver.Step();
     EXPECT_EQ(Widget<LevelHud>(), nullptr);
     Show("Field");
@@ -86,7 +87,6 @@ TEST_F(LevelHudTest, TheDisplayShowsOnlyWithTheBoardPage) {
 }
 
 TEST_F(LevelHudTest, TheScoreCountsUpToTheScoreWithoutOvershooting) {
-    LevelHud::Create();
     Show("Field");
     ScoreCounter* counter = Widget<ScoreCounter>();
     ASSERT_TRUE(counter);
@@ -110,7 +110,6 @@ TEST_F(LevelHudTest, StarsFillWhenTheScoreReachesTheirStarScore) {
     };
     const Case cases[] = {{99, {false, false, false}}, {100, {true, false, false}}, {299, {true, true, false}},
                           {300, {true, true, true}}};
-    LevelHud::Create();
     for (const Case& c : cases) {
         Show("YouLose");
         session->score = c.score;
@@ -128,7 +127,6 @@ TEST_F(LevelHudTest, StarsFillWhenTheScoreReachesTheirStarScore) {
 }
 
 TEST_F(LevelHudTest, MovesOrTimeShowByTheLevelsLimit) {
-    LevelHud::Create();
     session->movesCount = 7;
     Show("Field");
     ASSERT_TRUE(Widget<MoveCounter>());
@@ -156,7 +154,6 @@ TEST(TimerFormat, MinutesAndSecondsOfAtLeastTwoDigits) {
 TEST_F(LevelHudTest, TheTimeWarningSoundsOnceASecondFromTenSecondsLeft) {
     profile->limitation = Limitation::Time;
     session->timeLeft = 10.5f;
-    LevelHud::Create();
     Show("Field");
     AudioAssistant::main->TakeSounded();
     auto warnings = [] {
@@ -186,7 +183,6 @@ TEST_F(LevelHudTest, TheGoalSentenceFollowsTheLanguage) {
     EXPECT_EQ(TargetDescriptionDisplay::Describe(*profile, false),
               "Наберите 100 очков. У Вас только 25 ходов, чтобы достичь цели.");
 
-    LevelHud::Create();
     host::SettingsStore::SetInt(GameSettings::LANGUAGE_ENG, 0);
     Show("Field");
     EXPECT_EQ(Widget<TargetDescriptionDisplay>()->text, "Наберите 100 очков. У Вас только 25 ходов, чтобы достичь цели.");
@@ -230,7 +226,8 @@ TEST_F(LevelHudTest, EachResultPageOffersItsButtons) {
                           {"LastYouWin", true, {A::Restart, A::Next, A::Quit}},
                           {"YouLose", true, {A::Restart, A::Quit}},
                           {"NoMoreMoves", true, {A::GiveUp}}};
-    auto* results = host::GameObject::Create("Results")->AddComponent<ResultScreen>();
+    ResultScreen* results = Widget<ResultScreen>();
+    ASSERT_TRUE(results) << "the game screen has its result pages";
     for (const Case& c : cases) {
         bool next = c.nextExists;
         results->hasNextLevel = [&next] { return next; };
@@ -244,8 +241,25 @@ TEST_F(LevelHudTest, EachResultPageOffersItsButtons) {
     }
 }
 
+// Without a stand-in the last win offers the next level when the game's level files hold one.
+TEST_F(LevelHudTest, TheLastWinOffersTheNextLevelWhenTheGameHasOne) {
+    ResultScreen* results = Widget<ResultScreen>();
+    ASSERT_TRUE(results);
+    ASSERT_FALSE(LevelDirectory::Levels().empty());
+    const int last = LevelDirectory::Levels().back();
+    for (const auto& [level, offered] : {std::pair{last - 1, true}, std::pair{last, false}}) {
+        profile->level = level;
+        Show("LastYouWin");
+        const std::vector<ResultButton> buttons = results->Buttons();
+        const bool next = std::ranges::any_of(buttons, [](const ResultButton& b) { return b.action == ResultAction::Next; });
+        EXPECT_EQ(next, offered) << "level " << level << " of " << last;
+        Show("Field");
+    }
+}
+
 TEST_F(LevelHudTest, KeysAndClicksPressTheButtonsOncePerShowing) {
-    auto* results = host::GameObject::Create("Results")->AddComponent<ResultScreen>();
+    ResultScreen* results = Widget<ResultScreen>();
+    ASSERT_TRUE(results) << "the game screen has its result pages";
     int restarts = 0, nexts = 0, quits = 0;
     results->onRestart = [&] { ++restarts; };
     results->onNext = [&] { ++nexts; };
