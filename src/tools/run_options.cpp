@@ -1,22 +1,7 @@
 #include "tools/run_options.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "tools/assets_dir.h"
-
-namespace {
-
-std::optional<double> PositiveSeconds(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
-    double v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v) || v <= 0) return std::nullopt;
-    return v;
-}
-
-}  // namespace
+#include "tools/option_reader.h"
 
 RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
     RunOptionsResult r;
@@ -27,37 +12,23 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         r.error = std::move(message);
         return r;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            r.help = true;
-            return r;
-        }
-        const bool takesValue = arg == "--level" || arg == "--level-number" || arg == "--seed" ||
-                                arg == "--script" || arg == "--data-dir" || arg == "--assets" ||
-                                arg == "--step" || arg == "--limit";
-        if (!takesValue) {
-            if (arg.starts_with("-")) return fail("unknown option '" + arg + "' (see chipfall help run)");
-            return fail("unexpected argument '" + arg + "' (see chipfall help run)");
-        }
-        if (i + 1 >= args.size()) return fail(arg + " needs a value");
-        const std::string& value = args[++i];
+    OptionReader in(args, "run",
+                    {"--level", "--level-number", "--seed", "--script", "--data-dir", "--assets", "--step", "--limit"});
+    while (in.Next()) {
+        const std::string& arg = in.name();
+        const std::string& value = in.value();
         if (arg == "--level") {
             if (r.options.levelFile || r.options.levelNumber) return fail("give one of --level and --level-number, once");
             r.options.levelFile = value;
         } else if (arg == "--level-number") {
             if (r.options.levelFile || r.options.levelNumber) return fail("give one of --level and --level-number, once");
-            int n = 0;
-            auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (ec != std::errc() || ptr != value.data() + value.size() || n < 1 || n > 999)
-                return fail("--level-number: '" + value + "' is not a level number from 1 to 999");
-            r.options.levelNumber = n;
+            const auto n = WholeNumber(value, 1, 999);
+            if (!n) return fail("--level-number: '" + value + "' is not a level number from 1 to 999");
+            r.options.levelNumber = *n;
         } else if (arg == "--seed") {
-            std::uint64_t s = 0;
-            auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
-            if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
-                return fail("--seed: '" + value + "' is not a whole number from 0 to 18446744073709551615");
-            r.options.seed = s;
+            const auto s = SeedNumber(value);
+            if (!s) return fail("--seed: '" + value + "' is not a whole number from 0 to 18446744073709551615");
+            r.options.seed = *s;
             haveSeed = true;
         } else if (arg == "--script") {
             r.options.script = value;
@@ -67,15 +38,20 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         } else if (arg == "--assets") {
             r.options.assets = value;
         } else if (arg == "--step") {
-            auto s = PositiveSeconds(value);
+            const auto s = PositiveSeconds(value);
             if (!s || *s > 1) return fail("--step: '" + value + "' is not a number of seconds above 0 and up to 1");
             r.options.step = *s;
         } else if (arg == "--limit") {
-            auto s = PositiveSeconds(value);
+            const auto s = PositiveSeconds(value);
             if (!s) return fail("--limit: '" + value + "' is not a number of seconds above 0");
             r.options.limit = *s;
         }
     }
+    if (in.help()) {
+        r.help = true;
+        return r;
+    }
+    if (!in.error().empty()) return fail(in.error());
     if (!haveSeed) return fail("--seed S is required");
     if (!haveScript) return fail("--script FILE is required");
     return r;
