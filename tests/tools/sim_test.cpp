@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "core/level_file.h"
 #include "host/object.h"
 #include "host/random.h"
@@ -23,22 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "chipfall-sim-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -85,7 +70,7 @@ protected:
 
     fs::path home() const { return tmp.path() / "home"; }
 
-    TempDir tmp;
+    TempDir tmp{"chipfall-sim-"};
 };
 
 // ---- Arguments ----
