@@ -1,18 +1,11 @@
 #pragma once
 
-#include <string>
-
-#include "host/object.h"
+#include "ui/cell_counter.h"
 
 // Jellys: on the level (IsLevelTarget, from the profile's cells) or left on the board, refreshed
 // at most every 0.3 s of real time.
-class JellyCounter : public host::Cloneable<JellyCounter> {
-public:
-    std::string label;
-    float lastUpdate = 0;
-    bool IsLevelTarget = false;
-
+class JellyCounter : public host::Cloneable<JellyCounter, CellCounter> {
 protected:
-    void OnEnable() override;
-    void Update() override;
+    long LevelCount(const LevelProfile& profile) const override;
+    long BoardCount() const override;
 };
