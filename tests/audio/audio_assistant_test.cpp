@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "audio/audio_assistant.h"
 #include "host/audio.h"
 #include "host/headless/frame_driver.h"
@@ -20,16 +21,14 @@ host::AudioClipPtr Clip(const std::string& name, float seconds) {
 
 // An assistant on its own object with one short variant per effect name, a long clip for each
 // music track and the two pool clips.
-class AudioAssistantTest : public ::testing::Test {
+class AudioAssistantTest : public scene_test::HostFixture {
 protected:
+    AudioAssistantTest() : HostFixture(5) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(5);
+        HostFixture::SetUp();
         host::AudioDevice::Install(nullptr);
     }
-    void TearDown() override { host::Scene::Clear(); }
 
     AudioAssistant* Make(bool withSfx = true) {
         host::GameObject* go = host::GameObject::Create("AudioAssistant");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "audio/audio_assistant.h"
 #include "audio/sound_bank.h"
 #include "host/audio.h"
@@ -36,17 +37,16 @@ std::vector<host::AudioClipPtr> AllClips(const AudioAssistant& a) {
     return all;
 }
 
-class SoundBankTest : public ::testing::Test {
+class SoundBankTest : public scene_test::HostFixture {
 protected:
+    SoundBankTest() : HostFixture(3) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(3);
+        HostFixture::SetUp();
         host::AudioDevice::Install(nullptr);
     }
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         host::AudioDevice::Install(nullptr);
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "debug/debug_overlay.h"
 #include "debug/debug_panel.h"
 #include "host/headless/frame_driver.h"
@@ -49,13 +50,12 @@ bool HasMessage(std::string_view text) {
     return false;
 }
 
-class DebugOverlayTest : public ::testing::Test {
+class DebugOverlayTest : public scene_test::HostFixture {
 protected:
+    DebugOverlayTest() : HostFixture(3) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(3);
+        HostFixture::SetUp();
         host::Input::Reset();
         host::Screen::SetSize(1080, 1920);
         DebugPanel::Reset();
@@ -69,7 +69,7 @@ protected:
         host::Log::Error("no chip at 3,4");
     }
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         DebugPanel::Reset();
         host::Log::SetSink(nullptr);
         host::Input::Reset();

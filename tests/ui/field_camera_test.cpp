@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../support/scene_fixture.h"
 #include "board/field.h"
 #include "board/field_assistant.h"
 #include "host/camera.h"
@@ -15,13 +16,12 @@
 
 namespace {
 
-class FieldCameraTest : public ::testing::Test {
+class FieldCameraTest : public scene_test::HostFixture {
 protected:
+    FieldCameraTest() : HostFixture(1) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(1);
+        HostFixture::SetUp();
         host::Screen::SetSize(1080, 1920);
         host::GameObject* go = host::GameObject::Create("FieldCamera");
         camera = go->AddComponent<host::Camera>();
@@ -29,7 +29,7 @@ protected:
         board = host::GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>();
     }
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         host::Screen::Reset();
     }
     void GiveBoard(int w, int h) { board->field = std::make_shared<Field>(w, h); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/scene_fixture.h"
 #include "host/headless/frame_driver.h"
 #include "host/object.h"
 #include "host/random.h"
@@ -10,19 +11,17 @@
 
 namespace {
 
-class UIServerTest : public ::testing::Test {
+class UIServerTest : public scene_test::HostFixture {
 protected:
+    UIServerTest() : HostFixture(1) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(1);
+        HostFixture::SetUp();
         host::GameObject* go = host::GameObject::Create("UIServer");
         ui = go->AddComponent<UIServer>();
         ui->defaultPage = "LevelList";
         ui->pages = {Page{"LevelList", {"Map"}}, Page{"Field", {"Board", "?Booster"}}, Page{"YouWin", {}}};
     }
-    void TearDown() override { host::Scene::Clear(); }
 
     UIServer* ui = nullptr;
     host::FrameDriver driver;

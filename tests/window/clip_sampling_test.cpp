@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/scene_fixture.h"
 #include "host/animatable.h"
 #include "host/animation.h"
 #include "host/animation_clips.h"
@@ -133,13 +134,12 @@ public:
     }
 };
 
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public scene_test::HostFixture {
 protected:
+    AnimationTest() : HostFixture(1) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(1);
+        HostFixture::SetUp();
         host::AnimationClips::Clear();
         Add(R"({"name": "Grow", "length": 1, "tracks": [
                  {"property": "scale", "keys": [[0, 1], [1, 2]]},
@@ -160,7 +160,7 @@ protected:
         anim = root->AddComponent<host::Animation>();
     }
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         host::AnimationClips::Clear();
     }
     static void Add(const char* json) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "host/camera.h"
 #include "host/draw_list.h"
 #include "host/headless/frame_driver.h"
@@ -22,17 +23,16 @@
 
 namespace {
 
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public scene_test::HostFixture {
 protected:
+    DrawingTest() : HostFixture(3) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(3);
+        HostFixture::SetUp();
         host::SortingLayers::Set({"Background", "Default", "Chips", "Foreground"});
     }
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         host::SortingLayers::Reset();
     }
 

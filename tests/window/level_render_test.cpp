@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scene_fixture.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "chips/chip.h"
@@ -56,14 +57,13 @@ int ColourOf(Rgb c) {
 
 // Draws the game off screen with the SDL back end and the software renderer, as `chipfall
 // shot` does.
-class WindowRenderTest : public ::testing::Test {
+class WindowRenderTest : public scene_test::HostFixture {
 protected:
+    WindowRenderTest() : HostFixture(7) {}
+
     void SetUp() override {
-        host::Scene::Clear();
-        host::Time::Reset();
+        HostFixture::SetUp();
         host::Input::Reset();
-        host::SettingsStore::UseMemory();
-        host::Random::InitState(7);
         host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
         window = host::AppWindow::Create();
         ASSERT_TRUE(window);
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(window->Open(o, error)) << error;
     }
     void TearDown() override {
-        host::Scene::Clear();
+        HostFixture::TearDown();
         if (window) window->Close();
         host::Screen::Reset();
     }
