@@ -26,13 +26,7 @@ std::shared_ptr<LevelProfile> BenchGame::EndlessNineByNine() {
 
 BenchGame::BenchGame(std::shared_ptr<LevelProfile> profile, std::uint64_t seed) : driver_(1.0 / 60.0) {
     host::SettingsStore::UseMemory();
-    host::Scene::Clear();
-    host::Time::Reset();
-    host::Input::Reset();
-    host::Screen::Reset();
-    host::AudioDevice::Install(nullptr);
-    host::Random::InitState(seed);
-    DebugPanel::Reset();
+    ResetHeadlessWorld(seed);
     DebugPanel::CaptureLog();
     BuildGameScene();
     driver_.Step();

@@ -10,7 +10,12 @@
 #include "game/template_catalogue.h"
 #include "game/template_looks.h"
 #include "host/audio.h"
+#include "debug/debug_panel.h"
 #include "host/camera.h"
+#include "host/input.h"
+#include "host/random.h"
+#include "host/screen.h"
+#include "host/time.h"
 #include "host/log.h"
 #include "host/object.h"
 #include "input/animation_assistant.h"
@@ -100,4 +105,14 @@ void StartCurrentLevel() {
     SessionAssistant::main->StartSession(profile->target, profile->limitation);
     if (FieldCamera::main) FieldCamera::main->ShowField();
     if (UIServer::main) UIServer::main->ShowPage("Field");
+}
+
+void ResetHeadlessWorld(std::uint64_t seed) {
+    host::Scene::Clear();
+    host::Time::Reset();
+    host::Input::Reset();
+    host::Screen::Reset();
+    host::AudioDevice::Install(nullptr);
+    host::Random::InitState(seed);
+    DebugPanel::Reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ struct GameSceneOptions {
 bool BuildGameScene(const GameSceneOptions& options, std::string& error);
 // The same, logging the reason.
 void BuildGameScene(const GameSceneOptions& options = {});
+
+// A fresh headless world before a game is built: empty scene, clock at zero, no input, the
+// default screen, silent audio, the game's random numbers seeded, an empty debug panel.
+// Settings are the caller's to choose.
+void ResetHeadlessWorld(std::uint64_t seed);
 
 // The page names the game asks for, in the page table of the screen.
 const std::vector<std::string>& GamePageNames();

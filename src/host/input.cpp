@@ -219,29 +219,19 @@ void Input::SetPointerButton(bool down) {
     Feed(e);
 }
 
-void Input::TouchDown(int fingerId, float x, float y) {
+namespace {
+void FeedTouch(EventKind kind, int fingerId, float x, float y) {
     Event e;
-    e.kind = EventKind::TouchDown;
+    e.kind = kind;
     e.fingerId = fingerId;
     e.position = {x, y};
     Feed(e);
 }
+}  // namespace
 
-void Input::TouchMove(int fingerId, float x, float y) {
-    Event e;
-    e.kind = EventKind::TouchMove;
-    e.fingerId = fingerId;
-    e.position = {x, y};
-    Feed(e);
-}
-
-void Input::TouchUp(int fingerId, float x, float y) {
-    Event e;
-    e.kind = EventKind::TouchUp;
-    e.fingerId = fingerId;
-    e.position = {x, y};
-    Feed(e);
-}
+void Input::TouchDown(int fingerId, float x, float y) { FeedTouch(EventKind::TouchDown, fingerId, x, y); }
+void Input::TouchMove(int fingerId, float x, float y) { FeedTouch(EventKind::TouchMove, fingerId, x, y); }
+void Input::TouchUp(int fingerId, float x, float y) { FeedTouch(EventKind::TouchUp, fingerId, x, y); }
 
 void Input::SetKey(KeyCode key, bool down) {
     Event e;

@@ -58,17 +58,6 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
     return !in.bad();
 }
 
-// A fresh game world: empty scene, clock at zero, no input, default screen, silent audio.
-void FreshWorld(std::uint64_t seed) {
-    host::Scene::Clear();
-    host::Time::Reset();
-    host::Input::Reset();
-    host::Screen::Reset();
-    host::AudioDevice::Install(nullptr);
-    host::Random::InitState(seed);
-    DebugPanel::Reset();
-}
-
 }  // namespace
 
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -117,7 +106,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         host::SettingsStore::UseMemory();
     }
 
-    FreshWorld(options.seed);
+    ResetHeadlessWorld(options.seed);
     DebugPanel::CaptureLog();
     GameSceneOptions scene;
     scene.assets = options.assets;

@@ -54,20 +54,6 @@ bool SameCells(const Move& a, const Move& b) {
     return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
 }
 
-// A fresh game world: empty scene, clock at zero, no input, default screen, silent audio,
-// settings in memory.
-void FreshWorld(std::uint64_t seed) {
-    host::SettingsStore::UseMemory();
-    host::SettingsStore::DeleteAll();
-    host::Scene::Clear();
-    host::Time::Reset();
-    host::Input::Reset();
-    host::Screen::Reset();
-    host::AudioDevice::Install(nullptr);
-    host::Random::InitState(seed);
-    DebugPanel::Reset();
-}
-
 }  // namespace
 
 std::uint64_t SimPlaySeed(std::uint64_t seed, int level, int play) {
@@ -83,7 +69,8 @@ int SimStars(const LevelProfile& profile, int score) {
 
 SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit) {
     SimPlayResult result;
-    FreshWorld(seed);
+    host::SettingsStore::UseMemory();  // a play never touches the player's saves
+    ResetHeadlessWorld(seed);
     DebugPanel::CaptureLog();
     BuildGameScene();
     host::FrameDriver driver(step);

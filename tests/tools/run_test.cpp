@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/game_run.h"
+#include "../support/program_run.h"
 #include "../support/temp_dir.h"
 #include "host/object.h"
 #include "host/settings_store.h"
@@ -25,18 +26,7 @@ using game_run::testData;
 // What a run printed: the program's, like the in-process run's.
 using Outcome = game_run::Printed;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using program_run::Slurp;
 
 class RunTest : public ::testing::Test {
 protected:
@@ -58,19 +48,11 @@ protected:
     // Runs the built program with `args`; HOME and XDG_DATA_HOME point into the test's folder,
     // so a run that wrote to the player's usual place would show up there.
     Outcome Chipfall(const std::vector<std::string>& args) {
-        const fs::path out = tmp.path() / "stdout";
-        const fs::path err = tmp.path() / "stderr";
-        const fs::path home = tmp.path() / "home";
-        fs::create_directories(home);
-        std::string cmd = "HOME=" + Quote(home.string()) + " XDG_DATA_HOME=" + Quote((home / "share").string()) + " " +
-                          Quote(CHIPFALL_BINARY);
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int raw = std::system(cmd.c_str());
+        const program_run::Output ran = program_run::Chipfall(tmp.path(), args);
         Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = Slurp(out);
-        o.err = Slurp(err);
+        o.status = ran.status;
+        o.out = ran.out;
+        o.err = ran.err;
         std::istringstream lines(o.out);
         for (std::string line; std::getline(lines, line);) o.dumps.push_back(nlohmann::json::parse(line));
         return o;

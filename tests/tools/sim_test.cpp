@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_run.h"
 #include "../support/temp_dir.h"
 #include "core/level_file.h"
 #include "host/object.h"
@@ -25,18 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Outcome {
     int status = -1;
@@ -56,16 +45,10 @@ protected:
     }
     void TearDown() override { host::Scene::Clear(); }
 
-    Outcome Sim(const std::vector<std::string>& args) {
-        const fs::path out = tmp.path() / "stdout";
-        const fs::path err = tmp.path() / "stderr";
-        fs::create_directories(home());
-        std::string cmd = "HOME=" + Quote(home().string()) + " XDG_DATA_HOME=" +
-                          Quote((home() / "share").string()) + " " + Quote(CHIPFALL_BINARY) + " sim";
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int raw = std::system(cmd.c_str());
-        return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    Outcome Sim(std::vector<std::string> args) {
+        args.insert(args.begin(), "sim");
+        const program_run::Output ran = program_run::Chipfall(tmp.path(), args);
+        return Outcome{ran.status, ran.out, ran.err};
     }
 
     fs::path home() const { return tmp.path() / "home"; }
