@@ -10,7 +10,7 @@
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "input/scripted_input.h"
 #include "session/session_assistant.h"
 
@@ -46,7 +46,7 @@ void BenchGame::WaitQuiet(double seconds) {
     double quiet = 0;
     while (quiet <= seconds) {
         driver_.Step();
-        quiet = Quiet() ? quiet + host::Time::unscaledDeltaTime() : 0;
+        quiet = Quiet() ? quiet + host::Clock::realFrameTime() : 0;
     }
 }
 

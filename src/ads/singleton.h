@@ -13,8 +13,8 @@ public:
     // named "(singleton) " + the type's name.
     static T* i() {
         if (T* cached = _instance.Get()) return cached;
-        T* found = host::Scene::FindObjectOfType<T>();
-        if (!found) found = host::GameObject::Create("(singleton) " + std::string(T::typeName))->template AddComponent<T>();
+        T* found = host::Scene::FindFirst<T>();
+        if (!found) found = host::SceneObject::Create("(singleton) " + std::string(T::typeName))->template AddBehaviour<T>();
         _instance = found;
         return found;
     }

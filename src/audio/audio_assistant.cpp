@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace {
 bool SwitchOn(std::string_view key) {
@@ -14,9 +14,9 @@ bool SwitchOn(std::string_view key) {
 bool AudioAssistant::SoundOn() { return SwitchOn("sound"); }
 bool AudioAssistant::MusicOn() { return SwitchOn("music"); }
 
-void AudioAssistant::Awake() {
+void AudioAssistant::OnCreate() {
     main = this;
-    const auto sources = gameObject()->GetComponents<host::AudioSource>();
+    const auto sources = sceneObject()->GetBehaviours<host::AudioSource>();
     music = sources.size() > 0 ? sources[0] : nullptr;
     sfx = sources.size() > 1 ? sources[1] : nullptr;
 
@@ -45,16 +45,16 @@ void AudioAssistant::Awake() {
     inactiveAudio.clear();
     activeAudio.clear();
     for (int i = 0; i < SoundBufferSize; ++i) {
-        auto* source = gameObject()->AddComponent<host::AudioSource>();
+        auto* source = sceneObject()->AddBehaviour<host::AudioSource>();
         source->SetVolume(1);
         source->loop = false;
         inactiveAudio.emplace_back(source);
     }
 }
 
-void AudioAssistant::Start() { SetMusic(MusicOn()); }
+void AudioAssistant::OnFirstFrame() { SetMusic(MusicOn()); }
 
-void AudioAssistant::Update() {
+void AudioAssistant::OnFrame() {
     // Pool sources that have finished go back to the idle list.
     for (std::size_t i = activeAudio.size(); i-- > 0;) {
         host::AudioSource* source = activeAudio[i].Get();
@@ -64,7 +64,7 @@ void AudioAssistant::Update() {
     }
 }
 
-void AudioAssistant::OnDestroy() {
+void AudioAssistant::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
@@ -75,7 +75,7 @@ host::Task AudioAssistant::MixBufferRoutine() {
             mixBuffer.clear();
             time = 0;
         }
-        time += host::Time::unscaledDeltaTime();
+        time += host::Clock::realFrameTime();
         co_await host::NextFrame{};
     }
 }
@@ -126,7 +126,7 @@ host::Task AudioAssistant::CrossFade(host::AudioClipPtr clip) {
         float d = 1;
         while (d > 0) {
             if (music) music->SetVolume(d * musicVolume);
-            d -= host::Time::unscaledDeltaTime();
+            d -= host::Clock::realFrameTime();
             co_await host::NextFrame{};
         }
     }
@@ -142,7 +142,7 @@ host::Task AudioAssistant::CrossFade(host::AudioClipPtr clip) {
     if (!music->isPlaying()) music->Play();
     while (d < 1) {
         if (music) music->SetVolume(d * musicVolume);
-        d += host::Time::unscaledDeltaTime();
+        d += host::Clock::realFrameTime();
         co_await host::NextFrame{};
     }
     if (music) music->SetVolume(musicVolume);

@@ -73,10 +73,10 @@ public:
     static bool MusicOn();
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     host::Task MixBufferRoutine();

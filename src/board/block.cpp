@@ -7,7 +7,7 @@
 
 void Block::Initialize() {
     if (Slot* s = slot.Get()) s->gravity = false;
-    sr = GetComponent<host::SpriteRenderer>();
+    sr = GetBehaviour<host::SpriteRenderer>();
     eventCountBorn = CurrentEvent();
     ShowSprite();
 }
@@ -19,15 +19,15 @@ void Block::ShowSprite() {
 }
 
 void Block::PlayCrushClip() {
-    if (host::Animation* a = GetComponent<host::Animation>()) a->Play("BlockCrush");
+    if (host::Animation* a = GetBehaviour<host::Animation>()) a->Play("BlockCrush");
 }
 
 void Block::BlockCrush() {
-    if (gameObject()->IsDestroyPending()) return;
+    if (sceneObject()->IsDestroyPending()) return;
     const int event = CurrentEvent();
     if (eventCountBorn == event) return;
     eventCountBorn = event;
-    BoardEffects::Effect("BlockCrush", gameObject()->position());
+    BoardEffects::Effect("BlockCrush", sceneObject()->position());
     level -= 1;
     if (Slot* s = slot.Get()) FieldAssistant::SetBlockCode(s->x, s->y, level);
     BoardEffects::Sound("block crash", 1.0f);

@@ -17,5 +17,5 @@ void BlockInterface::Remove(int code) {
         FieldAssistant::SetBlockCode(s->x, s->y, code);
     }
     SlotGravity::Reshading();
-    host::GameObject::Destroy(gameObject());
+    host::SceneObject::Destroy(sceneObject());
 }

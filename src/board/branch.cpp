@@ -5,7 +5,7 @@
 #include "board/slot_gravity.h"
 #include "host/random.h"
 
-void Branch::Start() { gameObject()->SetLocalEulerAngles({0, 0, host::Random::Range(0.0f, 360.0f)}); }
+void Branch::OnFirstFrame() { sceneObject()->SetLocalAngles({0, 0, host::Random::Range(0.0f, 360.0f)}); }
 
 void Branch::Initialize() {
     Slot* s = slot.Get();
@@ -17,14 +17,14 @@ void Branch::Initialize() {
 }
 
 void Branch::BlockCrush() {
-    if (gameObject()->IsDestroyPending()) return;
+    if (sceneObject()->IsDestroyPending()) return;
     const int event = CurrentEvent();
     if (eventCountBorn == event) return;
     eventCountBorn = event;
-    BoardEffects::Effect("BranchCrush", gameObject()->position());
+    BoardEffects::Effect("BranchCrush", sceneObject()->position());
     Remove(0);
 }
 
-void Branch::OnDestroy() {
+void Branch::OnDestroyed() {
     if (SlotGravity* g = gravity.Get()) g->SetEnabled(true);
 }

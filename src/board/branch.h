@@ -18,6 +18,6 @@ public:
     bool CanBeCrushedByNearSlot() override { return false; }
 
 protected:
-    void Start() override;
-    void OnDestroy() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
 };

@@ -2,12 +2,12 @@
 
 #include "host/log.h"
 
-void ContentAssistant::Awake() {
+void ContentAssistant::OnCreate() {
     main = this;
     BuildContent();
 }
 
-void ContentAssistant::OnDestroy() {
+void ContentAssistant::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
@@ -16,11 +16,11 @@ void ContentAssistant::BuildContent() {
     for (const auto& entry : cItems) Enter(entry.item.Get());
 }
 
-void ContentAssistant::AddItem(host::GameObject* item, std::string category) {
+void ContentAssistant::AddItem(host::SceneObject* item, std::string category) {
     if (Enter(item)) cItems.push_back({item, std::move(category)});
 }
 
-bool ContentAssistant::Enter(host::GameObject* item) {
+bool ContentAssistant::Enter(host::SceneObject* item) {
     if (!item) return false;
     auto [it, added] = content.emplace(item->name(), item);
     if (!added) {
@@ -30,26 +30,26 @@ bool ContentAssistant::Enter(host::GameObject* item) {
     return added;
 }
 
-host::GameObject* ContentAssistant::GetItem(std::string_view key) {
+host::SceneObject* ContentAssistant::GetItem(std::string_view key) {
     auto it = content.find(std::string(key));
-    host::GameObject* original = it == content.end() ? nullptr : it->second.Get();
+    host::SceneObject* original = it == content.end() ? nullptr : it->second.Get();
     if (!original) {
         host::Log::Error("content catalogue has no template \"" + std::string(key) + "\"");
         return nullptr;
     }
-    return host::GameObject::Instantiate(original);
+    return host::SceneObject::CloneTemplate(original);
 }
 
-host::GameObject* ContentAssistant::GetItem(std::string_view key, const host::Vector3& position) {
-    host::GameObject* go = GetItem(key);
+host::SceneObject* ContentAssistant::GetItem(std::string_view key, const host::Vector3& position) {
+    host::SceneObject* go = GetItem(key);
     if (go) go->SetPosition(position);
     zObj = go;
     return go;
 }
 
-host::GameObject* ContentAssistant::GetItem(std::string_view key, const host::Vector3& position,
+host::SceneObject* ContentAssistant::GetItem(std::string_view key, const host::Vector3& position,
                                             const host::Vector3& rotation) {
-    host::GameObject* go = GetItem(key, position);
-    if (go) go->SetLocalEulerAngles(rotation);
+    host::SceneObject* go = GetItem(key, position);
+    if (go) go->SetLocalAngles(rotation);
     return go;
 }

@@ -16,41 +16,41 @@ public:
     static inline ContentAssistant* main = nullptr;
 
     std::vector<ContentAssistantItem> cItems;
-    std::unordered_map<std::string, host::Ref<host::GameObject>> content;
+    std::unordered_map<std::string, host::Ref<host::SceneObject>> content;
     // The copy made by the last positioned GetItem.
-    host::Ref<host::GameObject> zObj;
+    host::Ref<host::SceneObject> zObj;
 
     // Appends a template to cItems and enters it in the catalogue (for catalogues assembled in
     // code after creation). A second template with a name already present is refused.
-    void AddItem(host::GameObject* item, std::string category = "");
+    void AddItem(host::SceneObject* item, std::string category = "");
     // Rebuilds content from cItems in order; done on creation.
     void BuildContent();
 
     // A new copy of the template `key` at the template's own place, at the top of the scene;
     // nullptr (and an error in the log) when the catalogue has no such template.
-    host::GameObject* GetItem(std::string_view key);
+    host::SceneObject* GetItem(std::string_view key);
     // A new copy placed at the world `position`; also stored in zObj.
-    host::GameObject* GetItem(std::string_view key, const host::Vector3& position);
+    host::SceneObject* GetItem(std::string_view key, const host::Vector3& position);
     // A new copy at `position`, turned to the Euler angles `rotation` (degrees).
-    host::GameObject* GetItem(std::string_view key, const host::Vector3& position, const host::Vector3& rotation);
+    host::SceneObject* GetItem(std::string_view key, const host::Vector3& position, const host::Vector3& rotation);
 
     // A new copy; its behaviour of type T (nullptr when the copy has none).
     template <class T>
     T* GetItem(std::string_view key) {
-        host::GameObject* go = GetItem(key);
-        return go ? go->GetComponent<T>() : nullptr;
+        host::SceneObject* go = GetItem(key);
+        return go ? go->GetBehaviour<T>() : nullptr;
     }
     // A new copy at `position`; its behaviour of type T.
     template <class T>
     T* GetItem(std::string_view key, const host::Vector3& position) {
-        host::GameObject* go = GetItem(key, position);
-        return go ? go->GetComponent<T>() : nullptr;
+        host::SceneObject* go = GetItem(key, position);
+        return go ? go->GetBehaviour<T>() : nullptr;
     }
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
 
 private:
-    bool Enter(host::GameObject* item);
+    bool Enter(host::SceneObject* item);
 };

@@ -7,6 +7,6 @@
 // One authored entry of the template catalogue: an object template and a category label that
 // the game does not read.
 struct ContentAssistantItem {
-    host::Ref<host::GameObject> item;
+    host::Ref<host::SceneObject> item;
     std::string category;
 };

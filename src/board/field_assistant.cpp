@@ -31,15 +31,15 @@ std::size_t U(int v) { return static_cast<std::size_t>(v); }
 std::string Coords(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }
 
 // Hangs `child` under `parent`, keeping its place in the world.
-void HangUnder(host::GameObject* child, host::GameObject* parent) {
+void HangUnder(host::SceneObject* child, host::SceneObject* parent) {
     if (child && parent) child->SetParent(parent, true);
 }
 
 }  // namespace
 
-void FieldAssistant::Awake() { main = this; }
+void FieldAssistant::OnCreate() { main = this; }
 
-void FieldAssistant::OnDestroy() {
+void FieldAssistant::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
@@ -83,14 +83,14 @@ void FieldAssistant::RemoveField() {
     // At once rather than at the end of the frame: a board built in the same frame must not
     // find the old cells by name, and the old chips give back their share of the session
     // counters before the session is reset for the new board.
-    if (host::GameObject* folder = slotFolder.Get()) host::GameObject::DestroyImmediate(folder);
+    if (host::SceneObject* folder = slotFolder.Get()) host::SceneObject::DestroyNow(folder);
     slotFolder = nullptr;
 }
 
 void FieldAssistant::GenerateSlots() {
     const LevelProfile& profile = *LevelProfile::main;
     Field& f = *field;
-    host::GameObject* folder = host::GameObject::Create("Slots");
+    host::SceneObject* folder = host::SceneObject::Create("Slots");
     slotFolder = folder;
     slots.clear();
     for (int x = 0; x < f.width; ++x) {
@@ -102,18 +102,18 @@ void FieldAssistant::GenerateSlots() {
             f.teleport[U(x)][U(y)] = profile.GetTeleport(x, row);
             if (!f.slots[U(x)][U(y)]) continue;
 
-            host::GameObject* go = ContentAssistant::main->GetItem("SlotEmpty", CellPosition(x, y));
+            host::SceneObject* go = ContentAssistant::main->GetItem("SlotEmpty", CellPosition(x, y));
             if (!go) continue;
             go->SetName(Slot::ObjectName(x, y));
             HangUnder(go, folder);
-            Slot* slot = go->GetComponent<Slot>();
+            Slot* slot = go->GetBehaviour<Slot>();
             slot->x = x;
             slot->y = y;
-            if (f.generator[U(x)][U(y)]) go->AddComponent<SlotGenerator>();
-            if (f.teleport[U(x)][U(y)] > 0) go->AddComponent<SlotTeleport>()->targetID = f.teleport[U(x)][U(y)];
+            if (f.generator[U(x)][U(y)]) go->AddBehaviour<SlotGenerator>();
+            if (f.teleport[U(x)][U(y)] > 0) go->AddBehaviour<SlotTeleport>()->targetID = f.teleport[U(x)][U(y)];
             if (profile.target == FieldTarget::SugarDrop && f.sugarDrop[U(x)][U(y)]) {
                 slot->sugarDropSlot = true;
-                if (host::GameObject* mark = ContentAssistant::main->GetItem("SugarDrop", go->position())) {
+                if (host::SceneObject* mark = ContentAssistant::main->GetItem("SugarDrop", go->position())) {
                     mark->SetName("SugarDrop");
                     HangUnder(mark, go);
                     mark->SetLocalPosition({0, -0.1f, 0});
@@ -136,11 +136,11 @@ void FieldAssistant::GenerateJelly() {
             f.jellies[U(x)][U(y)] = level;
             Slot* slot = GetSlot(x, y);
             if (!slot || level <= 0) continue;
-            host::GameObject* go = ContentAssistant::main->GetItem("Jelly", slot->gameObject()->position());
-            Jelly* jelly = go ? go->GetComponent<Jelly>() : nullptr;
+            host::SceneObject* go = ContentAssistant::main->GetItem("Jelly", slot->sceneObject()->position());
+            Jelly* jelly = go ? go->GetBehaviour<Jelly>() : nullptr;
             if (!jelly) continue;
             go->SetName("Jelly_" + Coords(x, y));
-            HangUnder(go, slot->gameObject());
+            HangUnder(go, slot->sceneObject());
             jelly->level = level;
             slot->SetJelly(jelly);
         }
@@ -157,24 +157,24 @@ void FieldAssistant::GenerateBlockers() {
             Slot* slot = GetSlot(x, y);
             if (!slot || code < 1 || code > 5) continue;
             const char* key = code <= 3 ? "Block" : (code == 4 ? "Weed" : "Branch");
-            host::GameObject* go = ContentAssistant::main->GetItem(key, slot->gameObject()->position());
+            host::SceneObject* go = ContentAssistant::main->GetItem(key, slot->sceneObject()->position());
             if (!go) continue;
             go->SetName(std::string(key) + "_" + Coords(x, y));
-            HangUnder(go, slot->gameObject());
+            HangUnder(go, slot->sceneObject());
             if (code <= 3) {
-                if (Block* block = go->GetComponent<Block>()) {
+                if (Block* block = go->GetBehaviour<Block>()) {
                     block->slot = slot;
                     block->level = code;
                     slot->SetBlock(block);
                     block->Initialize();
                 }
             } else if (code == 4) {
-                if (Weed* weed = go->GetComponent<Weed>()) {
+                if (Weed* weed = go->GetBehaviour<Weed>()) {
                     weed->slot = slot;
                     slot->SetBlock(weed);
                     weed->Initialize();
                 }
-            } else if (Branch* branch = go->GetComponent<Branch>()) {
+            } else if (Branch* branch = go->GetBehaviour<Branch>()) {
                 branch->slot = slot;
                 slot->SetBlock(branch);
                 branch->Initialize();
@@ -192,11 +192,11 @@ void FieldAssistant::GenerateWalls() {
     std::vector<host::Ref<Wall>> walls;
     auto place = [&](int x, int y, bool horizontal, const host::Vector3& position) {
         const host::Vector3 rotation{0, 0, horizontal ? -90.0f : 0.0f};
-        host::GameObject* go = ContentAssistant::main->GetItem("Wall", position, rotation);
+        host::SceneObject* go = ContentAssistant::main->GetItem("Wall", position, rotation);
         if (!go) return;
         go->SetName((horizontal ? "WallH_" : "WallV_") + Coords(x, y));
-        if (Slot* slot = GetSlot(x, y)) HangUnder(go, slot->gameObject());
-        if (Wall* wall = go->GetComponent<Wall>()) {
+        if (Slot* slot = GetSlot(x, y)) HangUnder(go, slot->sceneObject());
+        if (Wall* wall = go->GetBehaviour<Wall>()) {
             wall->x = x;
             wall->y = y;
             wall->h = horizontal;
@@ -297,7 +297,7 @@ void FieldAssistant::SetBlockCode(int x, int y, int code) {
 // --- Hits -----------------------------------------------------------------------------
 
 void FieldAssistant::JellyCrush(int x, int y) {
-    if (Jelly* jelly = host::FindComponent<Jelly>("Jelly_" + Coords(x, y))) jelly->JellyCrush();
+    if (Jelly* jelly = host::FindBehaviour<Jelly>("Jelly_" + Coords(x, y))) jelly->JellyCrush();
 }
 
 void FieldAssistant::BlockCrush(int x, int y, bool radius) {
@@ -309,7 +309,7 @@ void FieldAssistant::BlockCrush(int x, int y, bool radius) {
                 if (b->CanBeCrushedByNearSlot()) b->BlockCrush();
             if (Slot* s = GetSlot(nx, ny))
                 if (Chip* c = s->GetChip())
-                    if (c->GetComponent<StoneChip>()) c->DestroyChip();
+                    if (c->GetBehaviour<StoneChip>()) c->DestroyChip();
         }
     }
     if (BlockInterface* b = GetBlock(x, y)) b->BlockCrush();
@@ -326,10 +326,10 @@ Chip* FieldAssistant::CreateChip(int x, int y, const host::Vector3& position, co
                                  const std::string& name) {
     Slot* slot = GetSlot(x, y);
     if (!slot || !ContentAssistant::main) return nullptr;
-    host::GameObject* go = ContentAssistant::main->GetItem(key, position);
+    host::SceneObject* go = ContentAssistant::main->GetItem(key, position);
     if (!go) return nullptr;
     go->SetName(name);
-    Chip* chip = go->GetComponent<Chip>();
+    Chip* chip = go->GetBehaviour<Chip>();
     if (chip) slot->SetChip(chip);
     return chip;
 }
@@ -386,9 +386,9 @@ Chip* FieldAssistant::AddPowerup(int x, int y, Powerup p) {
     }
     if (held) {
         held->ParentRemove();
-        host::GameObject::DestroyImmediate(held->gameObject());
+        host::SceneObject::DestroyNow(held->sceneObject());
     }
-    const host::Vector3 position = holder->gameObject()->position();
+    const host::Vector3 position = holder->sceneObject()->position();
     switch (p) {
         case Powerup::SimpleBomb: return GetNewBomb(x, y, position, id);
         case Powerup::CrossBomb: return GetNewCrossBomb(x, y, position, id);
@@ -398,7 +398,7 @@ Chip* FieldAssistant::AddPowerup(int x, int y, Powerup p) {
 }
 
 Chip* FieldAssistant::AddPowerup(Powerup p) {
-    const std::vector<SimpleChip*> chips = host::Scene::FindObjectsOfType<SimpleChip>();
+    const std::vector<SimpleChip*> chips = host::Scene::FindAll<SimpleChip>();
     if (chips.empty()) return nullptr;
     // The redraw below ends only if some chip is free; when every chip is being matched
     // there is nothing to turn.
@@ -409,7 +409,7 @@ Chip* FieldAssistant::AddPowerup(Powerup p) {
     do {
         chosen = chips[U(host::Random::Range(0, static_cast<int>(chips.size())))];
     } while (chosen->matching());
-    Chip* chip = chosen->GetComponent<Chip>();
+    Chip* chip = chosen->GetBehaviour<Chip>();
     SlotForChip* holder = chip ? chip->parentSlot.Get() : nullptr;
     Slot* slot = holder ? holder->slot.Get() : nullptr;
     if (!slot) return nullptr;

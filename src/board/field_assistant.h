@@ -30,7 +30,7 @@ public:
     // Layout of the current board; none before the first build.
     std::shared_ptr<Field> field;
     // The board folder "Slots" under which every cell hangs.
-    host::Ref<host::GameObject> slotFolder;
+    host::Ref<host::SceneObject> slotFolder;
     // Colour names by colour index.
     std::array<std::string, 6> chipTypes{"Red", "Green", "Blue", "Yellow", "Purple", "Orange"};
 
@@ -83,8 +83,8 @@ public:
     static void SetBlockCode(int x, int y, int code);
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
 
 private:
     void GenerateSlots();

@@ -3,8 +3,8 @@
 #include "board/board_effects.h"
 #include "board/slot.h"
 
-void Jelly::Start() {
-    sr = GetComponent<host::SpriteRenderer>();
+void Jelly::OnFirstFrame() {
+    sr = GetBehaviour<host::SpriteRenderer>();
     ShowSprite();
 }
 
@@ -22,14 +22,14 @@ void Jelly::ShowSprite() {
 
 void Jelly::JellyCrush() {
     // A jelly already on its way out takes no further hits in what is left of the frame.
-    if (gameObject()->IsDestroyPending()) return;
-    BoardEffects::Effect("JellyCrush", gameObject()->position());
+    if (sceneObject()->IsDestroyPending()) return;
+    BoardEffects::Effect("JellyCrush", sceneObject()->position());
     if (level <= 1) {
         level = 0;
-        if (host::GameObject* parent = gameObject()->parent())
-            if (Slot* s = parent->GetComponent<Slot>())
+        if (host::SceneObject* parent = sceneObject()->parent())
+            if (Slot* s = parent->GetBehaviour<Slot>())
                 if (s->GetJelly() == this) s->SetJelly(nullptr);
-        host::GameObject::Destroy(gameObject());
+        host::SceneObject::Destroy(sceneObject());
         return;
     }
     level -= 1;

@@ -25,7 +25,7 @@ public:
     bool ReceiveMessage(std::string_view message) override;
 
 protected:
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     void ShowSprite();

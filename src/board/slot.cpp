@@ -11,9 +11,9 @@
 #include "chips/chip.h"
 #include "core/utils.h"
 
-void Slot::Awake() {
-    slotForChip = GetComponent<SlotForChip>();
-    slotGravity = GetComponent<SlotGravity>();
+void Slot::OnCreate() {
+    slotForChip = GetBehaviour<SlotForChip>();
+    slotGravity = GetBehaviour<SlotGravity>();
 }
 
 std::string Slot::Key(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }

@@ -60,7 +60,7 @@ public:
     static std::string Key(int x, int y);
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void CutLink(Side d);

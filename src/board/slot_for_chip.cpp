@@ -17,7 +17,7 @@ void RecordChip(const Slot* s, int id) {
 
 }  // namespace
 
-void SlotForChip::Awake() { slot = GetComponent<Slot>(); }
+void SlotForChip::OnCreate() { slot = GetBehaviour<Slot>(); }
 
 Slot* SlotForChip::operator[](Side d) const {
     Slot* s = slot.Get();
@@ -31,7 +31,7 @@ void SlotForChip::SetChip(Chip* c) {
     Chip* held = chip.Get();
     if (held && held != c) held->parentSlot = nullptr;
     chip = c;
-    c->gameObject()->SetParent(gameObject(), true);
+    c->sceneObject()->SetParent(sceneObject(), true);
     SlotForChip* previous = c->parentSlot.Get();
     if (previous && previous != this) {
         previous->chip = nullptr;

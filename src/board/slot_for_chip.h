@@ -31,5 +31,5 @@ public:
     std::optional<Solution> MatchAnaliz() const;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -6,26 +6,26 @@
 #include "board/slot_gravity.h"
 #include "core/level_profile.h"
 #include "host/random.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 
-void SlotGenerator::Awake() {
-    slot = GetComponent<Slot>();
-    slotForChip = GetComponent<SlotForChip>();
+void SlotGenerator::OnCreate() {
+    slot = GetBehaviour<Slot>();
+    slotForChip = GetBehaviour<SlotForChip>();
     if (Slot* s = slot.Get()) s->generator = true;
 }
 
-void SlotGenerator::Update() {
+void SlotGenerator::OnFrame() {
     Slot* s = slot.Get();
     SlotForChip* holder = slotForChip.Get();
     if (!s || !holder || !FieldAssistant::main) return;
     if (!SlotGravity::GateOpen() || holder->GetChip() || s->GetBlock()) return;
-    if (host::Time::time() < lastTime + delay) return;
-    lastTime = host::Time::time();
+    if (host::Clock::time() < lastTime + delay) return;
+    lastTime = host::Clock::time();
 
     SessionAssistant* session = SessionAssistant::main;
     FieldAssistant* fa = FieldAssistant::main;
-    const host::Vector3 position = gameObject()->position() + host::Vector3(0, 0.2f, 0);
+    const host::Vector3 position = sceneObject()->position() + host::Vector3(0, 0.2f, 0);
     if (session->creatingSugarTask <= 0 || session->firstChipGeneration) {
         const float portion = LevelProfile::main ? LevelProfile::main->stonePortion : 0.0f;
         if (host::Random::Value() > portion) fa->GetNewSimpleChip(s->x, s->y, position);

@@ -15,6 +15,6 @@ public:
     float delay = 0.15f;
 
 protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 };

@@ -7,14 +7,14 @@
 #include "host/random.h"
 #include "session/session_assistant.h"
 
-void SlotGravity::Awake() {
-    slot = GetComponent<Slot>();
-    slotForChip = GetComponent<SlotForChip>();
+void SlotGravity::OnCreate() {
+    slot = GetBehaviour<Slot>();
+    slotForChip = GetBehaviour<SlotForChip>();
 }
 
-void SlotGravity::Start() { Shading(); }
+void SlotGravity::OnFirstFrame() { Shading(); }
 
-void SlotGravity::Update() { GravityReaction(); }
+void SlotGravity::OnFrame() { GravityReaction(); }
 
 bool SlotGravity::ReceiveMessage(std::string_view message) {
     if (message != "GravityReaction") return false;
@@ -60,7 +60,7 @@ void SlotGravity::GravityReaction() {
     chip = holder->GetChip();
     Chip* c = chip.Get();
     if (!c) return;
-    if (c->gameObject()->position() != gameObject()->position()) return;
+    if (c->sceneObject()->position() != sceneObject()->position()) return;
     Slot* below = (*self)[Side::Bottom];
     if (!below || !below->gravity || !self->gravity) return;
     if (below->GetChip()) {

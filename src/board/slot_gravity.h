@@ -34,9 +34,9 @@ public:
     bool ReceiveMessage(std::string_view message) override;
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     // The diagonal move to the lower-left (dx -1) or lower-right (dx +1) cell.

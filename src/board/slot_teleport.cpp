@@ -6,7 +6,7 @@
 #include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "core/level_profile.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "input/animation_assistant.h"
 
 int2 SlotTeleport::ConvertIDtoPosition(int teleportID) {
@@ -15,8 +15,8 @@ int2 SlotTeleport::ConvertIDtoPosition(int teleportID) {
     return {teleportID - 1 - 12 * row, height - 1 - row};
 }
 
-void SlotTeleport::Start() {
-    slot = GetComponent<Slot>();
+void SlotTeleport::OnFirstFrame() {
+    slot = GetBehaviour<Slot>();
     Initialize();
 }
 
@@ -29,15 +29,15 @@ void SlotTeleport::Initialize() {
     to->teleportTarget = true;
 
     if (ContentAssistant* content = ContentAssistant::main) {
-        const float s = gameObject()->localScale().y;
-        if (host::GameObject* mark = content->GetItem("ShineEffect")) {
-            mark->SetParent(gameObject(), true);
-            mark->SetPosition(gameObject()->position() - host::Vector3(0, s / 2.7f, 0));
-            mark->SetLocalEulerAngles({180, 0, 0});
+        const float s = sceneObject()->localScale().y;
+        if (host::SceneObject* mark = content->GetItem("ShineEffect")) {
+            mark->SetParent(sceneObject(), true);
+            mark->SetPosition(sceneObject()->position() - host::Vector3(0, s / 2.7f, 0));
+            mark->SetLocalAngles({180, 0, 0});
         }
-        if (host::GameObject* mark = content->GetItem("ShineEffect")) {
-            mark->SetParent(to->gameObject(), true);
-            mark->SetPosition(to->gameObject()->position() + host::Vector3(0, s / 2.7f, 0));
+        if (host::SceneObject* mark = content->GetItem("ShineEffect")) {
+            mark->SetParent(to->sceneObject(), true);
+            mark->SetPosition(to->sceneObject()->position() + host::Vector3(0, s / 2.7f, 0));
         }
     }
     // Cells start in no fixed order, so a cell below the target may have shaded itself before
@@ -45,15 +45,15 @@ void SlotTeleport::Initialize() {
     SlotGravity::Reshading();
 }
 
-void SlotTeleport::Update() {
+void SlotTeleport::OnFrame() {
     Slot* self = slot.Get();
     Slot* to = target.Get();
     if (!self || !to || !SlotGravity::GateOpen()) return;
     Chip* chip = self->GetChip();
     if (!chip || to->GetChip() || self->GetBlock()) return;
-    if (chip->gameObject()->position() != gameObject()->position() || to->GetBlock()) return;
-    if (host::Time::time() < lastTime + delay) return;
-    lastTime = host::Time::time();
+    if (chip->sceneObject()->position() != sceneObject()->position() || to->GetBlock()) return;
+    if (host::Clock::time() < lastTime + delay) return;
+    lastTime = host::Clock::time();
     Send(chip, to);
 }
 
@@ -64,5 +64,5 @@ void SlotTeleport::Send(Chip* chip, Slot* to) {
     }
     // Without the animation controller (a bare board) the chip jumps straight into the target.
     to->SetChip(chip);
-    chip->gameObject()->SetPosition(to->gameObject()->position());
+    chip->sceneObject()->SetPosition(to->sceneObject()->position());
 }

@@ -23,8 +23,8 @@ public:
     void Initialize();
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     // Moves the chip into the target cell, animated when the animation controller exists.

@@ -15,7 +15,7 @@ void Wall::Initialize() {
         b = fa->GetSlot(x2, y2);
     }
     if (!a || !b) {
-        host::GameObject::Destroy(gameObject());
+        host::SceneObject::Destroy(sceneObject());
         return;
     }
     if (h) {

@@ -12,7 +12,7 @@
 #include "host/random.h"
 #include "session/session_assistant.h"
 
-void Weed::Start() { gameObject()->SetLocalEulerAngles({0, 0, host::Random::Range(0.0f, 360.0f)}); }
+void Weed::OnFirstFrame() { sceneObject()->SetLocalAngles({0, 0, host::Random::Range(0.0f, 360.0f)}); }
 
 void Weed::Initialize() {
     if (Slot* s = slot.Get()) s->gravity = false;
@@ -24,7 +24,7 @@ void Weed::Forget() {
     std::erase_if(all, [this](const host::Ref<Weed>& w) { return !w || w.Get() == this; });
 }
 
-void Weed::OnDestroy() { Forget(); }
+void Weed::OnDestroyed() { Forget(); }
 
 void Weed::BlockCrush() {
     const int event = CurrentEvent();
@@ -34,7 +34,7 @@ void Weed::BlockCrush() {
     eventCountBorn = event;
     // A weed being removed no longer spreads.
     Forget();
-    BoardEffects::Effect("WeedCrush", gameObject()->position());
+    BoardEffects::Effect("WeedCrush", sceneObject()->position());
     Remove(0);
 }
 
@@ -58,12 +58,12 @@ void Weed::Grow() {
     Slot* cell = candidates[static_cast<std::size_t>(host::Random::Range(0, static_cast<int>(candidates.size())))];
     if (Chip* c = cell->GetChip()) c->HideChip();
 
-    host::GameObject* go = ContentAssistant::main->GetItem("Weed");
-    Weed* weed = go ? go->GetComponent<Weed>() : nullptr;
+    host::SceneObject* go = ContentAssistant::main->GetItem("Weed");
+    Weed* weed = go ? go->GetBehaviour<Weed>() : nullptr;
     if (!weed) return;
-    go->SetPosition(cell->gameObject()->position());
+    go->SetPosition(cell->sceneObject()->position());
     go->SetName("New_Weed");
-    go->SetParent(cell->gameObject(), true);
+    go->SetParent(cell->sceneObject(), true);
     cell->SetBlock(weed);
     weed->slot = cell;
     weed->Initialize();

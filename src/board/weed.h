@@ -27,8 +27,8 @@ public:
     static void Grow();
 
 protected:
-    void Start() override;
-    void OnDestroy() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
 
 private:
     void Forget();

@@ -4,7 +4,7 @@
 
 // Hangs a short-lived effect under the board's root object "Slots", so that it moves and scales
 // with the board; an effect made while there is no board stays where it is.
-inline void AttachToBoard(host::GameObject* effect, bool keepWorldPosition = true) {
+inline void AttachToBoard(host::SceneObject* effect, bool keepWorldPosition = true) {
     if (!effect) return;
-    if (host::GameObject* root = host::GameObject::Find("Slots")) effect->SetParent(root, keepWorldPosition);
+    if (host::SceneObject* root = host::SceneObject::Find("Slots")) effect->SetParent(root, keepWorldPosition);
 }

@@ -36,22 +36,22 @@ void BombMixEffect::Mix(const BombPair& pair, SlotForChip* slot) {
     auto it = data.find(pair);
     if (it == data.end() || !slot || !ContentAssistant::main) return;
     // Made on the cell itself, so the effect never shows away from it for a frame.
-    host::GameObject* go = ContentAssistant::main->GetItem(it->second, slot->gameObject()->position());
+    host::SceneObject* go = ContentAssistant::main->GetItem(it->second, slot->sceneObject()->position());
     if (!go) return;
-    BombMixEffect* effect = go->GetComponent<BombMixEffect>();
-    Chip* c = effect ? effect->GetChip() : go->GetComponent<Chip>();
+    BombMixEffect* effect = go->GetBehaviour<BombMixEffect>();
+    Chip* c = effect ? effect->GetChip() : go->GetBehaviour<Chip>();
     if (c) slot->SetChip(c);
 }
 
 Chip* BombMixEffect::GetChip() {
-    if (!chip) chip = GetComponent<Chip>();
+    if (!chip) chip = GetBehaviour<Chip>();
     return chip.Get();
 }
 
 void BombMixEffect::DestroyChipFunction() {
     if (destroingLock) return;
     if (Chip* c = GetChip()) c->ParentRemove();
-    host::GameObject::Destroy(gameObject());
+    host::SceneObject::Destroy(sceneObject());
 }
 
 bool BombMixEffect::ReceiveMessage(std::string_view message) {
@@ -60,9 +60,9 @@ bool BombMixEffect::ReceiveMessage(std::string_view message) {
     return true;
 }
 
-void BombMixEffect::Start() { StartTask(MixEffect()); }
+void BombMixEffect::OnFirstFrame() { StartTask(MixEffect()); }
 
-void BombMixEffect::OnDestroy() { ReleaseBoard(); }
+void BombMixEffect::OnDestroyed() { ReleaseBoard(); }
 
 host::Task BombMixEffect::Opening(bool quietBoard) {
     co_await host::NextFrame{};
@@ -71,7 +71,7 @@ host::Task BombMixEffect::Opening(bool quietBoard) {
         co_await host::NextFrame{};
         c = GetChip();
     }
-    gameObject()->SetPosition(c->parentSlot->gameObject()->position());
+    sceneObject()->SetPosition(c->parentSlot->sceneObject()->position());
 
     for (;;) {
         SessionAssistant* s = SessionAssistant::main;
@@ -89,7 +89,7 @@ bool BombMixEffect::CenterCell(int& x, int& y) {
 
 host::Task BombMixEffect::Ending(int sx, int sy) {
     ReleaseBoard();
-    while (ChipAnimation::IsPlaying(gameObject())) co_await host::NextFrame{};
+    while (ChipAnimation::IsPlaying(sceneObject())) co_await host::NextFrame{};
     if (FieldAssistant::main) FieldAssistant::main->BlockCrush(sx, sy, false);
     destroingLock = false;
     DestroyChipFunction();
@@ -117,5 +117,5 @@ void BombMixEffect::Explode(const host::Vector3& center, float radius, float for
 }
 
 void BombMixEffect::PlayDefaultClip() {
-    if (host::Animation* a = GetComponent<host::Animation>()) a->Play();
+    if (host::Animation* a = GetBehaviour<host::Animation>()) a->Play();
 }

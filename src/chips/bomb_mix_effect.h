@@ -50,9 +50,9 @@ protected:
     BombMixEffect() = default;
     BombMixEffect(const BombMixEffect& other);
 
-    void Start() override;
+    void OnFirstFrame() override;
     // Gives back the effect's share of `matching` when it goes before it has finished.
-    void OnDestroy() override;
+    void OnDestroyed() override;
 
     // The opening of every routine: waits a frame and for the chip to have a cell, places the
     // effect on that cell, waits for the board to settle (`quietBoard`: nothing swaps, falls

@@ -8,7 +8,7 @@
 #include "board/slot_for_chip.h"
 #include "chips/chip_animation.h"
 #include "core/utils.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 
 using host::Vector3;
@@ -19,13 +19,13 @@ bool IsColour(int id) { return id >= 0 && id <= 5; }
 
 }  // namespace
 
-void Chip::Awake() {
+void Chip::OnCreate() {
     move = true;
     velocity = 1;
     TakeGravity();
 }
 
-void Chip::OnDestroy() {
+void Chip::OnDestroyed() {
     if (move) GiveGravityBack();
 }
 
@@ -43,10 +43,10 @@ void Chip::GiveGravityBack() {
     s->SetGravity(s->Gravity() - 1);
 }
 
-void Chip::Update() {
+void Chip::OnFrame() {
     SessionAssistant* s = SessionAssistant::main;
     if (destroing || !s || !s->isPlaying) return;
-    const float dt = host::Time::deltaTime();
+    const float dt = host::Clock::frameTime();
 
     if (impulse != Vector3::Zero() && (parentSlot || impulsParent.z != -1.0f)) {
         ImpulseStep(dt);
@@ -56,12 +56,12 @@ void Chip::Update() {
 }
 
 void Chip::ImpulseStep(float dt) {
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     if (impulsParent.z == -1.0f) {
         // Only reached with a holder: the rest point is where the holder stands now.
         if (!move) TakeGravity();
         move = true;
-        impulsParent = parentSlot->gameObject()->position();
+        impulsParent = parentSlot->sceneObject()->position();
     }
     Vector3 p = go->position() + impulse * dt;
     p = p + (impulsParent - p) * dt;
@@ -84,12 +84,12 @@ void Chip::ImpulseStep(float dt) {
 }
 
 void Chip::FallStep(float dt) {
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     moveVector.x = 0;
     moveVector.y = 0;
 
     SlotForChip* holder = parentSlot.Get();
-    if (holder && go->position() != holder->gameObject()->position()) {
+    if (holder && go->position() != holder->sceneObject()->position()) {
         if (!move) {
             move = true;
             TakeGravity();
@@ -98,7 +98,7 @@ void Chip::FallStep(float dt) {
         velocity += acceleration * dt;
         if (velocity > velocityLimit) velocity = velocityLimit;
 
-        Vector3 target = holder->gameObject()->position();
+        Vector3 target = holder->sceneObject()->position();
         lastPosition = go->position();
         // Each axis snaps by itself once the next step would reach it, so the chip never
         // overshoots its cell.
@@ -116,9 +116,9 @@ void Chip::FallStep(float dt) {
         if (go->position() == target) {
             // Gravity may hand the chip on to a cell further down; a chip passing through a
             // cell then goes on from where it was, without stopping on it.
-            holder->gameObject()->SendMessage("GravityReaction", false);
+            holder->sceneObject()->Send("GravityReaction", false);
             holder = parentSlot.Get();
-            if (holder) target = holder->gameObject()->position();
+            if (holder) target = holder->sceneObject()->position();
             if (holder && go->position() != target) go->SetPosition(lastPosition);
         }
 
@@ -150,7 +150,7 @@ bool Chip::IsMatcheble() const {
     // Something moves on the board: only a settled chip counts.
     SlotForChip* holder = parentSlot.Get();
     if (!holder || move || velocity != 0) return false;
-    if (gameObject()->position() != holder->gameObject()->position()) return false;
+    if (sceneObject()->position() != holder->sceneObject()->position()) return false;
 
     // A straight neighbour about to receive a falling chip may still change the picture.
     for (Side side : Utils::straightSides) {
@@ -196,7 +196,7 @@ void Chip::DestroyChip() {
     destroing = true;
     if (SessionAssistant* s = SessionAssistant::main; s && IsColour(id))
         s->countOfEachTargetCount[static_cast<std::size_t>(id)] -= 1;
-    gameObject()->SendMessage("DestroyChipFunction", false);
+    sceneObject()->Send("DestroyChipFunction", false);
 }
 
 void Chip::HideChip() {
@@ -205,7 +205,7 @@ void Chip::HideChip() {
     if (SessionAssistant* s = SessionAssistant::main; s && IsColour(id))
         s->countOfEachTargetCount[static_cast<std::size_t>(id)] -= 1;
     ParentRemove();
-    host::GameObject::DestroyImmediate(gameObject());
+    host::SceneObject::DestroyNow(sceneObject());
 }
 
 void Chip::SetScore(float s) {
@@ -213,18 +213,18 @@ void Chip::SetScore(float s) {
     SessionAssistant* session = SessionAssistant::main;
     const int points = static_cast<int>(std::lround(s * static_cast<float>(SessionAssistant::scoreC)));
     if (session) session->score += points;
-    ChipAnimation::ShowScore(points, gameObject(), id);
+    ChipAnimation::ShowScore(points, sceneObject(), id);
 }
 
 void Chip::Flashing(int eventCount) { StartTask(FlashingUntil(eventCount)); }
 
 host::Task Chip::FlashingUntil(int eventCount) {
-    ChipAnimation::Play(gameObject(), "Flashing");
+    ChipAnimation::Play(sceneObject(), "Flashing");
     while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount) co_await host::NextFrame{};
     // The task ends with its chip, so the chip still exists here; let the flash run to the
     // start of a cycle before stopping it.
-    while (ChipAnimation::CycleTime(gameObject(), "Flashing") > 0.1f) co_await host::NextFrame{};
-    ChipAnimation::Rewind(gameObject(), "Flashing");
+    while (ChipAnimation::CycleTime(sceneObject(), "Flashing") > 0.1f) co_await host::NextFrame{};
+    ChipAnimation::Rewind(sceneObject(), "Flashing");
     co_await host::NextFrame{};
-    ChipAnimation::Stop(gameObject(), "Flashing");
+    ChipAnimation::Stop(sceneObject(), "Flashing");
 }

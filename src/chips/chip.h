@@ -86,9 +86,9 @@ public:
     host::Task FlashingUntil(int eventCount);
 
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     // Counts this chip in the session's `gravity`, and takes it out again.

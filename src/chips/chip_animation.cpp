@@ -11,7 +11,7 @@
 
 namespace {
 
-host::Animation* AnimationOf(host::GameObject* go) { return go ? go->GetComponent<host::Animation>() : nullptr; }
+host::Animation* AnimationOf(host::SceneObject* go) { return go ? go->GetBehaviour<host::Animation>() : nullptr; }
 
 }  // namespace
 
@@ -19,38 +19,38 @@ void ChipAnimation::SwapTwoItem(Chip* a, Chip* b) {
     if (AnimationAssistant::main) AnimationAssistant::main->SwapTwoItem(a, b);
 }
 
-void ChipAnimation::ShowScore(int score, host::GameObject* trans, int id) { ScoreBubble::Bubbling(score, trans, id); }
+void ChipAnimation::ShowScore(int score, host::SceneObject* trans, int id) { ScoreBubble::Bubbling(score, trans, id); }
 
-void ChipAnimation::Play(host::GameObject* go, std::string_view clip) {
+void ChipAnimation::Play(host::SceneObject* go, std::string_view clip) {
     if (host::Animation* a = AnimationOf(go)) a->Play(clip);
 }
 
-void ChipAnimation::Stop(host::GameObject* go, std::string_view clip) {
+void ChipAnimation::Stop(host::SceneObject* go, std::string_view clip) {
     if (host::Animation* a = AnimationOf(go)) a->Stop(clip);
 }
 
-bool ChipAnimation::IsPlaying(host::GameObject* go) {
+bool ChipAnimation::IsPlaying(host::SceneObject* go) {
     host::Animation* a = AnimationOf(go);
     return a && a->isPlaying();
 }
 
-float ChipAnimation::CycleTime(host::GameObject* go, std::string_view clip) {
+float ChipAnimation::CycleTime(host::SceneObject* go, std::string_view clip) {
     host::Animation* a = AnimationOf(go);
     host::AnimationState* state = a ? a->State(clip) : nullptr;
     if (!state || state->length() <= 0) return 0;
     return std::fmod(state->time, state->length());
 }
 
-void ChipAnimation::Rewind(host::GameObject* go, std::string_view clip) {
+void ChipAnimation::Rewind(host::SceneObject* go, std::string_view clip) {
     host::Animation* a = AnimationOf(go);
     if (host::AnimationState* state = a ? a->State(clip) : nullptr) state->time = 0;
 }
 
-void ChipAnimation::BringToForeground(host::GameObject* go, bool children) {
+void ChipAnimation::BringToForeground(host::SceneObject* go, bool children) {
     if (!go) return;
-    if (auto* sr = go->GetComponent<host::SpriteRenderer>()) sr->sortingLayerName = "Foreground";
+    if (auto* sr = go->GetBehaviour<host::SpriteRenderer>()) sr->sortingLayerName = "Foreground";
     if (!children) return;
-    if (auto* layer = go->GetComponentInChildren<SetSortingLayer>()) {
+    if (auto* layer = go->FindBehaviourBelow<SetSortingLayer>()) {
         layer->sortingLayerName = "Foreground";
         layer->Refresh();
     }

@@ -14,17 +14,17 @@ public:
     // Hands a swap request of `a` with `b` to the swap routine.
     static void SwapTwoItem(Chip* a, Chip* b);
     // Shows `score` points at `trans` in the colour of colour index `id`.
-    static void ShowScore(int score, host::GameObject* trans, int id);
+    static void ShowScore(int score, host::SceneObject* trans, int id);
 
     // The named clip of the object's animation: play from the start, stop, whether it plays,
     // its time within the current cycle (time modulo length) and a rewind to time 0.
-    static void Play(host::GameObject* go, std::string_view clip);
-    static void Stop(host::GameObject* go, std::string_view clip);
-    static bool IsPlaying(host::GameObject* go);
-    static float CycleTime(host::GameObject* go, std::string_view clip);
-    static void Rewind(host::GameObject* go, std::string_view clip);
+    static void Play(host::SceneObject* go, std::string_view clip);
+    static void Stop(host::SceneObject* go, std::string_view clip);
+    static bool IsPlaying(host::SceneObject* go);
+    static float CycleTime(host::SceneObject* go, std::string_view clip);
+    static void Rewind(host::SceneObject* go, std::string_view clip);
 
     // Draws the chip above the board: its sprite renderer and, with `children`, the sorting
     // behaviour among its children move to the layer "Foreground".
-    static void BringToForeground(host::GameObject* go, bool children);
+    static void BringToForeground(host::SceneObject* go, bool children);
 };

@@ -3,7 +3,7 @@
 #include "host/animation.h"
 
 void ChipAnimationEvent::PlayAnimation(std::string_view name) {
-    if (host::Animation* a = GetComponent<host::Animation>()) a->CrossFade(name, 0.2f);
+    if (host::Animation* a = GetBehaviour<host::Animation>()) a->CrossFade(name, 0.2f);
 }
 
 void ChipAnimationEvent::OnAnimationEvent(std::string_view function, std::string_view argument) {

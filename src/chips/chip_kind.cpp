@@ -23,6 +23,6 @@ bool ChipKind::ReceiveMessage(std::string_view message) {
     return true;
 }
 
-void ChipKind::Awake() { chip = GetComponent<Chip>(); }
+void ChipKind::OnCreate() { chip = GetBehaviour<Chip>(); }
 
-void ChipKind::OnDestroy() { SetMatching(false); }
+void ChipKind::OnDestroyed() { SetMatching(false); }

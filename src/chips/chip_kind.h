@@ -36,7 +36,7 @@ protected:
     ChipKind(const ChipKind&) = default;
 
     // Finds the chip; kinds that override it call it first.
-    void Awake() override;
+    void OnCreate() override;
     // Gives back the share of `matching` of an interrupted destruction.
-    void OnDestroy() override;
+    void OnDestroyed() override;
 };

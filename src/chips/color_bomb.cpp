@@ -8,8 +8,8 @@
 #include "chips/chip_animation.h"
 #include "chips/lightning.h"
 
-void ColorBomb::Awake() {
-    ChipKind::Awake();
+void ColorBomb::OnCreate() {
+    ChipKind::OnCreate();
     birth = BombCell::Born(chip.Get(), "ColorBomb", "CreateColorBomb");
 }
 
@@ -23,7 +23,7 @@ Chip* ColorBomb::Target(int x, int y, int id) const {
 host::Task ColorBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
     if (!c || BombCell::StaysOnBoard(c, birth)) co_return;
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     const int id = c->id;
     SetMatching(true);
     ChipAnimation::Play(go, "ColorBump");
@@ -36,8 +36,8 @@ host::Task ColorBomb::DestroyChipFunction() {
 
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
-            if (Chip* t = Target(x, y, id)) Lightning::CreateLightning(3, go, t->gameObject(), color);
-    co_await host::WaitForSeconds{0.3f};
+            if (Chip* t = Target(x, y, id)) Lightning::CreateLightning(3, go, t->sceneObject(), color);
+    co_await host::WaitSeconds{0.3f};
 
     // Scanned afresh: what entered a cell meanwhile is struck, what left it is not.
     for (int x = 0; x < width; ++x)
@@ -51,8 +51,8 @@ host::Task ColorBomb::DestroyChipFunction() {
                 t->DestroyChip();
             }
 
-    co_await host::WaitForSeconds{0.1f};
+    co_await host::WaitSeconds{0.1f};
     SetMatching(false);
     while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
-    host::GameObject::Destroy(go);
+    host::SceneObject::Destroy(go);
 }

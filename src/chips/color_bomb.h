@@ -25,7 +25,7 @@ public:
 
 protected:
     // Takes the kind name and the birth event and sounds its creation.
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     // The chip in (x, y) when it has colour `id` and the cell is not the bomb's own; else nullptr.

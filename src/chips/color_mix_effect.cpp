@@ -15,7 +15,7 @@
 
 std::vector<host::Ref<SlotForChip>> ColorMixEffect::ChooseTargets() {
     std::array<std::vector<SlotForChip*>, 6> byColour;
-    for (SimpleChip* kind : host::Scene::FindObjectsOfType<SimpleChip>()) {
+    for (SimpleChip* kind : host::Scene::FindAll<SimpleChip>()) {
         Chip* c = kind->chip.Get();
         if (!c || c->destroing || !c->parentSlot || c->id < 0 || c->id > 5) continue;
         byColour[static_cast<std::size_t>(c->id)].push_back(c->parentSlot.Get());
@@ -43,22 +43,22 @@ host::Task ColorMixEffect::MixEffect() {
         if (cell && FieldAssistant::main) {
             if (Chip* bomb = FieldAssistant::main->AddPowerup(cell->x, cell->y, targetBomb)) holder->SetChip(bomb);
             // The lightning takes the colour of the list position, not of the chip.
-            Lightning::CreateLightning(3, gameObject(), holder->gameObject(), Chip::colors[i]);
+            Lightning::CreateLightning(3, sceneObject(), holder->sceneObject(), Chip::colors[i]);
         }
-        co_await host::WaitForSeconds{0.1f};
+        co_await host::WaitSeconds{0.1f};
     }
 
-    co_await host::WaitForSeconds{0.3f};
+    co_await host::WaitSeconds{0.3f};
     // The new power-ups carry the event of their making; one event later they may go off.
     if (SessionAssistant::main) SessionAssistant::main->EventCounter();
 
     for (const auto& t : target) {
         if (SlotForChip* holder = t.Get())
             if (Chip* c = holder->GetChip()) c->DestroyChip();
-        co_await host::WaitForSeconds{0.2f};
+        co_await host::WaitSeconds{0.2f};
     }
 
-    co_await host::WaitForSeconds{0.4f};
+    co_await host::WaitSeconds{0.4f};
     ReleaseBoard();
     if (FieldAssistant* fa = FieldAssistant::main) {
         fa->BlockCrush(sx, sy, false);

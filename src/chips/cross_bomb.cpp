@@ -7,21 +7,21 @@
 #include "chips/chip_animation.h"
 #include "input/animation_assistant.h"
 
-void CrossBomb::Awake() {
-    ChipKind::Awake();
+void CrossBomb::OnCreate() {
+    ChipKind::OnCreate();
     birth = BombCell::Born(chip.Get(), "CrossBomb", "CreateCrossBomb");
 }
 
 host::Task CrossBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
     if (!c || BombCell::StaysOnBoard(c, birth)) co_return;
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     SetMatching(true);
     ChipAnimation::Play(go, "CrossBump");
     AudioAssistant::Shot("CrossBombCrush");
     BombCell::Of(c, sx, sy);
     c->ParentRemove();
-    co_await host::WaitForSeconds{0.3f};
+    co_await host::WaitSeconds{0.3f};
 
     if (FieldAssistant::main) FieldAssistant::main->JellyCrush(sx, sy);
     const int width = FieldAssistant::width();
@@ -32,10 +32,10 @@ host::Task CrossBomb::DestroyChipFunction() {
         if (y != sy) BombCell::Crush(sx, y);
     if (AnimationAssistant::main) AnimationAssistant::main->Explode(go->position(), 5, 10);
 
-    co_await host::WaitForSeconds{0.1f};
+    co_await host::WaitSeconds{0.1f};
     SetMatching(false);
     while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
-    host::GameObject::Destroy(go);
+    host::SceneObject::Destroy(go);
     // Its own cell's blocker is hit only now, once, and its jelly a second time.
     if (FieldAssistant* fa = FieldAssistant::main) {
         fa->BlockCrush(sx, sy, false);

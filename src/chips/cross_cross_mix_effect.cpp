@@ -8,7 +8,7 @@ host::Task CrossCrossMixEffect::MixEffect() {
     CenterCell(sx, sy);
     PlayDefaultClip();
     AudioAssistant::Shot("CrossBombCrush");
-    co_await host::WaitForSeconds{0.3f};
+    co_await host::WaitSeconds{0.3f};
 
     if (FieldAssistant::main) FieldAssistant::main->JellyCrush(sx, sy);
     for (int i = 1; i <= 11; ++i) {
@@ -16,9 +16,9 @@ host::Task CrossCrossMixEffect::MixEffect() {
                                 {sx, sy - i},     {sx - i, sy + i}, {sx - i, sy},     {sx - i, sy - i}};
         for (const auto& cell : ring)
             if (CheckTarget(cell[0], cell[1])) Crush(cell[0], cell[1]);
-        co_await host::WaitForSeconds{0.05f};
+        co_await host::WaitSeconds{0.05f};
     }
-    co_await host::WaitForSeconds{0.2f};
+    co_await host::WaitSeconds{0.2f};
     co_await Ending(sx, sy);
 }
 

@@ -6,11 +6,11 @@
 #include "chips/board_root.h"
 #include "host/animation.h"
 #include "host/random.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 using host::Vector3;
 
-Lightning* Lightning::CreateLightning(int bend, host::GameObject* start, host::GameObject* end, host::Color color) {
+Lightning* Lightning::CreateLightning(int bend, host::SceneObject* start, host::SceneObject* end, host::Color color) {
     if (!ContentAssistant::main) return nullptr;
     Lightning* l = ContentAssistant::main->GetItem<Lightning>("Lightning");
     if (!l) return nullptr;
@@ -21,8 +21,8 @@ Lightning* Lightning::CreateLightning(int bend, host::GameObject* start, host::G
     return l;
 }
 
-void Lightning::Start() {
-    line = GetComponent<host::LineRenderer>();
+void Lightning::OnFirstFrame() {
+    line = GetBehaviour<host::LineRenderer>();
     bendPoint.assign(static_cast<std::size_t>(bend), Vector3{});
     if (host::LineRenderer* l = line.Get()) {
         l->SetColors(color, color);
@@ -30,15 +30,15 @@ void Lightning::Start() {
         l->sortingLayerName = sortingLayer;
         l->sortingOrder = sortingOrder;
     }
-    AttachToBoard(gameObject());
+    AttachToBoard(sceneObject());
 }
 
-bool Lightning::Lost(const host::Ref<host::GameObject>& end) {
-    host::GameObject* go = end.Get();
-    return !go || !go->activeInHierarchy();
+bool Lightning::Lost(const host::Ref<host::SceneObject>& end) {
+    host::SceneObject* go = end.Get();
+    return !go || !go->activeInTree();
 }
 
-void Lightning::Update() {
+void Lightning::OnFrame() {
     if (Lost(end) || Lost(start)) StartTask(FadeOut());
     if (!destroing) {
         a = start->position();
@@ -46,7 +46,7 @@ void Lightning::Update() {
     }
     distance = (a - b).Magnitude();
 
-    const float now = host::Time::time();
+    const float now = host::Clock::time();
     if (now > lastTime + 1 / frequency) {
         lastTime = now;
         for (Vector3& p : bendPoint) {
@@ -70,11 +70,11 @@ void Lightning::Update() {
 host::Task Lightning::FadeOut() {
     if (destroing) co_return;
     destroing = true;
-    const host::Ref<host::Animation> anim = GetComponent<host::Animation>();
+    const host::Ref<host::Animation> anim = GetBehaviour<host::Animation>();
     while (anim && anim->isPlaying()) co_await host::NextFrame{};
     if (anim && anim->Play("LightningFadeOut"))
         while (anim && anim->isPlaying()) co_await host::NextFrame{};
-    host::GameObject::Destroy(gameObject());
+    host::SceneObject::Destroy(sceneObject());
 }
 
 bool Lightning::ReceiveMessage(std::string_view message) {

@@ -15,8 +15,8 @@
 class Lightning : public host::Cloneable<Lightning> {
 public:
     // The two ends; clearing either makes the lightning fade.
-    host::Ref<host::GameObject> start;
-    host::Ref<host::GameObject> end;
+    host::Ref<host::SceneObject> start;
+    host::Ref<host::SceneObject> end;
     // Number of inner points of the line.
     int bend = 2;
     // Random offset of each inner point.
@@ -42,7 +42,7 @@ public:
 
     // A copy of the template "Lightning" from `start` to `end` with `bend` inner points in
     // `color`; nullptr when the catalogue has no such template.
-    static Lightning* CreateLightning(int bend, host::GameObject* start, host::GameObject* end, host::Color color);
+    static Lightning* CreateLightning(int bend, host::SceneObject* start, host::SceneObject* end, host::Color color);
 
     // The fade: waits for the clip playing, plays "LightningFadeOut", then removes the object.
     // A second start ends at once.
@@ -51,10 +51,10 @@ public:
     bool ReceiveMessage(std::string_view message) override;
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     // Whether an end is gone or inactive.
-    static bool Lost(const host::Ref<host::GameObject>& end);
+    static bool Lost(const host::Ref<host::SceneObject>& end);
 };

@@ -19,7 +19,7 @@ public:
     bool killAfterLifetime = true;
 
 protected:
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     // Waits out one emission cycle and the particles' lifetime, then removes the object.

@@ -6,14 +6,14 @@
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 #include "host/random.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 using host::Vector3;
 
 host::Task PoppingChip::Pop(float pause, float spinRange, bool refreshChildren, bool destroyAtEnd) {
     SetMatching(true);
     AudioAssistant::Shot("ChipCrush");
-    co_await host::WaitForSeconds{pause};
+    co_await host::WaitSeconds{pause};
 
     SetMatching(false);
     Chip* c = chip.Get();
@@ -28,24 +28,24 @@ host::Task PoppingChip::Pop(float pause, float spinRange, bool refreshChildren, 
         c->impulse = Vector3::Zero();
     }
 
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     ChipAnimation::BringToForeground(go, refreshChildren);
     rotationSpeed = host::Random::Range(-spinRange, spinRange);
     growSpeed = host::Random::Range(0.2f, 0.8f);
 
     while (go->position().y > -10) {
-        const float dt = host::Time::deltaTime();
+        const float dt = host::Clock::frameTime();
         velocity = std::min(velocity + 20 * dt, 40.0f);
         const float s = go->localScale().x;  // a chip that has grown moves faster
         Vector3 p = go->position();
         p += impuls * dt * s;
         p -= Vector3::Up() * dt * velocity * s;
         go->SetPosition(p);
-        Vector3 e = go->localEulerAngles();
+        Vector3 e = go->localAngles();
         e.z += rotationSpeed * dt;
-        go->SetLocalEulerAngles(e);
+        go->SetLocalAngles(e);
         go->SetLocalScale(go->localScale() + Vector3::One() * growSpeed * dt);
         co_await host::NextFrame{};
     }
-    if (destroyAtEnd) host::GameObject::Destroy(go);
+    if (destroyAtEnd) host::SceneObject::Destroy(go);
 }

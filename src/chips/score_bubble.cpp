@@ -6,7 +6,7 @@
 #include "board/content_assistant.h"
 #include "chips/board_root.h"
 
-void ScoreBubble::Bubbling(int score, host::GameObject* trans, int id) {
+void ScoreBubble::Bubbling(int score, host::SceneObject* trans, int id) {
     if (!trans || !ContentAssistant::main) return;
     ScoreBubble* bubble = ContentAssistant::main->GetItem<ScoreBubble>("ScoreBubble", trans->position());
     if (!bubble) return;
@@ -14,20 +14,20 @@ void ScoreBubble::Bubbling(int score, host::GameObject* trans, int id) {
     bubble->colorID = id;
 }
 
-void ScoreBubble::Awake() { animationc = GetComponent<host::Animation>(); }
+void ScoreBubble::OnCreate() { animationc = GetBehaviour<host::Animation>(); }
 
-void ScoreBubble::Start() {
-    text = gameObject()->GetComponentInChildren<host::TextMesh>();
+void ScoreBubble::OnFirstFrame() {
+    text = sceneObject()->FindBehaviourBelow<host::TextMesh>();
     if (host::TextMesh* label = text.Get()) {
         label->text = std::to_string(score);
         // Only colour chips score, so the index is a colour; any other keeps the label's own.
         if (colorID >= 0 && colorID < static_cast<int>(colors.size()))
             label->color = colors[static_cast<std::size_t>(colorID)];
     }
-    AttachToBoard(gameObject());
+    AttachToBoard(sceneObject());
 }
 
-void ScoreBubble::Update() {
+void ScoreBubble::OnFrame() {
     host::Animation* a = animationc.Get();
-    if (!a || !a->isPlaying()) host::GameObject::Destroy(gameObject());
+    if (!a || !a->isPlaying()) host::SceneObject::Destroy(sceneObject());
 }

@@ -31,11 +31,11 @@ public:
     }};
 
     // Shows `score` points at the position of `trans` in the colour of colour index `id`.
-    static void Bubbling(int score, host::GameObject* trans, int id);
+    static void Bubbling(int score, host::SceneObject* trans, int id);
 
 protected:
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
     // Removes the bubble once its clip no longer plays.
-    void Update() override;
+    void OnFrame() override;
 };

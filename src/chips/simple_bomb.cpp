@@ -9,21 +9,21 @@
 #include "chips/chip_animation.h"
 #include "input/animation_assistant.h"
 
-void SimpleBomb::Awake() {
-    ChipKind::Awake();
+void SimpleBomb::OnCreate() {
+    ChipKind::OnCreate();
     birth = BombCell::Born(chip.Get(), "SimpleBomb", "CreateBomb");
 }
 
 host::Task SimpleBomb::DestroyChipFunction() {
     Chip* c = chip.Get();
     if (!c || BombCell::StaysOnBoard(c, birth)) co_return;
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     SetMatching(true);
     ChipAnimation::Play(go, "SimpleBump");
     AudioAssistant::Shot("BombCrush");
     BombCell::Of(c, sx, sy);
     c->ParentRemove();
-    co_await host::WaitForSeconds{0.1f};
+    co_await host::WaitSeconds{0.1f};
 
     if (FieldAssistant::main) FieldAssistant::main->JellyCrush(sx, sy);
     // Clockwise from the cell above.
@@ -32,10 +32,10 @@ host::Task SimpleBomb::DestroyChipFunction() {
     for (const auto& cell : around) NeighborMustDie(cell[0], cell[1]);
     if (AnimationAssistant::main) AnimationAssistant::main->Explode(go->position(), 3, 25);
 
-    co_await host::WaitForSeconds{0.1f};
+    co_await host::WaitSeconds{0.1f};
     SetMatching(false);
     while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
-    host::GameObject::Destroy(go);
+    host::SceneObject::Destroy(go);
 }
 
 void SimpleBomb::NeighborMustDie(int x, int y) {

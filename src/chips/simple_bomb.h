@@ -20,5 +20,5 @@ public:
 
 protected:
     // Takes the kind name and the birth event and sounds its creation.
-    void Awake() override;
+    void OnCreate() override;
 };

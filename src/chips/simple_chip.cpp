@@ -2,8 +2,8 @@
 
 #include "chips/chip.h"
 
-void SimpleChip::Awake() {
-    PoppingChip::Awake();
+void SimpleChip::OnCreate() {
+    PoppingChip::OnCreate();
     if (Chip* c = chip.Get()) c->chipType = "SimpleChip";
 }
 

@@ -9,5 +9,5 @@ public:
     host::Task DestroyChipFunction() override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };

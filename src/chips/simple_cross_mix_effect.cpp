@@ -11,7 +11,7 @@ host::Task SimpleCrossMixEffect::MixEffect() {
     CenterCell(sx, sy);
     PlayDefaultClip();
     AudioAssistant::Shot("CrossBombCrush");
-    co_await host::WaitForSeconds{0.3f};
+    co_await host::WaitSeconds{0.3f};
 
     if (FieldAssistant::main) FieldAssistant::main->JellyCrush(sx, sy);
     for (int i = 1; i <= 11; ++i) {
@@ -25,13 +25,13 @@ host::Task SimpleCrossMixEffect::MixEffect() {
         Wave(sx - i, sy);
         Wave(sx, sy + i);
         Wave(sx, sy - i);
-        co_await host::WaitForSeconds{0.05f};
+        co_await host::WaitSeconds{0.05f};
     }
-    co_await host::WaitForSeconds{0.1f};
+    co_await host::WaitSeconds{0.1f};
     co_await Ending(sx, sy);
 }
 
 void SimpleCrossMixEffect::Wave(int x, int y) {
     Slot* cell = FieldAssistant::main ? FieldAssistant::main->GetSlot(x, y) : nullptr;
-    if (cell) Explode(cell->gameObject()->position(), 3, 10);
+    if (cell) Explode(cell->sceneObject()->position(), 3, 10);
 }

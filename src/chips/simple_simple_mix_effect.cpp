@@ -14,9 +14,9 @@ host::Task SimpleSimpleMixEffect::MixEffect() {
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
             if (CheckTarget(x, y)) Crush(x, y);
-    Explode(gameObject()->position(), 5, 30);
+    Explode(sceneObject()->position(), 5, 30);
 
-    co_await host::WaitForSeconds{0.6f};
+    co_await host::WaitSeconds{0.6f};
     co_await Ending(sx, sy);
 }
 

@@ -5,17 +5,17 @@
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 
-void StoneChip::Awake() {
-    ChipKind::Awake();
+void StoneChip::OnCreate() {
+    ChipKind::OnCreate();
     if (Chip* c = chip.Get()) c->chipType = "SimpleChip";
 }
 
 host::Task StoneChip::DestroyChipFunction() {
-    host::GameObject* go = gameObject();
+    host::SceneObject* go = sceneObject();
     SetMatching(true);
     AudioAssistant::Shot("ChipCrush");
     ChipAnimation::Play(go, "Minimizing");
-    co_await host::WaitForSeconds{0.1f};
+    co_await host::WaitSeconds{0.1f};
 
     SetMatching(false);
     if (Chip* c = chip.Get()) c->ParentRemove();
@@ -23,5 +23,5 @@ host::Task StoneChip::DestroyChipFunction() {
     if (ContentAssistant::main) ContentAssistant::main->GetItem("StoneCrush", go->position());
 
     while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
-    host::GameObject::Destroy(go);
+    host::SceneObject::Destroy(go);
 }

@@ -6,12 +6,12 @@
 #include "input/animation_assistant.h"
 #include "session/session_assistant.h"
 
-void SugarChip::Awake() {
-    PoppingChip::Awake();
+void SugarChip::OnCreate() {
+    PoppingChip::OnCreate();
     if (Chip* c = chip.Get()) c->chipType = "SugarChip";
 }
 
-void SugarChip::Update() {
+void SugarChip::OnFrame() {
     Chip* c = chip.Get();
     if (!c || c->destroing || c->move) return;
     SlotForChip* holder = c->parentSlot.Get();

@@ -10,7 +10,7 @@ public:
     host::Task DestroyChipFunction() override;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     // Collects the drop when it rests on a sugar exit and no swap is running.
-    void Update() override;
+    void OnFrame() override;
 };

@@ -145,17 +145,17 @@ void DebugOverlay::Press(const DebugOverlayButton& button) {
 
 bool DebugOverlay::Covers(host::Vector2 point) const { return shown && Lay().panel.Contains(point); }
 
-void DebugOverlay::Awake() {
+void DebugOverlay::OnCreate() {
     DebugPanel::CaptureLog();
     host::Input::ClaimScreenArea(this, [this](host::Vector2 point) { return Covers(point); });
 }
 
-void DebugOverlay::OnDestroy() {
+void DebugOverlay::OnDestroyed() {
     host::Input::ReleaseScreenArea(this);
     DebugPanel::ReleaseLog();
 }
 
-void DebugOverlay::Update() {
+void DebugOverlay::OnFrame() {
     if (host::Input::GetKeyDown(host::KeyCode::F1)) {
         shown = !shown;
         pressed = -1;

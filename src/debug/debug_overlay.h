@@ -51,9 +51,9 @@ public:
     void Paint(host::Renderer& r) override;
 
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     int pressed = -1;  // the button under the press that has not been released yet

@@ -5,8 +5,8 @@
 #include "host/screen.h"
 #include "host/sprite_renderer.h"
 
-void BackdropFit::LateUpdate() {
-    auto* r = GetComponent<host::SpriteRenderer>();
+void BackdropFit::OnAfterFrame() {
+    auto* r = GetBehaviour<host::SpriteRenderer>();
     if (!r) return;
     const host::Vector2 art = r->sprite.size();
     if (art.x <= 0 || art.y <= 0) return;

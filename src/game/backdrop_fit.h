@@ -7,5 +7,5 @@
 // background scaler on top it covers every view.
 class BackdropFit : public host::Cloneable<BackdropFit> {
 protected:
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 };

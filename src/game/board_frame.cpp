@@ -4,12 +4,12 @@
 #include "host/sprite.h"
 #include "host/sprite_renderer.h"
 
-void BoardFrame::LateUpdate() {
-    auto* r = GetComponent<host::SpriteRenderer>();
+void BoardFrame::OnAfterFrame() {
+    auto* r = GetBehaviour<host::SpriteRenderer>();
     if (!r) return;
     const FieldAssistant* fa = FieldAssistant::main;
-    host::GameObject* folder = fa ? fa->slotFolder.Get() : nullptr;
-    const bool shown = folder && folder->activeInHierarchy() && fa->field && FieldAssistant::width() > 0;
+    host::SceneObject* folder = fa ? fa->slotFolder.Get() : nullptr;
+    const bool shown = folder && folder->activeInTree() && fa->field && FieldAssistant::width() > 0;
     r->visible = shown;
     if (!shown) return;
     const float cell = fa->slotoffset;
@@ -17,6 +17,6 @@ void BoardFrame::LateUpdate() {
     r->drawSize = {static_cast<float>(FieldAssistant::width()) * cell + margin,
                    static_cast<float>(FieldAssistant::height()) * cell + margin};
     const host::Vector3 p = folder->position();
-    gameObject()->SetPosition({p.x, p.y, p.z + 1});
-    gameObject()->SetLocalScale(folder->lossyScale());
+    sceneObject()->SetPosition({p.x, p.y, p.z + 1});
+    sceneObject()->SetLocalScale(folder->worldScale());
 }

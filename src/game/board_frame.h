@@ -10,5 +10,5 @@ public:
     float outset = 0.16f;
 
 protected:
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 };

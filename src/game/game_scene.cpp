@@ -15,7 +15,7 @@
 #include "host/input.h"
 #include "host/random.h"
 #include "host/screen.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "host/log.h"
 #include "host/object.h"
 #include "input/animation_assistant.h"
@@ -33,8 +33,8 @@ namespace {
 // An object that wakes only once `configure` has set its behaviours up, as a scene loaded from
 // data would: behaviours on an inactive object wait for its activation to wake.
 template <class Configure>
-host::GameObject* Controller(const char* name, Configure configure) {
-    host::GameObject* go = host::GameObject::Create(name);
+host::SceneObject* Controller(const char* name, Configure configure) {
+    host::SceneObject* go = host::SceneObject::Create(name);
     go->SetActive(false);
     configure(go);
     go->SetActive(true);
@@ -45,7 +45,7 @@ host::GameObject* Controller(const char* name, Configure configure) {
 // draws nothing headless, and their sounds and buttons are the same everywhere.
 void AddLevelInterface() {
     LevelHud::Create();
-    auto* results = host::GameObject::Create("ResultScreen")->AddComponent<ResultScreen>();
+    auto* results = host::SceneObject::Create("ResultScreen")->AddBehaviour<ResultScreen>();
     results->paintOrder = 20;
     results->hasNextLevel = [] { return LevelProfile::main && LevelDirectory::Has(LevelProfile::main->level + 1); };
 }
@@ -64,27 +64,27 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     if (!UiStrings::Load(assets / "ui" / "strings.json", error)) return false;
     InstallLevelFiles(assets);
     host::Ref<host::Camera> camera;
-    Controller("FieldCamera", [&](host::GameObject* go) {
-        camera = go->AddComponent<host::Camera>();
-        go->AddComponent<FieldCamera>();
+    Controller("FieldCamera", [&](host::SceneObject* go) {
+        camera = go->AddBehaviour<host::Camera>();
+        go->AddBehaviour<FieldCamera>();
     });
-    Controller("AudioAssistant", [](host::GameObject* go) {
+    Controller("AudioAssistant", [](host::SceneObject* go) {
         // The first source plays the music, the second the named effects.
-        go->AddComponent<host::AudioSource>()->loop = true;
-        go->AddComponent<host::AudioSource>();
-        SoundBank::Fill(*go->AddComponent<AudioAssistant>());
+        go->AddBehaviour<host::AudioSource>()->loop = true;
+        go->AddBehaviour<host::AudioSource>();
+        SoundBank::Fill(*go->AddBehaviour<AudioAssistant>());
     });
-    Controller("ContentAssistant", [&](host::GameObject* go) {
-        go->AddComponent<ContentAssistant>()->cItems = BuildTemplateCatalogue(DecorateTemplate);
+    Controller("ContentAssistant", [&](host::SceneObject* go) {
+        go->AddBehaviour<ContentAssistant>()->cItems = BuildTemplateCatalogue(DecorateTemplate);
     });
-    Controller("FieldAssistant", [](host::GameObject* go) { go->AddComponent<FieldAssistant>(); });
-    Controller("SessionAssistant", [](host::GameObject* go) { go->AddComponent<SessionAssistant>(); });
-    Controller("AnimationAssistant", [](host::GameObject* go) { go->AddComponent<AnimationAssistant>(); });
-    Controller("ControlAssistant", [&](host::GameObject* go) {
-        go->AddComponent<ControlAssistant>()->controlCamera = camera;
+    Controller("FieldAssistant", [](host::SceneObject* go) { go->AddBehaviour<FieldAssistant>(); });
+    Controller("SessionAssistant", [](host::SceneObject* go) { go->AddBehaviour<SessionAssistant>(); });
+    Controller("AnimationAssistant", [](host::SceneObject* go) { go->AddBehaviour<AnimationAssistant>(); });
+    Controller("ControlAssistant", [&](host::SceneObject* go) {
+        go->AddBehaviour<ControlAssistant>()->controlCamera = camera;
     });
-    Controller("UIServer", [&](host::GameObject* go) {
-        auto* ui = go->AddComponent<UIServer>();
+    Controller("UIServer", [&](host::SceneObject* go) {
+        auto* ui = go->AddBehaviour<UIServer>();
         ui->defaultPage = options.defaultPage;
         for (const std::string& name : GamePageNames()) ui->pages.push_back(Page{name, {}});
     });
@@ -109,7 +109,7 @@ void StartCurrentLevel() {
 
 void ResetHeadlessWorld(std::uint64_t seed) {
     host::Scene::Clear();
-    host::Time::Reset();
+    host::Clock::Reset();
     host::Input::Reset();
     host::Screen::Reset();
     host::AudioDevice::Install(nullptr);

@@ -6,5 +6,5 @@
 // lighter twin of the cell art.
 class SlotLook : public host::Cloneable<SlotLook> {
 protected:
-    void Start() override;
+    void OnFirstFrame() override;
 };

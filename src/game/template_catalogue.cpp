@@ -27,7 +27,7 @@
 #include "chips/sugar_chip.h"
 #include "host/object.h"
 #include "host/particle_system.h"
-#include "host/physics2d.h"
+#include "host/point_query.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ class Catalogue {
 public:
     explicit Catalogue(const TemplateDecorator& decorate) : decorate_(decorate) {}
 
-    host::GameObject* Make(const std::string& key) {
-        host::GameObject* t = host::GameObject::CreateTemplate(key);
+    host::SceneObject* Make(const std::string& key) {
+        host::SceneObject* t = host::SceneObject::CreateTemplate(key);
         pending_.push_back(t);
         return t;
     }
@@ -56,29 +56,29 @@ public:
     // A chip template: the chip with its colour and power weight, and a collider covering its
     // cell so that a press on the board finds it.
     Chip* MakeChip(const std::string& key, int id, int powerId) {
-        host::GameObject* t = Make(key);
-        Chip* chip = t->AddComponent<Chip>();
+        host::SceneObject* t = Make(key);
+        Chip* chip = t->AddBehaviour<Chip>();
         chip->id = id;
         chip->powerId = powerId;
-        auto* collider = t->AddComponent<host::Collider2D>();
+        auto* collider = t->AddBehaviour<host::HitArea>();
         collider->size = {cellSize, cellSize};
         return chip;
     }
 
     // A particle burst that removes itself once its particles have died out. It emits nothing
     // until its look gives it particles.
-    host::GameObject* MakeBurst(const std::string& key) {
-        host::GameObject* t = Make(key);
-        auto* particles = t->AddComponent<host::ParticleSystem>();
+    host::SceneObject* MakeBurst(const std::string& key) {
+        host::SceneObject* t = Make(key);
+        auto* particles = t->AddBehaviour<host::ParticleSystem>();
         particles->duration = crushDuration;
         particles->startLifetime = crushLifetime;
-        t->AddComponent<ParticleEffect>();
+        t->AddBehaviour<ParticleEffect>();
         return t;
     }
 
     std::vector<ContentAssistantItem> Finish(const std::string& category) {
         std::vector<ContentAssistantItem> items;
-        for (host::GameObject* t : pending_) {
+        for (host::SceneObject* t : pending_) {
             if (decorate_) decorate_(t, t->name());
             items.push_back({t, category});
         }
@@ -90,7 +90,7 @@ public:
 
 private:
     const TemplateDecorator& decorate_;
-    std::vector<host::GameObject*> pending_;
+    std::vector<host::SceneObject*> pending_;
 };
 
 void Append(std::vector<ContentAssistantItem>& to, std::vector<ContentAssistantItem> items) {
@@ -104,60 +104,60 @@ std::vector<ContentAssistantItem> BuildTemplateCatalogue(const TemplateDecorator
     Catalogue c(decorate);
 
     {
-        host::GameObject* t = c.Make("SlotEmpty");
-        t->AddComponent<Slot>()->gravity = true;
-        t->AddComponent<SlotForChip>();
-        t->AddComponent<SlotGravity>();
+        host::SceneObject* t = c.Make("SlotEmpty");
+        t->AddBehaviour<Slot>()->gravity = true;
+        t->AddBehaviour<SlotForChip>();
+        t->AddBehaviour<SlotGravity>();
     }
     c.Make("SugarDrop");    // the exit mark under a sugar exit cell
     c.Make("ShineEffect");  // the mark at both ends of a teleport
     {
-        host::GameObject* t = c.Make("Jelly");
-        t->AddComponent<Jelly>()->sprites = {"jelly_1", "jelly_2", "jelly_3"};
+        host::SceneObject* t = c.Make("Jelly");
+        t->AddBehaviour<Jelly>()->sprites = {"jelly_1", "jelly_2", "jelly_3"};
     }
     {
-        host::GameObject* t = c.Make("Block");
-        t->AddComponent<Block>()->sprites = {"block_1", "block_2", "block_3"};
+        host::SceneObject* t = c.Make("Block");
+        t->AddBehaviour<Block>()->sprites = {"block_1", "block_2", "block_3"};
     }
-    c.Make("Weed")->AddComponent<Weed>();
-    c.Make("Branch")->AddComponent<Branch>();
-    c.Make("Wall")->AddComponent<Wall>();
+    c.Make("Weed")->AddBehaviour<Weed>();
+    c.Make("Branch")->AddBehaviour<Branch>();
+    c.Make("Wall")->AddBehaviour<Wall>();
     Append(items, c.Finish("board"));
 
-    for (int id = 0; id < 6; ++id) c.MakeChip("SimpleChip" + colourNames[id], id, 0)->gameObject()->AddComponent<SimpleChip>();
-    c.MakeChip("Stone", -1, 0)->gameObject()->AddComponent<StoneChip>();
+    for (int id = 0; id < 6; ++id) c.MakeChip("SimpleChip" + colourNames[id], id, 0)->sceneObject()->AddBehaviour<SimpleChip>();
+    c.MakeChip("Stone", -1, 0)->sceneObject()->AddBehaviour<StoneChip>();
     {
         Chip* sugar = c.MakeChip("Sugar", -1, 0);
         // Bombs and mixes pass the sugar drop by; it makes itself destroyable at the exit.
         sugar->destroyable = false;
-        sugar->gameObject()->AddComponent<SugarChip>();
+        sugar->sceneObject()->AddBehaviour<SugarChip>();
     }
     Append(items, c.Finish("chips"));
 
     for (int id = 0; id < 6; ++id) {
-        c.MakeChip("SimpleBomb" + colourNames[id], id, simpleBombPower)->gameObject()->AddComponent<SimpleBomb>();
-        c.MakeChip("CrossBomb" + colourNames[id], id, crossBombPower)->gameObject()->AddComponent<CrossBomb>();
+        c.MakeChip("SimpleBomb" + colourNames[id], id, simpleBombPower)->sceneObject()->AddBehaviour<SimpleBomb>();
+        c.MakeChip("CrossBomb" + colourNames[id], id, crossBombPower)->sceneObject()->AddBehaviour<CrossBomb>();
         Chip* chip = c.MakeChip("ColorBomb" + colourNames[id], id, colorBombPower);
-        chip->gameObject()->AddComponent<ColorBomb>()->color = Chip::colors[static_cast<std::size_t>(id)];
+        chip->sceneObject()->AddBehaviour<ColorBomb>()->color = Chip::colors[static_cast<std::size_t>(id)];
     }
     Append(items, c.Finish("powerups"));
 
     // Bomb-mix effects: a colourless chip with one effect behaviour each.
-    c.MakeChip("CrossCrossMixEffect", -1, 0)->gameObject()->AddComponent<CrossCrossMixEffect>();
-    c.MakeChip("SimpleSimpleMixEffect", -1, 0)->gameObject()->AddComponent<SimpleSimpleMixEffect>();
-    c.MakeChip("SimpleCrossMixEffect", -1, 0)->gameObject()->AddComponent<SimpleCrossMixEffect>();
+    c.MakeChip("CrossCrossMixEffect", -1, 0)->sceneObject()->AddBehaviour<CrossCrossMixEffect>();
+    c.MakeChip("SimpleSimpleMixEffect", -1, 0)->sceneObject()->AddBehaviour<SimpleSimpleMixEffect>();
+    c.MakeChip("SimpleCrossMixEffect", -1, 0)->sceneObject()->AddBehaviour<SimpleCrossMixEffect>();
     const std::pair<const char*, Powerup> colourMixes[] = {{"ColorColorMixEffect", Powerup::ColorBomb},
                                                            {"CrossColorMixEffect", Powerup::CrossBomb},
                                                            {"SimpleColorMixEffect", Powerup::SimpleBomb}};
     for (const auto& [key, bomb] : colourMixes)
-        c.MakeChip(key, -1, 0)->gameObject()->AddComponent<ColorMixEffect>()->targetBomb = bomb;
+        c.MakeChip(key, -1, 0)->sceneObject()->AddBehaviour<ColorMixEffect>()->targetBomb = bomb;
     Append(items, c.Finish("mixes"));
 
     for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"})
         c.MakeBurst(key);
     // The bubble goes when its clip ends, the lightning once an end is gone.
-    c.Make("ScoreBubble")->AddComponent<ScoreBubble>();
-    c.Make("Lightning")->AddComponent<Lightning>();
+    c.Make("ScoreBubble")->AddBehaviour<ScoreBubble>();
+    c.Make("Lightning")->AddBehaviour<Lightning>();
     Append(items, c.Finish("effects"));
     return items;
 }

@@ -7,13 +7,13 @@
 #include "board/content_assistant_item.h"
 
 namespace host {
-class GameObject;
+class SceneObject;
 }
 
 // Gives a template its look (sprite renderers, clips, particles) once its behaviours are in
 // place; called once per template with the template's key. The window back end supplies one;
 // headless runs leave it empty and the templates carry behaviours and colliders only.
-using TemplateDecorator = std::function<void(host::GameObject* templateObject, const std::string& key)>;
+using TemplateDecorator = std::function<void(host::SceneObject* templateObject, const std::string& key)>;
 
 // Every object template the game copies at run time, keyed by object name: cells, chips of each
 // colour, stones, sugar drops, bombs of each colour, bomb-mix effects, blockers, walls, marks

@@ -26,7 +26,7 @@
 namespace {
 
 using host::Color;
-using host::GameObject;
+using host::SceneObject;
 using host::Vector3;
 
 const std::array<std::string_view, 6> colourNames{"Red", "Green", "Blue", "Yellow", "Purple", "Orange"};
@@ -39,16 +39,16 @@ const std::array<Color, 6> glowColours{{{1.0f, 0.35f, 0.35f, 1},
                                         {0.95f, 0.4f, 1.0f, 1},
                                         {1.0f, 0.62f, 0.25f, 1}}};
 
-GameObject* Child(GameObject* parent, const std::string& name, Vector3 local = {}) {
-    GameObject* c = GameObject::CreateTemplate(name);
+SceneObject* Child(SceneObject* parent, const std::string& name, Vector3 local = {}) {
+    SceneObject* c = SceneObject::CreateTemplate(name);
     c->SetParent(parent, false);
     c->SetLocalPosition(local);
     return c;
 }
 
-host::SpriteRenderer* Sprite(GameObject* go, const std::string& art, const std::string& layer, int order,
+host::SpriteRenderer* Sprite(SceneObject* go, const std::string& art, const std::string& layer, int order,
                              Color colour = Color::White()) {
-    auto* r = go->AddComponent<host::SpriteRenderer>();
+    auto* r = go->AddBehaviour<host::SpriteRenderer>();
     r->sprite = art;
     r->sortingLayerName = layer;
     r->sortingOrder = order;
@@ -56,17 +56,17 @@ host::SpriteRenderer* Sprite(GameObject* go, const std::string& art, const std::
     return r;
 }
 
-host::Animation* Clips(GameObject* go, const std::string& defaultClip = {}, bool autoplay = false) {
-    auto* a = go->AddComponent<host::Animation>();
+host::Animation* Clips(SceneObject* go, const std::string& defaultClip = {}, bool autoplay = false) {
+    auto* a = go->AddBehaviour<host::Animation>();
     a->clip = defaultClip;
     a->playAutomatically = autoplay;
     return a;
 }
 
 // The clips of a chip, with the hand-over that events placed in them call by name.
-host::Animation* ChipClips(GameObject* go, const std::string& defaultClip = {}, bool autoplay = false) {
+host::Animation* ChipClips(SceneObject* go, const std::string& defaultClip = {}, bool autoplay = false) {
     host::Animation* a = Clips(go, defaultClip, autoplay);
-    go->AddComponent<ChipAnimationEvent>();
+    go->AddBehaviour<ChipAnimationEvent>();
     return a;
 }
 
@@ -77,10 +77,10 @@ Color WithAlpha(Color c, float a) {
 
 // A burst of particles of `art` from the object's centre. An object that has a particle system
 // already (a crush effect's template) gets this look on it: ParticleEffect reads the first.
-host::ParticleSystem* Burst(GameObject* go, const std::string& art, int count, Color colour, float speedMin,
+host::ParticleSystem* Burst(SceneObject* go, const std::string& art, int count, Color colour, float speedMin,
                             float speedMax, float sizeMin, float sizeMax, float life, float gravity = 0) {
-    auto* ps = go->GetComponent<host::ParticleSystem>();
-    if (!ps) ps = go->AddComponent<host::ParticleSystem>();
+    auto* ps = go->GetBehaviour<host::ParticleSystem>();
+    if (!ps) ps = go->AddBehaviour<host::ParticleSystem>();
     ps->texture = art;
     ps->duration = 0.05f;
     ps->bursts = {{0, count}};
@@ -103,12 +103,12 @@ host::ParticleSystem* Burst(GameObject* go, const std::string& art, int count, C
 // The parts every chip-like template shares: the art on the object itself, a glow under it
 // for the hint's flash, a faint trail for falls (its sorting follows the chip to the
 // foreground when it pops), and the clips.
-void ChipLook(GameObject* t, const std::string& art, Color glow) {
+void ChipLook(SceneObject* t, const std::string& art, Color glow) {
     Sprite(t, art, "Chips", 0);
-    GameObject* g = Child(t, "Glow");
+    SceneObject* g = Child(t, "Glow");
     Sprite(g, "hint", "Chips", -1, WithAlpha(Color::White(), 0));
-    GameObject* trail = Child(t, "Trail");
-    auto* tr = trail->AddComponent<host::TrailRenderer>();
+    SceneObject* trail = Child(t, "Trail");
+    auto* tr = trail->AddBehaviour<host::TrailRenderer>();
     tr->time = 0.12f;
     tr->startWidth = 0.42f;
     tr->endWidth = 0.05f;
@@ -117,7 +117,7 @@ void ChipLook(GameObject* t, const std::string& art, Color glow) {
     tr->minVertexDistance = 0.04f;
     tr->sortingLayerName = "Chips";
     tr->sortingOrder = -2;
-    auto* layer = trail->AddComponent<SetSortingLayer>();
+    auto* layer = trail->AddBehaviour<SetSortingLayer>();
     layer->type = SortingLayerType::Trail;
     layer->sortingLayerName = "Chips";
     layer->sortingOrder = -2;
@@ -125,26 +125,26 @@ void ChipLook(GameObject* t, const std::string& art, Color glow) {
 }
 
 // The burst children of a bomb: hidden (clear) until its clip lights them.
-void BombBurst(GameObject* t, Color glow) {
+void BombBurst(SceneObject* t, Color glow) {
     Sprite(Child(t, "Blast"), "explosion", "Effects", 2, WithAlpha(Color::White(), 0));
     Sprite(Child(t, "Ring"), "ring", "Effects", 1, WithAlpha(glow, 0));
 }
 
-void CrossBurst(GameObject* t, Color glow) {
+void CrossBurst(SceneObject* t, Color glow) {
     Sprite(Child(t, "BeamH"), "crossbeam", "Effects", 2, WithAlpha(glow, 0));
-    GameObject* v = Child(t, "BeamV");
-    v->SetLocalEulerAngles({0, 0, 90});
+    SceneObject* v = Child(t, "BeamV");
+    v->SetLocalAngles({0, 0, 90});
     Sprite(v, "crossbeam", "Effects", 2, WithAlpha(glow, 0));
     Sprite(Child(t, "Ring"), "ring", "Effects", 1, WithAlpha(glow, 0));
 }
 
-void MixLook(GameObject* t, const std::string& art, const std::string& clip, bool autoplay) {
+void MixLook(SceneObject* t, const std::string& art, const std::string& clip, bool autoplay) {
     Sprite(t, art, "Effects", 5);
     Sprite(Child(t, "Ring"), "ring", "Effects", 4, WithAlpha(Color{1, 0.95f, 0.7f, 1}, 0));
     ChipClips(t, clip, autoplay);
 }
 
-bool DecorateColoured(GameObject* t, const std::string& key) {
+bool DecorateColoured(SceneObject* t, const std::string& key) {
     for (std::size_t i = 0; i < colourNames.size(); ++i) {
         const std::string colour(colourNames[i]);
         const std::string art(artColours[i]);
@@ -231,12 +231,12 @@ bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error) 
     return true;
 }
 
-void DecorateTemplate(GameObject* t, const std::string& key) {
+void DecorateTemplate(SceneObject* t, const std::string& key) {
     if (!t) return;
     if (DecorateColoured(t, key)) return;
     if (key == "SlotEmpty") {
         Sprite(t, "slot", "Board", 0);
-        t->AddComponent<SlotLook>();
+        t->AddBehaviour<SlotLook>();
     } else if (key == "SugarDrop") {
         Sprite(t, "sugar_exit", "Board", 1);
     } else if (key == "ShineEffect") {
@@ -286,8 +286,8 @@ void DecorateTemplate(GameObject* t, const std::string& key) {
         Burst(Child(t, "Puff"), "puff", 3, Color{0.72f, 0.74f, 0.8f, 0.7f}, 0.2f, 0.6f, 0.35f, 0.6f, 0.45f);
     } else if (key == "ScoreBubble") {
         // The clip moves the body, so the bubble itself keeps the place it was scored at.
-        GameObject* body = Child(t, "Body");
-        auto* text = body->AddComponent<host::TextMesh>();
+        SceneObject* body = Child(t, "Body");
+        auto* text = body->AddBehaviour<host::TextMesh>();
         text->characterSize = 0.3f;
         text->bold = true;
         text->outline = 0.1f;
@@ -296,7 +296,7 @@ void DecorateTemplate(GameObject* t, const std::string& key) {
         text->sortingOrder = 10;
         Clips(t, "ScoreBubbleRise", true);
     } else if (key == "Lightning") {
-        auto* line = t->AddComponent<host::LineRenderer>();
+        auto* line = t->AddBehaviour<host::LineRenderer>();
         line->texture = "lightning";
         line->startWidth = 0.16f;
         line->endWidth = 0.16f;
@@ -307,18 +307,18 @@ void DecorateTemplate(GameObject* t, const std::string& key) {
 }
 
 void AddBackdrop() {
-    host::Camera* camera = host::Camera::main;
-    if (!camera || !camera->gameObject()) return;
-    GameObject* holder = GameObject::Create("Backdrop");
-    holder->SetParent(camera->gameObject(), false);
+    host::Camera* camera = host::Camera::current;
+    if (!camera || !camera->sceneObject()) return;
+    SceneObject* holder = SceneObject::Create("Backdrop");
+    holder->SetParent(camera->sceneObject(), false);
     holder->SetLocalPosition({0, 0, 20});
     Sprite(holder, "background", "Background", 0);
-    holder->AddComponent<BackdropFit>();
-    holder->AddComponent<BackgroundScaler>()->targetCamera = camera;
+    holder->AddBehaviour<BackdropFit>();
+    holder->AddBehaviour<BackgroundScaler>()->targetCamera = camera;
 
-    GameObject* frame = GameObject::Create("BoardFrame");
+    SceneObject* frame = SceneObject::Create("BoardFrame");
     host::SpriteRenderer* r = Sprite(frame, "board_frame", "Board", -10);
     r->sliced = true;
     r->visible = false;
-    frame->AddComponent<BoardFrame>();
+    frame->AddBehaviour<BoardFrame>();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace host {
-class GameObject;
+class SceneObject;
 }
 
 // Loads what the looks draw with from the assets folder: the art registry (art/, sizes only,
@@ -15,7 +15,7 @@ bool LoadTemplateLooks(const std::filesystem::path& assets, std::string& error);
 
 // Gives the template of `key` its look: sprite renderers, clips, trails and particles on it
 // and on children made for them. Templates the looks do not know stay as they are.
-void DecorateTemplate(host::GameObject* templateObject, const std::string& key);
+void DecorateTemplate(host::SceneObject* templateObject, const std::string& key);
 
 // The backdrop behind the board: the background art on a child of the main camera, kept as
 // large as the view, and the frame behind the board's cells. Call once the scene's camera

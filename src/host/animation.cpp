@@ -8,20 +8,20 @@
 #include "host/drawable.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace host {
 
 namespace {
 
 // The object a track path names, from `root`: "" is root itself, "A/B" is B under A.
-GameObject* ResolvePath(GameObject* root, std::string_view path) {
-    GameObject* go = root;
+SceneObject* ResolvePath(SceneObject* root, std::string_view path) {
+    SceneObject* go = root;
     while (go && !path.empty()) {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
-        GameObject* next = nullptr;
-        for (GameObject* c : go->children())
+        SceneObject* next = nullptr;
+        for (SceneObject* c : go->children())
             if (c->name() == part) {
                 next = c;
                 break;
@@ -41,7 +41,7 @@ float* ColorChannel(Color& c, std::string_view p) {
     return nullptr;
 }
 
-bool GetValue(GameObject* go, std::string_view p, float& v) {
+bool GetValue(SceneObject* go, std::string_view p, float& v) {
     const Vector3 pos = go->localPosition(), sc = go->localScale();
     if (p == "position.x") v = pos.x;
     else if (p == "position.y") v = pos.y;
@@ -49,10 +49,10 @@ bool GetValue(GameObject* go, std::string_view p, float& v) {
     else if (p == "scale" || p == "scale.x") v = sc.x;
     else if (p == "scale.y") v = sc.y;
     else if (p == "scale.z") v = sc.z;
-    else if (p == "rotation") v = go->localEulerAngles().z;
-    else if (p == "active") v = go->activeSelf() ? 1.0f : 0.0f;
+    else if (p == "rotation") v = go->localAngles().z;
+    else if (p == "active") v = go->activeFlag() ? 1.0f : 0.0f;
     else if (p.starts_with("color.")) {
-        if (auto* d = go->GetComponent<Drawable>()) {
+        if (auto* d = go->GetBehaviour<Drawable>()) {
             Color c = d->color;
             float* ch = ColorChannel(c, p);
             if (!ch) return false;
@@ -70,7 +70,7 @@ bool GetValue(GameObject* go, std::string_view p, float& v) {
     return true;
 }
 
-void SetValue(GameObject* go, std::string_view p, float v) {
+void SetValue(SceneObject* go, std::string_view p, float v) {
     Vector3 pos = go->localPosition(), sc = go->localScale();
     if (p == "position.x") pos.x = v;
     else if (p == "position.y") pos.y = v;
@@ -80,16 +80,16 @@ void SetValue(GameObject* go, std::string_view p, float v) {
     else if (p == "scale.y") sc.y = v;
     else if (p == "scale.z") sc.z = v;
     else if (p == "rotation") {
-        Vector3 e = go->localEulerAngles();
+        Vector3 e = go->localAngles();
         e.z = v;
-        go->SetLocalEulerAngles(e);
+        go->SetLocalAngles(e);
         return;
     } else if (p == "active") {
         go->SetActive(v >= 0.5f);
         return;
     } else {
         if (p.starts_with("color."))
-            for (auto* d : go->GetComponents<Drawable>())
+            for (auto* d : go->GetBehaviours<Drawable>())
                 if (float* ch = ColorChannel(d->color, p)) *ch = v;
         for (auto& b : go->behaviours())
             if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
@@ -100,7 +100,7 @@ void SetValue(GameObject* go, std::string_view p, float v) {
 }
 
 struct Blend {
-    GameObject* object;
+    SceneObject* object;
     const std::string* property;
     float sum = 0;
     float weight = 0;
@@ -206,14 +206,14 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Sample() {
-    GameObject* root = gameObject();
+    SceneObject* root = sceneObject();
     if (!root) return;
     std::vector<Blend> blends;
     for (const AnimationState& s : states_) {
         if (!s.enabled || s.weight <= 0 || !s.clip) continue;
         const float t = s.clip->LocalTime(s.time);
         for (const AnimationTrack& track : s.clip->tracks) {
-            GameObject* go = ResolvePath(root, track.path);
+            SceneObject* go = ResolvePath(root, track.path);
             if (!go) continue;
             Blend* b = nullptr;
             for (Blend& e : blends)
@@ -238,7 +238,7 @@ void Animation::Sample() {
     }
     for (const Blend& b : blends) {
         if (b.sprite) {
-            if (auto* r = b.object->GetComponent<SpriteRenderer>()) r->sprite = *b.sprite;
+            if (auto* r = b.object->GetBehaviour<SpriteRenderer>()) r->sprite = *b.sprite;
             continue;
         }
         if (b.weight <= 0) continue;
@@ -299,7 +299,7 @@ void Animation::Advance(float dt) {
         s.fadeTarget = 1;
     }
     if (fired.empty()) return;
-    GameObject* go = gameObject();
+    SceneObject* go = sceneObject();
     for (const Fired& f : fired) {
         // A receiver may destroy or reconfigure the object: look the receivers up each time.
         for (std::size_t b = 0; b < go->behaviours().size(); ++b)
@@ -308,12 +308,12 @@ void Animation::Advance(float dt) {
     }
 }
 
-void Animation::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animation::OnFrame() { Advance(useRealTime ? Clock::realFrameTime() : Clock::frameTime()); }
 
-void Animation::OnEnable() {
+void Animation::OnEnabled() {
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
-void Animation::OnDisable() { Stop(); }
+void Animation::OnDisabled() { Stop(); }
 
 }  // namespace host

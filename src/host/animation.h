@@ -12,14 +12,14 @@ namespace host {
 
 // Named keyframe clips that pose this object and its children. Clips come from the clip
 // library (data/clips); the first use of a name adds its state. Clips advance on the game
-// clock (or real time with useUnscaledTime) in Update, and the pose is applied right after.
+// clock (or real time with useRealTime) in OnFrame, and the pose is applied right after.
 class Animation : public Cloneable<Animation> {
 public:
     // The clip that Play() without a name plays, and that starts by itself on enable with
     // playAutomatically.
     std::string clip;
     bool playAutomatically = false;
-    bool useUnscaledTime = false;
+    bool useRealTime = false;
 
     // Plays `name` from its start (a clip already playing goes on without rewinding) and
     // stops every other clip. False when no clip of that name exists.
@@ -44,9 +44,9 @@ public:
     void Advance(float seconds);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnFrame() override;
 
 private:
     std::deque<AnimationState> states_;

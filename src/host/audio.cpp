@@ -66,6 +66,6 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (oneShot) AudioDevice::Current().Play(oneShot, volume_ * volumeScale, pitch_, false);
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroyed() { Stop(); }
 
 }  // namespace host

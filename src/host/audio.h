@@ -80,7 +80,7 @@ public:
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
 
 protected:
-    void OnDestroy() override;
+    void OnDestroyed() override;
 
 private:
     float volume_ = 1;

@@ -13,8 +13,8 @@ float Camera::PixelsPerUnit() const {
     return static_cast<float>(Screen::height()) / (2.0f * size);
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    const Vector3 centre = gameObject()->position();
+Vector3 Camera::ScreenToWorld(const Vector3& screen) const {
+    const Vector3 centre = sceneObject()->position();
     const float ppu = PixelsPerUnit();
     const float halfW = static_cast<float>(Screen::width()) * 0.5f;
     const float halfH = static_cast<float>(Screen::height()) * 0.5f;
@@ -23,8 +23,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
             centre.z + screen.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    const Vector3 centre = gameObject()->position();
+Vector3 Camera::WorldToScreen(const Vector3& world) const {
+    const Vector3 centre = sceneObject()->position();
     const float ppu = PixelsPerUnit();
     const float halfW = static_cast<float>(Screen::width()) * 0.5f;
     const float halfH = static_cast<float>(Screen::height()) * 0.5f;
@@ -33,12 +33,12 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
             world.z - centre.z};
 }
 
-void Camera::Awake() {
-    if (!main) main = this;
+void Camera::OnCreate() {
+    if (!current) current = this;
 }
 
-void Camera::OnDestroy() {
-    if (main == this) main = nullptr;
+void Camera::OnDestroyed() {
+    if (current == this) current = nullptr;
 }
 
 }  // namespace host

@@ -12,8 +12,8 @@ namespace host {
 //
 // Screen coordinates are pixels with (0, 0) at the top left corner of the screen and y
 // growing downwards, as the window system reports the pointer; world y grows upwards. A
-// screen point's z is its distance in front of the camera: ScreenToWorldPoint puts the
-// result at world z = camera z + screen.z, and WorldToScreenPoint gives back that distance.
+// screen point's z is its distance in front of the camera: ScreenToWorld puts the
+// result at world z = camera z + screen.z, and WorldToScreen gives back that distance.
 class Camera : public Cloneable<Camera> {
 public:
     // Half the visible height, in world units.
@@ -22,7 +22,7 @@ public:
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     // The first camera to wake, until it is destroyed (then the next one to wake).
-    static inline Camera* main = nullptr;
+    static inline Camera* current = nullptr;
 
     // Width over height of the screen.
     float aspect() const;
@@ -31,12 +31,12 @@ public:
     // Half the visible width, in world units.
     float HalfWidth() const { return orthographicSize * aspect(); }
 
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
-    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ScreenToWorld(const Vector3& screen) const;
+    Vector3 WorldToScreen(const Vector3& world) const;
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace host

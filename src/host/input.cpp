@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "host/screen.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace host {
 
@@ -20,7 +20,7 @@ struct Button {
 enum class EventKind : std::uint8_t { PointerPosition, PointerButton, TouchDown, TouchMove, TouchUp, Key };
 
 struct Event {
-    std::int64_t stamp = 0;  // Time::frameCount() when fed
+    std::int64_t stamp = 0;  // Clock::frameCount() when fed
     EventKind kind = EventKind::PointerPosition;
     int fingerId = 0;
     Vector2 position;
@@ -64,7 +64,7 @@ Touch* FindTouch(State& s, int fingerId) {
 // Makes everything fed before this frame's clock tick the current frame's input.
 void Sync() {
     State& s = S();
-    const std::int64_t frame = Time::frameCount();
+    const std::int64_t frame = Clock::frameCount();
     if (s.frame == frame) return;
     s.frame = frame;
 
@@ -147,7 +147,7 @@ void Sync() {
 
 void Feed(Event e) {
     Sync();  // commits older input first, so the queue never grows while nobody reads
-    e.stamp = Time::frameCount();
+    e.stamp = Clock::frameCount();
     S().pending.push_back(e);
 }
 

@@ -25,10 +25,10 @@ inline constexpr int keyCount = 4;
 // What the player does with pointer, fingers and keys, frame by frame.
 //
 // Positions are screen pixels with (0, 0) at the top left and y growing downwards, the
-// convention of host::Camera::ScreenToWorldPoint.
+// convention of host::Camera::ScreenToWorld.
 //
 // Feeding: the window back end (from its events) and the headless script call the Feed*
-// functions at any time. Everything fed before a frame's clock tick (Time::Advance) is that
+// functions at any time. Everything fed before a frame's clock tick (Clock::Advance) is that
 // frame's input; what is fed during a frame is the next frame's. So a back end feeds the
 // events it polled, then advances the clock and runs the scene frame, and a script feeds
 // and then steps. "Went down/up this frame" holds for exactly one frame. A press and a

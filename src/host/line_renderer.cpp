@@ -31,7 +31,7 @@ void LineRenderer::Draw(DrawList& list) const {
     float z = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        const Vector3 w = useWorldSpace ? positions[i] : gameObject()->TransformPoint(positions[i]);
+        const Vector3 w = useWorldSpace ? positions[i] : sceneObject()->LocalToWorld(positions[i]);
         z += w.z;
         pts.push_back({{w.x, w.y}, Lerp(startWidth, endWidth, t) * widthMultiplier, Blend(startColor, endColor, t)});
     }

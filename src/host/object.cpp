@@ -20,14 +20,14 @@ struct SceneState {
     std::vector<RegistryEntry> registry;
     std::vector<std::uint32_t> freeIndices;
 
-    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
-    std::vector<GameObject*> roots;
-    std::unordered_map<std::string, std::vector<GameObject*>> byName;
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned;
+    std::vector<SceneObject*> roots;
+    std::unordered_map<std::string, std::vector<SceneObject*>> byName;
     std::vector<Behaviour*> behaviours;  // creation order; nullptr where destroyed
     bool behavioursHoles = false;
     std::uint64_t nextSerial = 1;
 
-    std::vector<Ref<GameObject>> pendingObjects;
+    std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Behaviour>> pendingBehaviours;
 };
 
@@ -36,12 +36,12 @@ SceneState& S() {
     return state;
 }
 
-void IndexName(GameObject* go) {
+void IndexName(SceneObject* go) {
     if (go->IsTemplate()) return;
     S().byName[go->name()].push_back(go);
 }
 
-void UnindexName(GameObject* go) {
+void UnindexName(SceneObject* go) {
     if (go->IsTemplate()) return;
     auto it = S().byName.find(go->name());
     if (it == S().byName.end()) return;
@@ -62,8 +62,8 @@ void Multiply(const float a[6], const float b[6], float out[6]) {
 
 float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
-void LocalAffine(const GameObject& go, float m[6]) {
-    const Vector3 e = go.localEulerAngles();
+void LocalAffine(const SceneObject& go, float m[6]) {
+    const Vector3 e = go.localAngles();
     const Vector3 s = go.localScale();
     const float c = std::cos(Radians(e.z));
     const float sn = std::sin(Radians(e.z));
@@ -110,50 +110,50 @@ Object* Object::Resolve(std::uint32_t index, std::uint32_t generation) {
     return e.generation == generation ? e.object : nullptr;
 }
 
-// --- GameObject ------------------------------------------------------------------------
+// --- SceneObject ------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name, bool isTemplate) : name_(std::move(name)), isTemplate_(isTemplate) {}
+SceneObject::SceneObject(std::string name, bool isTemplate) : name_(std::move(name)), isTemplate_(isTemplate) {}
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-GameObject* GameObject::Create(std::string name) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), false));
-    GameObject* go = owned.get();
+SceneObject* SceneObject::Create(std::string name) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), false));
+    SceneObject* go = owned.get();
     S().owned.emplace(go, std::move(owned));
     S().roots.push_back(go);
     IndexName(go);
     return go;
 }
 
-GameObject* GameObject::CreateTemplate(std::string name) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), true));
-    GameObject* go = owned.get();
-    go->activeSelf_ = true;
+SceneObject* SceneObject::CreateTemplate(std::string name) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), true));
+    SceneObject* go = owned.get();
+    go->activeFlag_ = true;
     S().owned.emplace(go, std::move(owned));
     S().roots.push_back(go);
     return go;
 }
 
-void GameObject::SetName(std::string name) {
+void SceneObject::SetName(std::string name) {
     UnindexName(this);
     name_ = std::move(name);
     IndexName(this);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
+bool SceneObject::activeInTree() const {
+    for (const SceneObject* g = this; g; g = g->parent_)
+        if (!g->activeFlag_) return false;
     return true;
 }
 
-void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    const bool was = activeInHierarchy();
-    activeSelf_ = active;
-    if (was != activeInHierarchy()) SetActiveRecursive(was);
+void SceneObject::SetActive(bool active) {
+    if (activeFlag_ == active) return;
+    const bool was = activeInTree();
+    activeFlag_ = active;
+    if (was != activeInTree()) SetActiveRecursive(was);
 }
 
-void GameObject::SetActiveRecursive(bool wasActive) {
+void SceneObject::SetActiveRecursive(bool wasActive) {
     // Called on the subtree whose effective activity flipped.
     if (isTemplate_) return;
     std::vector<Behaviour*> list;
@@ -162,7 +162,7 @@ void GameObject::SetActiveRecursive(bool wasActive) {
         for (Behaviour* b : list) {
             if (b->enableCalled_) {
                 b->enableCalled_ = false;
-                b->OnDisable();
+                b->OnDisabled();
             }
             b->StopAllTasks();
         }
@@ -170,45 +170,45 @@ void GameObject::SetActiveRecursive(bool wasActive) {
         for (Behaviour* b : list) {
             if (!b->awoken_) {
                 b->awoken_ = true;
-                b->Awake();
+                b->OnCreate();
             }
-            if (b->enabled_ && !b->enableCalled_ && activeInHierarchy()) {
+            if (b->enabled_ && !b->enableCalled_ && activeInTree()) {
                 b->enableCalled_ = true;
-                b->OnEnable();
+                b->OnEnabled();
             }
         }
     }
     auto kids = children_;
-    for (GameObject* c : kids)
-        if (c->activeSelf_) c->SetActiveRecursive(wasActive);
+    for (SceneObject* c : kids)
+        if (c->activeFlag_) c->SetActiveRecursive(wasActive);
 }
 
-void GameObject::AffineWorld(float m[6]) const {
+void SceneObject::AffineWorld(float m[6]) const {
     LocalAffine(*this, m);
-    for (const GameObject* p = parent_; p; p = p->parent_) {
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
         float pm[6];
         LocalAffine(*p, pm);
         Multiply(pm, m, m);
     }
 }
 
-Vector3 GameObject::position() const {
+Vector3 SceneObject::position() const {
     float m[6];
     float z = localPosition_.z;
-    for (const GameObject* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
+    for (const SceneObject* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
     if (!parent_) return localPosition_;
     parent_->AffineWorld(m);
     return {m[0] * localPosition_.x + m[2] * localPosition_.y + m[4],
             m[1] * localPosition_.x + m[3] * localPosition_.y + m[5], z};
 }
 
-Vector3 GameObject::TransformPoint(const Vector3& local) const {
+Vector3 SceneObject::LocalToWorld(const Vector3& local) const {
     float m[6];
     AffineWorld(m);
     return {m[0] * local.x + m[2] * local.y + m[4], m[1] * local.x + m[3] * local.y + m[5], position().z + local.z};
 }
 
-Vector3 GameObject::InverseTransformPoint(const Vector3& world) const {
+Vector3 SceneObject::WorldToLocal(const Vector3& world) const {
     float m[6];
     AffineWorld(m);
     const float det = m[0] * m[3] - m[2] * m[1];
@@ -218,29 +218,29 @@ Vector3 GameObject::InverseTransformPoint(const Vector3& world) const {
     return {(m[3] * dx - m[2] * dy) / det, (-m[1] * dx + m[0] * dy) / det, world.z - position().z};
 }
 
-void GameObject::SetPosition(const Vector3& world) {
+void SceneObject::SetPosition(const Vector3& world) {
     if (!parent_) {
         localPosition_ = world;
         return;
     }
-    localPosition_ = parent_->InverseTransformPoint(world);
+    localPosition_ = parent_->WorldToLocal(world);
 }
 
-float GameObject::WorldRotationZ() const {
+float SceneObject::WorldRotationZ() const {
     float r = localEuler_.z;
-    for (const GameObject* p = parent_; p; p = p->parent_) r += p->localEuler_.z;
+    for (const SceneObject* p = parent_; p; p = p->parent_) r += p->localEuler_.z;
     return r;
 }
 
-void GameObject::SetWorldRotationZ(float degrees) {
+void SceneObject::SetWorldRotationZ(float degrees) {
     float parentRot = 0;
-    for (const GameObject* p = parent_; p; p = p->parent_) parentRot += p->localEuler_.z;
+    for (const SceneObject* p = parent_; p; p = p->parent_) parentRot += p->localEuler_.z;
     localEuler_.z = degrees - parentRot;
 }
 
-Vector3 GameObject::lossyScale() const {
+Vector3 SceneObject::worldScale() const {
     Vector3 s = localScale_;
-    for (const GameObject* p = parent_; p; p = p->parent_) {
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
         s.x *= p->localScale_.x;
         s.y *= p->localScale_.y;
         s.z *= p->localScale_.z;
@@ -248,18 +248,18 @@ Vector3 GameObject::lossyScale() const {
     return s;
 }
 
-void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    for (GameObject* p = parent; p; p = p->parent_)
+    for (SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
-    const bool was = activeInHierarchy();
+    const bool was = activeInTree();
     Vector3 world{};
     float worldRot = 0;
-    Vector3 worldScale{};
+    Vector3 oldScale{};
     if (worldPositionStays) {
         world = position();
         worldRot = WorldRotationZ();
-        worldScale = lossyScale();
+        oldScale = worldScale();
     }
     if (parent_) std::erase(parent_->children_, this);
     else std::erase(S().roots, this);
@@ -269,69 +269,69 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(world);
         SetWorldRotationZ(worldRot);
-        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
+        Vector3 ps = parent_ ? parent_->worldScale() : Vector3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        localScale_ = {div(oldScale.x, ps.x), div(oldScale.y, ps.y), div(oldScale.z, ps.z)};
     }
-    if (was != activeInHierarchy()) SetActiveRecursive(was);
+    if (was != activeInTree()) SetActiveRecursive(was);
 }
 
-int GameObject::GetSiblingIndex() const {
+int SceneObject::OrderAmongSiblings() const {
     const auto& list = parent_ ? parent_->children_ : S().roots;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void GameObject::SetSiblingIndex(int index) {
+void SceneObject::SetOrderAmongSiblings(int index) {
     auto& list = parent_ ? parent_->children_ : S().roots;
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
 }
 
-GameObject* GameObject::FindChild(std::string_view name) const {
-    for (GameObject* c : children_) {
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (SceneObject* c : children_) {
         if (c->name_ == name) return c;
-        if (GameObject* g = c->FindChild(name)) return g;
+        if (SceneObject* g = c->FindChild(name)) return g;
     }
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* b = behaviour.get();
-    b->gameObject_ = this;
+    b->sceneObject_ = this;
     behaviours_.push_back(std::move(behaviour));
     if (isTemplate_) return;
     b->serial_ = S().nextSerial++;
     S().behaviours.push_back(b);
-    if (activeInHierarchy()) {
+    if (activeInTree()) {
         b->awoken_ = true;
-        b->Awake();
-        if (b->enabled_ && !b->destroyPending_ && activeInHierarchy() && !b->enableCalled_) {
+        b->OnCreate();
+        if (b->enabled_ && !b->destroyPending_ && activeInTree() && !b->enableCalled_) {
             b->enableCalled_ = true;
-            b->OnEnable();
+            b->OnEnabled();
         }
     }
 }
 
-GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
+SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject* parent) {
     if (!original) return nullptr;
-    // Build the whole copy first, then wake its behaviours, so that Awake finds its siblings.
+    // Build the whole copy first, then wake its behaviours, so that OnCreate finds its siblings.
     struct Pending {
-        GameObject* go;
+        SceneObject* go;
         std::unique_ptr<Behaviour> b;
     };
     std::vector<Pending> pending;
-    std::vector<std::pair<const GameObject*, GameObject*>> stack{{original, nullptr}};
-    GameObject* root = nullptr;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{original, nullptr}};
+    SceneObject* root = nullptr;
     while (!stack.empty()) {
         auto [src, dstParent] = stack.back();
         stack.pop_back();
-        GameObject* go = Create(src->name_);
+        SceneObject* go = Create(src->name_);
         go->localPosition_ = src->localPosition_;
         go->localEuler_ = src->localEuler_;
         go->localScale_ = src->localScale_;
-        go->activeSelf_ = src->activeSelf_;
+        go->activeFlag_ = src->activeFlag_;
         if (dstParent) go->SetParent(dstParent, false);
         else root = go;
         for (auto& b : src->behaviours_) pending.push_back({go, b->Clone()});
@@ -343,7 +343,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
     std::vector<Behaviour*> attached;
     for (auto& p : pending) {
         Behaviour* b = p.b.get();
-        b->gameObject_ = p.go;
+        b->sceneObject_ = p.go;
         b->awoken_ = false;
         b->started_ = false;
         b->enableCalled_ = false;
@@ -354,40 +354,40 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
         attached.push_back(b);
     }
     for (Behaviour* b : attached) {
-        if (!b->gameObject_->activeInHierarchy() || b->awoken_) continue;
+        if (!b->sceneObject_->activeInTree() || b->awoken_) continue;
         b->awoken_ = true;
-        b->Awake();
-        if (b->enabled_ && !b->enableCalled_ && b->gameObject_->activeInHierarchy()) {
+        b->OnCreate();
+        if (b->enabled_ && !b->enableCalled_ && b->sceneObject_->activeInTree()) {
             b->enableCalled_ = true;
-            b->OnEnable();
+            b->OnEnabled();
         }
     }
     return root;
 }
 
 namespace {
-void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+void CollectSubtree(SceneObject* go, std::vector<SceneObject*>& out) {
     out.push_back(go);
-    for (GameObject* c : go->children()) CollectSubtree(c, out);
+    for (SceneObject* c : go->children()) CollectSubtree(c, out);
 }
 }  // namespace
 
-void Scene::DestroyTreeNow(GameObject* go) {
+void Scene::DestroyTreeNow(SceneObject* go) {
     auto& s = S();
-    std::vector<GameObject*> subtree;
+    std::vector<SceneObject*> subtree;
     CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) g->destroyPending_ = true;
-    // Behaviours hear OnDisable and OnDestroy while the whole subtree still exists.
-    for (GameObject* g : subtree) {
+    for (SceneObject* g : subtree) g->destroyPending_ = true;
+    // Behaviours hear OnDisabled and OnDestroyed while the whole subtree still exists.
+    for (SceneObject* g : subtree) {
         std::vector<Ref<Behaviour>> list;
         for (auto& b : g->behaviours_) list.emplace_back(b.get());
         for (auto& ref : list)
             if (Behaviour* b = ref.Get()) TeardownBehaviour(b);
     }
-    if (GameObject* p = go->parent_) std::erase(p->children_, go);
+    if (SceneObject* p = go->parent_) std::erase(p->children_, go);
     else std::erase(s.roots, go);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* g = *it;
+        SceneObject* g = *it;
         UnindexName(g);
         s.owned.erase(g);
     }
@@ -397,39 +397,39 @@ void Scene::TeardownBehaviour(Behaviour* b) {
     b->destroyPending_ = true;
     if (b->enableCalled_) {
         b->enableCalled_ = false;
-        b->OnDisable();
+        b->OnDisabled();
     }
     b->StopAllTasks();
     if (b->awoken_) {
         b->awoken_ = false;
-        b->OnDestroy();
+        b->OnDestroyed();
     }
     b->StopAllTasks();
 }
 
-void GameObject::Destroy(GameObject* object) {
+void SceneObject::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
-    std::vector<GameObject*> subtree;
+    std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
-    for (GameObject* g : subtree) g->destroyPending_ = true;
+    for (SceneObject* g : subtree) g->destroyPending_ = true;
     S().pendingObjects.push_back(object);
 }
 
-void GameObject::DestroyImmediate(GameObject* object) {
+void SceneObject::DestroyNow(SceneObject* object) {
     if (!object) return;
     Scene::DestroyTreeNow(object);
 }
 
-GameObject* GameObject::Find(std::string_view name) {
+SceneObject* SceneObject::Find(std::string_view name) {
     auto& index = S().byName;
     auto it = index.find(std::string(name));
     if (it == index.end()) return nullptr;
-    for (GameObject* g : it->second)
-        if (g->activeInHierarchy()) return g;
+    for (SceneObject* g : it->second)
+        if (g->activeInTree()) return g;
     return nullptr;
 }
 
-bool GameObject::SendMessage(std::string_view message, bool requireReceiver) {
+bool SceneObject::Send(std::string_view message, bool requireReceiver) {
     std::vector<Ref<Behaviour>> list;
     for (auto& b : behaviours_) list.emplace_back(b.get());
     bool handled = false;
@@ -464,18 +464,18 @@ Behaviour::~Behaviour() {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Behaviour::IsRunning() const { return enabled_ && sceneObject_ && sceneObject_->activeInTree(); }
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject_ || gameObject_->isTemplate_ || !gameObject_->activeInHierarchy()) return;
+    if (!sceneObject_ || sceneObject_->isTemplate_ || !sceneObject_->activeInTree()) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
-        OnEnable();
+        OnEnabled();
     } else if (!enabled && enableCalled_) {
         enableCalled_ = false;
-        OnDisable();
+        OnDisabled();
     }
 }
 
@@ -502,34 +502,34 @@ void Scene::Frame() {
     const std::size_t n = s.behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = s.behaviours[i];
-        if (!b || b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->started_ || b->destroyPending_ || !b->IsRunning()) continue;
         b->started_ = true;
-        b->Start();
+        b->OnFirstFrame();
     }
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = s.behaviours[i];
-        if (!b || !b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
-        b->Update();
+        if (!b || !b->started_ || b->destroyPending_ || !b->IsRunning()) continue;
+        b->OnFrame();
     }
     Scheduler::Instance().ResumeDue();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = s.behaviours[i];
-        if (!b || !b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
-        b->LateUpdate();
+        if (!b || !b->started_ || b->destroyPending_ || !b->IsRunning()) continue;
+        b->OnAfterFrame();
     }
-    // End of frame: destructions, including those that OnDestroy asks for.
+    // End of frame: destructions, including those that OnDestroyed asks for.
     while (!s.pendingObjects.empty() || !s.pendingBehaviours.empty()) {
         auto objects = std::move(s.pendingObjects);
         s.pendingObjects.clear();
         for (auto& ref : objects)
-            if (GameObject* g = ref.Get()) DestroyTreeNow(g);
+            if (SceneObject* g = ref.Get()) DestroyTreeNow(g);
         auto behaviours = std::move(s.pendingBehaviours);
         s.pendingBehaviours.clear();
         for (auto& ref : behaviours) {
             Behaviour* b = ref.Get();
             if (!b) continue;
             TeardownBehaviour(b);
-            auto& list = b->gameObject_->behaviours_;
+            auto& list = b->sceneObject_->behaviours_;
             std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
         }
     }
@@ -542,10 +542,10 @@ void Scene::Frame() {
 void Scene::Clear() {
     auto& s = S();
     auto roots = s.roots;
-    for (GameObject* g : roots)
+    for (SceneObject* g : roots)
         if (!g->isTemplate_) DestroyTreeNow(g);
     roots = s.roots;
-    for (GameObject* g : roots) DestroyTreeNow(g);
+    for (SceneObject* g : roots) DestroyTreeNow(g);
     s.pendingObjects.clear();
     s.pendingBehaviours.clear();
     Scheduler::Instance().Clear();
@@ -555,6 +555,6 @@ void Scene::Clear() {
 
 std::size_t Scene::ObjectCount() { return S().owned.size(); }
 const std::vector<Behaviour*>& Scene::Behaviours() { return S().behaviours; }
-const std::vector<GameObject*>& Scene::RootObjects() { return S().roots; }
+const std::vector<SceneObject*>& Scene::RootObjects() { return S().roots; }
 
 }  // namespace host

@@ -12,7 +12,7 @@
 
 namespace host {
 
-class GameObject;
+class SceneObject;
 class Behaviour;
 class Scene;
 
@@ -72,34 +72,34 @@ private:
 };
 
 // A scene object: a node with a transform, children in sibling order and behaviours.
-class GameObject final : public Object {
+class SceneObject final : public Object {
 public:
-    ~GameObject() override;
+    ~SceneObject() override;
 
     const std::string& name() const { return name_; }
     void SetName(std::string name);
 
     // Active flag of this object, and whether it and all its parents are active.
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeFlag() const { return activeFlag_; }
+    bool activeInTree() const;
     void SetActive(bool active);
 
-    GameObject* parent() const { return parent_; }
+    SceneObject* parent() const { return parent_; }
     // Hangs this object under `parent` (nullptr: the top of the scene). With
     // `worldPositionStays` the object keeps its place in the world.
-    void SetParent(GameObject* parent, bool worldPositionStays = true);
-    const std::vector<GameObject*>& children() const { return children_; }
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    const std::vector<SceneObject*>& children() const { return children_; }
+    int OrderAmongSiblings() const;
+    void SetOrderAmongSiblings(int index);
     // A child by name, searched depth first; nullptr when none.
-    GameObject* FindChild(std::string_view name) const;
+    SceneObject* FindChild(std::string_view name) const;
 
     // Transform, local to the parent: position, rotation in degrees (z turns in the plane;
     // 180 about x or y mirrors) and scale.
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    Vector3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(const Vector3& e) { localEuler_ = e; }
+    Vector3 localAngles() const { return localEuler_; }
+    void SetLocalAngles(const Vector3& e) { localEuler_ = e; }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) { localScale_ = s; }
     // World position and rotation.
@@ -107,34 +107,34 @@ public:
     void SetPosition(const Vector3& world);
     float WorldRotationZ() const;
     void SetWorldRotationZ(float degrees);
-    Vector3 lossyScale() const;
+    Vector3 worldScale() const;
     // Maps a point of this object's local space to the world, and back.
-    Vector3 TransformPoint(const Vector3& local) const;
-    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 LocalToWorld(const Vector3& local) const;
+    Vector3 WorldToLocal(const Vector3& world) const;
 
     // Behaviours.
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    T* AddBehaviour(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = b.get();
         Attach(std::move(b));
         return raw;
     }
     template <class T>
-    T* GetComponent() const {
+    T* GetBehaviour() const {
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get())) return t;
         return nullptr;
     }
     template <class T>
-    T* GetComponentInChildren() const {
-        if (auto* t = GetComponent<T>()) return t;
+    T* FindBehaviourBelow() const {
+        if (auto* t = GetBehaviour<T>()) return t;
         for (auto* c : children_)
-            if (auto* t = c->GetComponentInChildren<T>()) return t;
+            if (auto* t = c->FindBehaviourBelow<T>()) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> GetBehaviours() const {
         std::vector<T*> out;
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
@@ -145,61 +145,61 @@ public:
     // Calls the handler named `message` on every behaviour of this object (a handler that
     // is a task starts as one). Returns whether any behaviour handled it; with
     // `requireReceiver` an unhandled message is logged as an error.
-    bool SendMessage(std::string_view message, bool requireReceiver = true);
+    bool Send(std::string_view message, bool requireReceiver = true);
 
     bool IsTemplate() const { return isTemplate_; }
     bool IsDestroyPending() const { return destroyPending_; }
 
     // --- Scene-wide operations -------------------------------------------------------
     // A new empty object at the top of the scene.
-    static GameObject* Create(std::string name = "GameObject");
-    // A new object kept out of play: a template that Instantiate copies. It gets no
-    // Awake, Update or tasks and is not found by Find.
-    static GameObject* CreateTemplate(std::string name);
+    static SceneObject* Create(std::string name = "SceneObject");
+    // A new object kept out of play: a template that CloneTemplate copies. It gets no
+    // OnCreate, OnFrame or tasks and is not found by Find.
+    static SceneObject* CreateTemplate(std::string name);
     // A copy of `original` and its subtree, at the top of the scene (or under `parent`).
-    static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    static SceneObject* CloneTemplate(const SceneObject* original, SceneObject* parent = nullptr);
     // Destroys the object and its subtree at the end of the frame.
-    static void Destroy(GameObject* object);
+    static void Destroy(SceneObject* object);
     // Destroys at once. Never call it on an object whose task is running right now.
-    static void DestroyImmediate(GameObject* object);
+    static void DestroyNow(SceneObject* object);
     // The first active object in play with this name, in creation order.
-    static GameObject* Find(std::string_view name);
+    static SceneObject* Find(std::string_view name);
 
 private:
     friend class Scene;
     friend class Behaviour;
-    GameObject(std::string name, bool isTemplate);
+    SceneObject(std::string name, bool isTemplate);
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void SetActiveRecursive(bool wasActive);
     void AffineWorld(float m[6]) const;
 
     std::string name_;
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
-    bool activeSelf_ = true;
+    bool activeFlag_ = true;
     bool isTemplate_ = false;
     bool destroyPending_ = false;
 };
 
 // A piece of game code on a scene object, called by the scene through its lifecycle:
-// Awake on creation, OnEnable, Start before its first Update, Update and LateUpdate every
-// frame (in creation order), OnDisable, OnDestroy.
+// OnCreate on creation, OnEnabled, OnFirstFrame before its first OnFrame, OnFrame and
+// OnAfterFrame every frame (in creation order), OnDisabled, OnDestroyed.
 class Behaviour : public Object {
 public:
     ~Behaviour() override;
 
-    GameObject* gameObject() const { return gameObject_; }
+    SceneObject* sceneObject() const { return sceneObject_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool IsRunning() const;
     std::uint64_t CreationSerial() const { return serial_; }
 
     template <class T>
-    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    T* GetBehaviour() const { return sceneObject_->GetBehaviour<T>(); }
 
     // Starts a task owned by this behaviour; its first step runs now. A task cannot start
     // on an inactive object (a warning is logged and nothing runs).
@@ -222,24 +222,24 @@ protected:
     Behaviour(const Behaviour& other);
     Behaviour& operator=(const Behaviour&) = delete;
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Scene;
 
-    GameObject* gameObject_ = nullptr;
+    SceneObject* sceneObject_ = nullptr;
     std::uint64_t serial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool enableCalled_ = false;  // OnEnabled ran without a matching OnDisabled
     bool destroyPending_ = false;
 };
 
@@ -256,7 +256,7 @@ public:
 // All objects in play, their frame and their end-of-frame destruction.
 class Scene {
 public:
-    // Runs one frame: Start, Update, due tasks, LateUpdate, then pending destructions.
+    // Runs one frame: OnFirstFrame, OnFrame, due tasks, OnAfterFrame, then pending destructions.
     // The clock must already have been advanced for this frame.
     static void Frame();
     // Destroys every object and template and ends every task.
@@ -264,37 +264,37 @@ public:
 
     // Every active and enabled behaviour of type T, in creation order.
     template <class T>
-    static std::vector<T*> FindObjectsOfType() {
+    static std::vector<T*> FindAll() {
         std::vector<T*> out;
         for (Behaviour* b : Behaviours())
-            if (b && !b->destroyPending_ && b->isActiveAndEnabled())
+            if (b && !b->destroyPending_ && b->IsRunning())
                 if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
         return out;
     }
     template <class T>
-    static T* FindObjectOfType() {
+    static T* FindFirst() {
         for (Behaviour* b : Behaviours())
-            if (b && !b->destroyPending_ && b->isActiveAndEnabled())
+            if (b && !b->destroyPending_ && b->IsRunning())
                 if (auto* t = dynamic_cast<T*>(b)) return t;
         return nullptr;
     }
 
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();
-    static const std::vector<GameObject*>& RootObjects();
+    static const std::vector<SceneObject*>& RootObjects();
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Behaviour;
-    static void DestroyTreeNow(GameObject* object);
+    static void DestroyTreeNow(SceneObject* object);
     static void TeardownBehaviour(Behaviour* behaviour);
 };
 
 // The object found under a name, with a behaviour of type T, or nullptr.
 template <class T>
-T* FindComponent(std::string_view objectName) {
-    GameObject* go = GameObject::Find(objectName);
-    return go ? go->GetComponent<T>() : nullptr;
+T* FindBehaviour(std::string_view objectName) {
+    SceneObject* go = SceneObject::Find(objectName);
+    return go ? go->GetBehaviour<T>() : nullptr;
 }
 
 }  // namespace host

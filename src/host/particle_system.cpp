@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "host/draw_list.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace host {
 
@@ -19,7 +19,7 @@ std::uint32_t NextSeed() {
 
 }  // namespace
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnCreate() {
     // A copy draws its own stream, not the one of the system it was copied from.
     seeded_ = false;
     particles_.clear();
@@ -65,8 +65,8 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Spawn() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     Particle p;
-    const Vector3 origin = gameObject() ? gameObject()->position() : Vector3{};
-    const float scale = gameObject() ? std::fabs(gameObject()->lossyScale().x) : 1.0f;
+    const Vector3 origin = sceneObject() ? sceneObject()->position() : Vector3{};
+    const float scale = sceneObject() ? std::fabs(sceneObject()->worldScale().x) : 1.0f;
     const float deg = std::numbers::pi_v<float> / 180.0f;
     const float a = (direction + (Next01() - 0.5f) * arc) * deg;
     const Vector2 dir{std::cos(a), std::sin(a)};
@@ -131,9 +131,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::LateUpdate() {
+void ParticleSystem::OnAfterFrame() {
     // Bursts at time 0 go off in the first frame after Play, like the rest of the cycle.
-    Simulate(Time::deltaTime());
+    Simulate(Clock::frameTime());
 }
 
 void ParticleSystem::Draw(DrawList& list) const {

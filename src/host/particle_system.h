@@ -82,8 +82,8 @@ public:
     void Draw(DrawList& list) const override;
 
 protected:
-    void Awake() override;
-    void LateUpdate() override;
+    void OnCreate() override;
+    void OnAfterFrame() override;
 
 private:
     struct Particle {

@@ -14,8 +14,8 @@ namespace host {
 
 namespace {
 
-void Gather(const GameObject* go, DrawList& list, std::uint64_t& seq) {
-    if (!go->activeSelf() || go->IsDestroyPending()) return;
+void Gather(const SceneObject* go, DrawList& list, std::uint64_t& seq) {
+    if (!go->activeFlag() || go->IsDestroyPending()) return;
     for (const auto& b : go->behaviours()) {
         const auto* d = dynamic_cast<const Drawable*>(b.get());
         if (!d || !d->enabled() || !d->visible) continue;
@@ -23,7 +23,7 @@ void Gather(const GameObject* go, DrawList& list, std::uint64_t& seq) {
         d->Draw(list);
         seq += 1024;  // room for the items of one drawable, in their own order
     }
-    for (const GameObject* c : go->children()) Gather(c, list, seq);
+    for (const SceneObject* c : go->children()) Gather(c, list, seq);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void Gather(const GameObject* go, DrawList& list, std::uint64_t& seq) {
 void RenderPass::Collect(DrawList& list) {
     list.Clear();
     std::uint64_t seq = 0;
-    for (const GameObject* root : Scene::RootObjects())
+    for (const SceneObject* root : Scene::RootObjects())
         if (!root->IsTemplate()) Gather(root, list, seq);
     list.Sort();
 }
@@ -43,7 +43,7 @@ void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& ren
     for (const DrawItem& item : list.items()) {
         if (item.isText) {
             const WorldText& w = item.text;
-            const Vector3 p = camera.WorldToScreenPoint({w.anchor.x, w.anchor.y, 0});
+            const Vector3 p = camera.WorldToScreen({w.anchor.x, w.anchor.y, 0});
             TextDraw t;
             t.text = w.text;
             t.position = {p.x, p.y};
@@ -61,7 +61,7 @@ void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& ren
         idx.clear();
         for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
             const DrawVertex& v = list.vertices()[item.firstVertex + i];
-            const Vector3 s = camera.WorldToScreenPoint({v.position.x, v.position.y, 0});
+            const Vector3 s = camera.WorldToScreen({v.position.x, v.position.y, 0});
             verts.push_back({{s.x, s.y}, v.color, v.uv});
         }
         for (std::uint32_t i = 0; i < item.indexCount; ++i)
@@ -71,15 +71,15 @@ void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& ren
 }
 
 void RenderPass::Render(Renderer& renderer) {
-    const Camera* camera = Camera::main;
+    const Camera* camera = Camera::current;
     renderer.BeginFrame(Screen::width(), Screen::height(),
                         camera ? camera->backgroundColor : Color{0, 0, 0, 1});
-    if (camera && camera->gameObject() && camera->gameObject()->activeInHierarchy()) {
+    if (camera && camera->sceneObject() && camera->sceneObject()->activeInTree()) {
         DrawList list;
         Collect(list);
         Paint(list, *camera, renderer);
     }
-    std::vector<ScreenPainter*> painters = Scene::FindObjectsOfType<ScreenPainter>();
+    std::vector<ScreenPainter*> painters = Scene::FindAll<ScreenPainter>();
     std::stable_sort(painters.begin(), painters.end(),
                      [](const ScreenPainter* a, const ScreenPainter* b) { return a->paintOrder < b->paintOrder; });
     for (ScreenPainter* p : painters) p->Paint(renderer);

@@ -18,7 +18,7 @@ void SpriteRenderer::Draw(DrawList& list) const {
     const float px = a ? a->pivotX : 0.5f, py = a ? a->pivotY : 0.5f;
     const float left = -px * s.x, right = (1 - px) * s.x;
     const float bottom = -py * s.y, top = (1 - py) * s.y;
-    const GameObject* go = gameObject();
+    const SceneObject* go = sceneObject();
     if (sliced && a && a->nineSlice > 0 && a->pixelWidth > 0 && a->pixelHeight > 0) {
         // Corners keep the size they have at the art's own scale; edges and middle stretch.
         const float bx = std::min(a->nineSlice * a->width / static_cast<float>(a->pixelWidth), s.x * 0.5f);
@@ -32,14 +32,14 @@ void SpriteRenderer::Draw(DrawList& list) const {
         if (flipX) for (float& u : us) u = 1 - u;
         if (flipY) for (float& v : vs) v = 1 - v;
         // The art is shown at its own scale in the corners: rasterise it for that.
-        const Vector3 o = go->TransformPoint({0, 0, 0});
-        const Vector3 ox = go->TransformPoint({a->width, 0, 0});
-        const Vector3 oy = go->TransformPoint({0, a->height, 0});
+        const Vector3 o = go->LocalToWorld({0, 0, 0});
+        const Vector3 ox = go->LocalToWorld({a->width, 0, 0});
+        const Vector3 oy = go->LocalToWorld({0, a->height, 0});
         list.Begin(*this, go->position().z, sprite.name(), {Vector3::Distance(o, ox), Vector3::Distance(o, oy)});
         std::uint32_t idx[4][4];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
-                const Vector3 w = go->TransformPoint({xs[i], ys[j], 0});
+                const Vector3 w = go->LocalToWorld({xs[i], ys[j], 0});
                 idx[j][i] = list.Vertex({{w.x, w.y}, color, {us[i], vs[j]}});
             }
         for (int j = 0; j < 3; ++j)
@@ -49,10 +49,10 @@ void SpriteRenderer::Draw(DrawList& list) const {
             }
         return;
     }
-    const Vector3 tl = go->TransformPoint({left, top, 0});
-    const Vector3 tr = go->TransformPoint({right, top, 0});
-    const Vector3 br = go->TransformPoint({right, bottom, 0});
-    const Vector3 bl = go->TransformPoint({left, bottom, 0});
+    const Vector3 tl = go->LocalToWorld({left, top, 0});
+    const Vector3 tr = go->LocalToWorld({right, top, 0});
+    const Vector3 br = go->LocalToWorld({right, bottom, 0});
+    const Vector3 bl = go->LocalToWorld({left, bottom, 0});
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
     const Vector2 extent{Vector3::Distance(tl, tr), Vector3::Distance(tl, bl)};

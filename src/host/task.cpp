@@ -4,7 +4,7 @@
 
 #include "host/log.h"
 #include "host/object.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace host {
 
@@ -22,14 +22,14 @@ std::shared_ptr<TaskRecord> SelfOf(Task::Handle h) {
 void NextFrame::await_suspend(Task::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Task::Wait::NextFrame;
-    p.waitFrame = Time::frameCount();
+    p.waitFrame = Clock::frameCount();
 }
 
-void WaitForSeconds::await_suspend(Task::Handle h) const noexcept {
+void WaitSeconds::await_suspend(Task::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Task::Wait::Seconds;
-    p.waitFrame = Time::frameCount();
-    p.wakeTime = Time::timeAsDouble() + static_cast<double>(seconds);
+    p.waitFrame = Clock::frameCount();
+    p.wakeTime = Clock::timeAsDouble() + static_cast<double>(seconds);
 }
 
 void TaskRef::Awaiter::await_suspend(Task::Handle h) noexcept {
@@ -58,8 +58,8 @@ Scheduler& Scheduler::Instance() {
 
 TaskRef Scheduler::Start(Behaviour* owner, Task task) {
     if (!task.Valid()) return {};
-    if (owner && !owner->gameObject()->activeInHierarchy()) {
-        Log::Warning("a task cannot start on the inactive object \"" + owner->gameObject()->name() + "\"");
+    if (owner && !owner->sceneObject()->activeInTree()) {
+        Log::Warning("a task cannot start on the inactive object \"" + owner->sceneObject()->name() + "\"");
         return {};
     }
     auto record = std::make_shared<TaskRecord>();
@@ -123,8 +123,8 @@ void Scheduler::StopAllOf(const Behaviour* owner) {
 }
 
 void Scheduler::ResumeDue() {
-    const std::int64_t frame = Time::frameCount();
-    const double now = Time::timeAsDouble();
+    const std::int64_t frame = Clock::frameCount();
+    const double now = Clock::timeAsDouble();
     // Tasks started during this pass have run their first step already and wait for a
     // later frame, so walking the growing list by index is safe.
     for (std::size_t i = 0; i < records_.size(); ++i) {

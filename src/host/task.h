@@ -17,7 +17,7 @@ struct TaskRecord;
 // when a behaviour hands it to StartTask (or when another task awaits it), which runs its
 // first step at once, inside that call. Awaitables:
 //   co_await NextFrame{};          resume in the next frame
-//   co_await WaitForSeconds{s};    resume once s seconds of game time have passed
+//   co_await WaitSeconds{s};    resume once s seconds of game time have passed
 //   co_await otherTaskRef;         resume when that task has ended (finished or stopped)
 //   co_await SomeRoutine();        start it on the same behaviour and wait for its end
 // Coroutine parameters must be taken by value: a reference dangles after the first wait.
@@ -115,9 +115,9 @@ struct NextFrame {
 
 // Waits for seconds of game time (scaled; frozen while the time scale is 0). Always lasts
 // at least one frame.
-struct WaitForSeconds {
+struct WaitSeconds {
     float seconds = 0;
-    explicit WaitForSeconds(float s) : seconds(s) {}
+    explicit WaitSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -134,7 +134,7 @@ struct Task::Awaiter {
 inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
 
 // Runs every started task: first steps on start, later steps once per frame after the
-// behaviours' Update, in start order.
+// behaviours' OnFrame, in start order.
 class Scheduler {
 public:
     static Scheduler& Instance();

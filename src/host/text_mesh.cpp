@@ -8,12 +8,12 @@ namespace host {
 
 void TextMesh::Draw(DrawList& list) const {
     if (text.empty() || color.a <= 0) return;
-    const GameObject* go = gameObject();
+    const SceneObject* go = sceneObject();
     const Vector3 p = go->position();
     WorldText t;
     t.text = text;
     t.anchor = {p.x, p.y};
-    t.height = characterSize * std::fabs(go->lossyScale().y);
+    t.height = characterSize * std::fabs(go->worldScale().y);
     if (t.height <= 0) return;
     t.alignment = alignment;
     t.color = color;

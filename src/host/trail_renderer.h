@@ -29,8 +29,8 @@ public:
     void Draw(DrawList& list) const override;
 
 protected:
-    void OnEnable() override;
-    void LateUpdate() override;
+    void OnEnabled() override;
+    void OnAfterFrame() override;
 
 private:
     struct Point {

@@ -12,7 +12,7 @@
 #include "chips/chip.h"
 #include "chips/lightning.h"
 #include "core/level_profile.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "host/trail_renderer.h"
 #include "session/session_assistant.h"
 
@@ -31,7 +31,7 @@ bool Blocked(const Chip* chip) {
 }
 
 void Place(Chip* chip, const Vector3& world) {
-    if (chip) chip->gameObject()->SetPosition(world);
+    if (chip) chip->sceneObject()->SetPosition(world);
 }
 
 void Stamp(Chip* chip) {
@@ -81,13 +81,13 @@ private:
 
 }  // namespace
 
-void AnimationAssistant::Awake() { main = this; }
+void AnimationAssistant::OnCreate() { main = this; }
 
-void AnimationAssistant::Start() {
+void AnimationAssistant::OnFirstFrame() {
     if (BombMixEffect::data.empty()) BombMixEffect::Initialize();
 }
 
-void AnimationAssistant::OnDestroy() {
+void AnimationAssistant::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
@@ -114,8 +114,8 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
 
     host::Ref<SlotForChip> holderA = a->parentSlot.Get();
     host::Ref<SlotForChip> holderB = b->parentSlot.Get();
-    const Vector3 posA = holderA->gameObject()->position();
-    const Vector3 posB = holderB->gameObject()->position();
+    const Vector3 posA = holderA->sceneObject()->position();
+    const Vector3 posB = holderB->sceneObject()->position();
     float progress = 0;
     const bool vertical = CellOf(a)->x == CellOf(b)->x;
     const Vector3 normal = vertical ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
@@ -127,7 +127,7 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
         const Vector3 bump = Bump(normal, t);
         Place(a, Vector3::Lerp(posA, posB, t) + bump);
         if (!mix) Place(b, Vector3::Lerp(posB, posA, t) - bump);
-        progress += host::Time::deltaTime();
+        progress += host::Clock::frameTime();
         co_await host::NextFrame{};
     }
 
@@ -135,8 +135,8 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
     if (!a || !b || !session || !holderA || !holderB) {
         // A chip (or the board) went away mid-swap: nothing is exchanged or spent, and the
         // chip that is left goes back onto its own cell.
-        if (a && a->parentSlot) Place(a, a->parentSlot->gameObject()->position());
-        if (b && b->parentSlot) Place(b, b->parentSlot->gameObject()->position());
+        if (a && a->parentSlot) Place(a, a->parentSlot->sceneObject()->position());
+        if (b && b->parentSlot) Place(b, b->parentSlot->sceneObject()->position());
         co_return;
     }
 
@@ -173,7 +173,7 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
             const Vector3 bump = Bump(normal, t);
             Place(a, Vector3::Lerp(posA, posB, t) - bump);
             Place(b, Vector3::Lerp(posB, posA, t) + bump);
-            progress -= host::Time::deltaTime();
+            progress -= host::Clock::frameTime();
             co_await host::NextFrame{};
         }
         Place(a, posA);
@@ -202,8 +202,8 @@ void AnimationAssistant::SwapTwoItemNow(Chip* a, Chip* b) {
     SlotForChip* holderB = b->parentSlot.Get();
     if (!holderA || !holderB) return;
     if (Blocked(a) || Blocked(b)) return;
-    const Vector3 posA = holderA->gameObject()->position();
-    const Vector3 posB = holderB->gameObject()->position();
+    const Vector3 posA = holderA->sceneObject()->position();
+    const Vector3 posB = holderB->sceneObject()->position();
     Place(a, posB);
     Place(b, posA);
     Stamp(a);
@@ -214,8 +214,8 @@ void AnimationAssistant::SwapTwoItemNow(Chip* a, Chip* b) {
 
 void AnimationAssistant::Explode(Vector3 center, float radius, float force) {
     if (radius <= 0) return;
-    for (Chip* chip : host::Scene::FindObjectsOfType<Chip>()) {
-        const Vector3 d = chip->gameObject()->position() - center;
+    for (Chip* chip : host::Scene::FindAll<Chip>()) {
+        const Vector3 d = chip->sceneObject()->position() - center;
         const float distance = d.Magnitude();
         if (distance > radius) continue;
         const float falloff = (radius - distance) / radius;
@@ -249,19 +249,19 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
     } transit{this, chip};
 
     // No trail is drawn across the jump.
-    host::Ref<host::TrailRenderer> trail = chip->gameObject()->GetComponentInChildren<host::TrailRenderer>();
+    host::Ref<host::TrailRenderer> trail = chip->sceneObject()->FindBehaviourBelow<host::TrailRenderer>();
     float trailTime = 0;
     if (trail) {
         trailTime = trail->time;
         trail->time = 0;
     }
-    const float defScale = chip->gameObject()->localScale().x;
+    const float defScale = chip->sceneObject()->localScale().x;
     float scale = defScale;
 
     while (scale > 0) {
-        scale -= 10 * host::Time::deltaTime();
+        scale -= 10 * host::Clock::frameTime();
         if (!chip) co_return;
-        chip->gameObject()->SetLocalScale({scale, scale, scale});
+        chip->sceneObject()->SetLocalScale({scale, scale, scale});
         co_await host::NextFrame{};
     }
 
@@ -270,9 +270,9 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
                                       ? Chip::colors[static_cast<std::size_t>(chip->id)]
                                       : host::Color::White();
         host::Ref<Lightning> jump =
-            Lightning::CreateLightning(5, chip->parentSlot->gameObject(), target->gameObject(), color);
+            Lightning::CreateLightning(5, chip->parentSlot->sceneObject(), target->sceneObject(), color);
         target->SetChip(chip);
-        if (SlotForChip* holder = chip->parentSlot.Get()) Place(chip, holder->gameObject()->position());
+        if (SlotForChip* holder = chip->parentSlot.Get()) Place(chip, holder->sceneObject()->position());
         co_await host::NextFrame{};
         if (Lightning* lightning = jump.Get()) lightning->end = nullptr;
         co_await host::NextFrame{};
@@ -283,10 +283,10 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
     if (trail) trail->time = trailTime;
     scale = 0.2f;
     while (scale < defScale) {
-        scale += 10 * host::Time::deltaTime();
+        scale += 10 * host::Clock::frameTime();
         if (!chip) co_return;
-        chip->gameObject()->SetLocalScale({scale, scale, scale});
+        chip->sceneObject()->SetLocalScale({scale, scale, scale});
         co_await host::NextFrame{};
     }
-    if (chip) chip->gameObject()->SetLocalScale({defScale, defScale, defScale});
+    if (chip) chip->sceneObject()->SetLocalScale({defScale, defScale, defScale});
 }

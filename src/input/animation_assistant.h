@@ -41,9 +41,9 @@ public:
     host::Task TeleportChipRoutine(host::Ref<Chip> chip, host::Ref<Slot> target);
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
 
 private:
     // Chips in the middle of a teleport: a second request for one of them is refused, so a

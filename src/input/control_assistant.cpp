@@ -6,14 +6,14 @@
 #include "core/utils.h"
 #include "host/input.h"
 #include "host/screen.h"
-#include "host/time.h"
+#include "host/clock.h"
 
-void ControlAssistant::Awake() {
+void ControlAssistant::OnCreate() {
     main = this;
     isMobilePlatform = false;
 }
 
-void ControlAssistant::OnDestroy() {
+void ControlAssistant::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
@@ -39,7 +39,7 @@ std::vector<Side> ControlAssistant::SidesOfDrag(host::Vector2 delta) {
 
 host::Camera* ControlAssistant::ActiveCamera() const {
     if (host::Camera* c = controlCamera.Get()) return c;
-    return host::Camera::main;
+    return host::Camera::current;
 }
 
 void ControlAssistant::PointerQuery(host::Vector2 screen) {
@@ -48,19 +48,19 @@ void ControlAssistant::PointerQuery(host::Vector2 screen) {
         hit = {};
         return;
     }
-    const host::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    hit = host::Physics2D::HitAt({world.x, world.y});
+    const host::Vector3 world = camera->ScreenToWorld({screen.x, screen.y, 0});
+    hit = host::PointQuery::HitAt({world.x, world.y});
 }
 
 Chip* ControlAssistant::HitChip() const {
-    host::GameObject* go = hit.gameObject();
-    return go ? go->GetComponent<Chip>() : nullptr;
+    host::SceneObject* go = hit.sceneObject();
+    return go ? go->GetBehaviour<Chip>() : nullptr;
 }
 
 bool ControlAssistant::Press(host::Vector2 screen) {
     if (host::Input::IsOverInterface(screen)) return false;  // a panel over the board took it
     PointerQuery(screen);
-    if (!hit.gameObject()) return false;
+    if (!hit.sceneObject()) return false;
     pressedChip = HitChip();
     pressPoint = screen;
     return true;
@@ -75,8 +75,8 @@ void ControlAssistant::Drag(host::Vector2 screen) {
     pressedChip = nullptr;
 }
 
-void ControlAssistant::Update() {
-    if (host::Time::timeScale() == 0) return;
+void ControlAssistant::OnFrame() {
+    if (host::Clock::timeScale() == 0) return;
     if (isMobilePlatform) {
         if (host::Input::touchCount() < 1) return;
         const host::Touch touch = host::Input::GetTouch(0);

@@ -5,7 +5,7 @@
 #include "core/side.h"
 #include "host/camera.h"
 #include "host/object.h"
-#include "host/physics2d.h"
+#include "host/point_query.h"
 #include "host/vector.h"
 
 class Chip;
@@ -19,8 +19,8 @@ public:
     static inline ControlAssistant* main = nullptr;
 
     // The result of the last pointer query.
-    host::RaycastHit2D hit;
-    // The camera through which screen points are mapped onto the board; Camera::main when unset.
+    host::PointHit hit;
+    // The camera through which screen points are mapped onto the board; Camera::current when unset.
     host::Ref<host::Camera> controlCamera;
     // The chip pressed and not yet used for a swap.
     host::Ref<Chip> pressedChip;
@@ -43,9 +43,9 @@ public:
     static std::vector<Side> SidesOfDrag(host::Vector2 delta);
 
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     // Maps the screen point onto the board and stores the collider found there in `hit`.

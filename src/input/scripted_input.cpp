@@ -10,10 +10,10 @@
 #include "host/screen.h"
 
 std::optional<host::Vector2> ScriptedInput::CellScreenPoint(int x, int y) {
-    host::Camera* camera = host::Camera::main;
-    host::GameObject* cell = host::GameObject::Find(Slot::ObjectName(x, y));
+    host::Camera* camera = host::Camera::current;
+    host::SceneObject* cell = host::SceneObject::Find(Slot::ObjectName(x, y));
     if (!camera || !cell) return std::nullopt;
-    const host::Vector3 screen = camera->WorldToScreenPoint(cell->position());
+    const host::Vector3 screen = camera->WorldToScreen(cell->position());
     return host::Vector2{screen.x, screen.y};
 }
 

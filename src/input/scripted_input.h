@@ -19,7 +19,7 @@
 
 class ScriptedInput {
 public:
-    // Where board cell (x, y) shows on the screen (pixels, y down), through Camera::main; none
+    // Where board cell (x, y) shows on the screen (pixels, y down), through Camera::current; none
     // when the board has no such cell or there is no camera.
     static std::optional<host::Vector2> CellScreenPoint(int x, int y);
 

@@ -15,7 +15,7 @@ constexpr float hintDelay = 5.0f;
 
 // Starts the flash of the chip in cell (x, y), if the cell holds one.
 void FlashCell(int x, int y, int eventCount) {
-    SlotForChip* holder = host::FindComponent<SlotForChip>(Slot::ObjectName(x, y));
+    SlotForChip* holder = host::FindBehaviour<SlotForChip>(Slot::ObjectName(x, y));
     if (Chip* chip = holder ? holder->GetChip() : nullptr) chip->Flashing(eventCount);
 }
 

@@ -33,7 +33,7 @@ constexpr float bonusPause = 0.5f;
 
 // Starts the camera's glide away from the board.
 void HideField() {
-    if (FieldCamera* camera = host::Scene::FindObjectOfType<FieldCamera>()) camera->HideField();
+    if (FieldCamera* camera = host::Scene::FindFirst<FieldCamera>()) camera->HideField();
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void HideField() {
 std::vector<Chip*> SessionAssistant::FindPowerups() {
     // Kind names identify the power-ups: a mix effect's chip carries none of these.
     std::vector<Chip*> found;
-    const std::vector<Chip*> chips = host::Scene::FindObjectsOfType<Chip>();
+    const std::vector<Chip*> chips = host::Scene::FindAll<Chip>();
     for (const char* kind : {"ColorBomb", "CrossBomb", "SimpleBomb"})
         for (Chip* c : chips)
             if (c->chipType == kind) found.push_back(c);
@@ -77,9 +77,9 @@ host::Task SessionAssistant::BurnLastMovesToPowerups() {
             timeLeft -= 1;
             const Powerup kind = host::Random::Range(0, 2) == 0 ? Powerup::SimpleBomb : Powerup::CrossBomb;
             if (FieldAssistant::main) FieldAssistant::main->AddPowerup(kind);
-            co_await host::WaitForSeconds{bonusStep};
+            co_await host::WaitSeconds{bonusStep};
         }
-        co_await host::WaitForSeconds{bonusPause};
+        co_await host::WaitSeconds{bonusPause};
         co_await CollapseAllPowerups();
     }
 }

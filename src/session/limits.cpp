@@ -26,7 +26,7 @@ bool RewardedReady() {
 host::Task SessionAssistant::MovesLimitation() {
     outOfLimit = false;
     while (movesCount > 0) {
-        co_await host::WaitForSeconds{tick};
+        co_await host::WaitSeconds{tick};
         if (movesCount > 0) continue;
         co_await Utils::WaitFor([this] { return CanIWait(); }, quietDelay);
         if (reachedTheTarget) continue;
@@ -34,7 +34,7 @@ host::Task SessionAssistant::MovesLimitation() {
             // Open until a watched video adds moves or the player declines.
             ShowPage("NoMoreMoves");
             wait = true;
-            while (wait) co_await host::WaitForSeconds{offerPoll};
+            while (wait) co_await host::WaitSeconds{offerPoll};
         } else {
             co_await CollapseAllPowerups();
         }
@@ -49,7 +49,7 @@ host::Task SessionAssistant::TimeLimitation() {
     // The clock runs on game time in steps of 0.1 s; it stops only when the target task is over.
     while (timeLeft > 0 && !targetRoutineIsOver) {
         timeLeft -= tick;
-        co_await host::WaitForSeconds{tick};
+        co_await host::WaitSeconds{tick};
         if (timeLeft <= 0) {
             co_await Utils::WaitFor([this] { return CanIWait(); }, quietDelay);
             if (!reachedTheTarget) co_await CollapseAllPowerups();

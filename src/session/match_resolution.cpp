@@ -61,7 +61,7 @@ struct Resolution {
 
 std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> found;
-    for (SlotForChip* holder : host::Scene::FindObjectsOfType<SlotForChip>())
+    for (SlotForChip* holder : host::Scene::FindAll<SlotForChip>())
         if (std::optional<Solution> s = holder->MatchAnaliz()) found.push_back(*s);
     return found;
 }
@@ -90,7 +90,7 @@ int SessionAssistant::MatchSolution(Solution solution) {
     if (!r.cell) return r.destroyed;
     Slot* target = board->GetSlot(r.cell->x, r.cell->y);
     if (!target) return r.destroyed;
-    const host::Vector3 position = target->gameObject()->position();
+    const host::Vector3 position = target->sceneObject()->position();
     if (solution.h && solution.v) board->GetNewCrossBomb(r.cell->x, r.cell->y, position, solution.id);
     else if (solution.count == 4) board->GetNewBomb(r.cell->x, r.cell->y, position, solution.id);
     else if (solution.count >= 5) board->GetNewColorBomb(r.cell->x, r.cell->y, position, solution.id);

@@ -42,7 +42,7 @@ bool IsCandidate(const Field& f, int ax, int ay, int bx, int by, bool wall) {
 std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
     std::vector<Move> moves;
     FieldAssistant* board = FieldAssistant::main;
-    if (!board || !board->gameObject()->activeInHierarchy() || !LevelProfile::main || !board->field) return moves;
+    if (!board || !board->sceneObject()->activeInTree() || !LevelProfile::main || !board->field) return moves;
     const Field& f = *board->field;
     // The profile gives the size; a profile picked after this board was built may be larger, and
     // the grids must not be read beyond the board they describe.
@@ -79,8 +79,8 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
 }
 
 void SessionAssistant::AnalizSwap(Move move) {
-    SlotForChip* a = host::FindComponent<SlotForChip>(Slot::ObjectName(move.fromX, move.fromY));
-    SlotForChip* b = host::FindComponent<SlotForChip>(Slot::ObjectName(move.toX, move.toY));
+    SlotForChip* a = host::FindBehaviour<SlotForChip>(Slot::ObjectName(move.fromX, move.fromY));
+    SlotForChip* b = host::FindBehaviour<SlotForChip>(Slot::ObjectName(move.toX, move.toY));
     if (!a || !b) return;
     Chip* chipA = a->GetChip();
     Chip* chipB = b->GetChip();

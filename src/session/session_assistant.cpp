@@ -38,16 +38,16 @@ void SessionAssistant::PlayMusic(std::string_view track) {
     if (AudioAssistant::main) AudioAssistant::main->PlayMusic(track);
 }
 
-void SessionAssistant::Awake() {
+void SessionAssistant::OnCreate() {
     main = this;
     solutions.clear();
     countOfEachTargetCount = {};
     colorMask = {};
 }
 
-void SessionAssistant::Start() { PlayMusic("Menu"); }
+void SessionAssistant::OnFirstFrame() { PlayMusic("Menu"); }
 
-void SessionAssistant::Update() {
+void SessionAssistant::OnFrame() {
     Publish("Animate", animate);
     Publish("Matching", matching);
     Publish("Gravity", gravity);
@@ -56,7 +56,7 @@ void SessionAssistant::Update() {
     Publish("Event count", eventCount);
 }
 
-void SessionAssistant::OnDestroy() {
+void SessionAssistant::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 

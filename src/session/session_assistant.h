@@ -159,10 +159,10 @@ public:
     void ShowLosePopup();
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     // Shows `page` on the page manager; nothing without one.

@@ -6,7 +6,7 @@
 #include "chips/chip.h"
 #include "core/utils.h"
 #include "host/random.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "host/vector.h"
 #include "input/animation_assistant.h"
 #include "session/session_assistant.h"
@@ -29,7 +29,7 @@ void PlaceCells(const CellPositions& positions, float t, bool outward) {
     for (const auto& [slot, own] : positions) {
         Slot* s = slot.Get();
         if (!s) continue;
-        s->gameObject()->SetPosition(outward ? host::Vector3::Lerp(origin, own, t) : host::Vector3::Lerp(own, origin, t));
+        s->sceneObject()->SetPosition(outward ? host::Vector3::Lerp(origin, own, t) : host::Vector3::Lerp(own, origin, t));
     }
 }
 
@@ -37,7 +37,7 @@ void PlaceCells(const CellPositions& positions, float t, bool outward) {
 // predecessor excluded. Sugar drops stay where they are; the instant swap itself refuses
 // blocked cells.
 void ScramblePass() {
-    const std::vector<SlotForChip*> h = host::Scene::FindObjectsOfType<SlotForChip>();
+    const std::vector<SlotForChip*> h = host::Scene::FindAll<SlotForChip>();
     const int n = static_cast<int>(h.size());
     for (int j = 0; j < n; ++j) {
         const int r = j >= 2 ? host::Random::Range(0, j - 1) : 0;
@@ -71,11 +71,11 @@ host::Task SessionAssistant::Shuffle(bool f) {
     isPlaying = false;
 
     CellPositions positions;
-    for (Slot* slot : host::Scene::FindObjectsOfType<Slot>()) positions.emplace_back(slot, slot->gameObject()->position());
+    for (Slot* slot : host::Scene::FindAll<Slot>()) positions.emplace_back(slot, slot->sceneObject()->position());
 
     float t = 0;
     do {
-        t += host::Time::unscaledDeltaTime() * flySpeed;
+        t += host::Clock::realFrameTime() * flySpeed;
         PlaceCells(positions, t, false);
         co_await host::NextFrame{};
     } while (t < 1);
@@ -104,7 +104,7 @@ host::Task SessionAssistant::Shuffle(bool f) {
 
     t = 0;
     do {
-        t += host::Time::unscaledDeltaTime() * flySpeed;
+        t += host::Clock::realFrameTime() * flySpeed;
         PlaceCells(positions, t, true);
         co_await host::NextFrame{};
     } while (t < 1);

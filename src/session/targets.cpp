@@ -16,9 +16,9 @@ namespace {
 // Seconds of quiet board before a target is looked at.
 constexpr float quietDelay = 1.0f;
 
-bool AnyJelly() { return host::Scene::FindObjectOfType<Jelly>() != nullptr; }
+bool AnyJelly() { return host::Scene::FindFirst<Jelly>() != nullptr; }
 // Multi-hit blocks only: branches and weed are no target.
-bool AnyBlock() { return host::Scene::FindObjectOfType<Block>() != nullptr; }
+bool AnyBlock() { return host::Scene::FindFirst<Block>() != nullptr; }
 
 // Whether the share of the limit left has fallen to 0.6 * owed / n + 0.4 or below, with `owed`
 // of the level's n sugar drops not ordered yet. Compared as products, so that a share landing

@@ -14,7 +14,7 @@ constexpr float quietDelay = 0.3f;
 host::Task SessionAssistant::IllnessRoutine() {
     int c = swapEvent;
     Weed::lastSwapWithCrush = swapEvent;
-    co_await host::WaitForSeconds{1.0f};
+    co_await host::WaitSeconds{1.0f};
     // At most one growth per successful swap, none after a swap that destroyed a weed; ends for
     // good once no weed is left.
     while (!Weed::all.empty()) {

@@ -6,7 +6,7 @@
 #include "host/application.h"
 #include "host/object.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "tools/commands.h"
 #include "tools/window_game.h"
 
@@ -58,7 +58,7 @@ int RunPlay(std::span<const std::string> args) {
     }
     window->FrameSeconds();
     while (window->PollEvents() && !host::Application::QuitRequested()) {
-        host::Time::Advance(window->FrameSeconds());
+        host::Clock::Advance(window->FrameSeconds());
         host::Scene::Frame();
         window->Render();
         window->Present();

@@ -16,7 +16,7 @@
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "tools/commands.h"
 #include "tools/run_driver.h"
 #include "tools/run_script.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "host/time.h"
+#include "host/clock.h"
 #include "input/scripted_input.h"
 #include "session/session_assistant.h"
 #include "tools/run_dump.h"
@@ -67,7 +67,7 @@ int RunDriver::Run(const RunScriptLine& line) {
             double quiet = 0;
             const double needed = line.seconds;
             const bool done = StepUntil([&] {
-                if (Quiet()) quiet += host::Time::unscaledDeltaTime();
+                if (Quiet()) quiet += host::Clock::realFrameTime();
                 else quiet = 0;
                 return quiet > needed;
             });
@@ -83,14 +83,14 @@ int RunDriver::Run(const RunScriptLine& line) {
         }
         case Kind::WaitSeconds: {
             if (line.seconds <= 0) return ok;
-            const double end = host::Time::unscaledTime() + line.seconds;
+            const double end = host::Clock::realTime() + line.seconds;
             // Half a step of slack, so that 1 second at 1/60 s is 60 frames despite rounding.
             const double slack = driver_.step() / 2;
             if (line.seconds > limit_ + slack) {
                 StepUntil([] { return false; });
                 return Fail(line, gaveUp, gaveUpText + " (the wait is longer than the limit)");
             }
-            if (!StepUntil([&] { return host::Time::unscaledTime() >= end - slack; }))
+            if (!StepUntil([&] { return host::Clock::realTime() >= end - slack; }))
                 return Fail(line, gaveUp, gaveUpText);
             return ok;
         }

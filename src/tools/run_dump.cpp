@@ -20,7 +20,7 @@
 #include "chips/chip.h"
 #include "chips/chip_kind.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 #include "ui/ui_server.h"
 
@@ -105,10 +105,10 @@ json SettingsJson() {
 }  // namespace
 
 std::string ChipKindName(const Chip& chip) {
-    const host::GameObject* go = chip.gameObject();
+    const host::SceneObject* go = chip.sceneObject();
     if (!go) return "";
-    if (const ChipKind* kind = go->GetComponent<ChipKind>()) return ClassName(*kind);
-    if (const BombMixEffect* mix = go->GetComponent<BombMixEffect>()) return ClassName(*mix);
+    if (const ChipKind* kind = go->GetBehaviour<ChipKind>()) return ClassName(*kind);
+    if (const BombMixEffect* mix = go->GetBehaviour<BombMixEffect>()) return ClassName(*mix);
     return "";
 }
 
@@ -116,8 +116,8 @@ nlohmann::ordered_json RunDump() {
     json sounds = json::array();
     if (AudioAssistant::main)
         for (std::string& name : AudioAssistant::main->TakeSounded()) sounds.push_back(std::move(name));
-    return json{{"frame", host::Time::frameCount()},
-                {"time", Rounded(host::Time::unscaledTime())},
+    return json{{"frame", host::Clock::frameCount()},
+                {"time", Rounded(host::Clock::realTime())},
                 {"page", UIServer::main ? UIServer::main->currentPage : std::string()},
                 {"session", SessionJson()},
                 {"board", BoardJson()},

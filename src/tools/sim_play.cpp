@@ -14,7 +14,7 @@
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "input/scripted_input.h"
 #include "session/session_assistant.h"
 #include "tools/sim_bot.h"
@@ -78,8 +78,8 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
     LevelProfile::main = profile;
     StartCurrentLevel();
 
-    const double start = host::Time::unscaledTime();
-    const auto elapsed = [&] { return host::Time::unscaledTime() - start; };
+    const double start = host::Clock::realTime();
+    const auto elapsed = [&] { return host::Clock::realTime() - start; };
     double quiet = 0;
     // Moves the board refused since the last successful swap (two special chips that make no mix
     // are swapped back): the bot tries another one first.
@@ -99,7 +99,7 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
         // The out-of-moves offer: the bot declines it, as the page's close button does.
         if (s && s->wait && page == "NoMoreMoves") s->Continue();
 
-        if (s && s->CanIWait()) quiet += host::Time::unscaledDeltaTime();
+        if (s && s->CanIWait()) quiet += host::Clock::realFrameTime();
         else quiet = 0;
         if (s && quiet > quietBeforeMove && MayMove(*s, *profile)) {
             std::vector<Move> moves = s->FindMoves();

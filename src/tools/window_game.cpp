@@ -15,7 +15,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "tools/assets_dir.h"
 #include "tools/settings_file.h"
 #include "tools/window_level_flow.h"
@@ -37,10 +37,10 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out) {
 void AddWindowInterface() {
     host::Application::ResetQuit();
     // The debug overlay (F1), over everything else on the screen.
-    host::GameObject::Create("DebugOverlay")->AddComponent<DebugOverlay>()->paintOrder = 100;
-    auto* flow = host::GameObject::Create("WindowLevelFlow")->AddComponent<WindowLevelFlow>();
+    host::SceneObject::Create("DebugOverlay")->AddBehaviour<DebugOverlay>()->paintOrder = 100;
+    auto* flow = host::SceneObject::Create("WindowLevelFlow")->AddBehaviour<WindowLevelFlow>();
     host::Ref<WindowLevelFlow> ref = flow;
-    if (auto* results = host::Scene::FindObjectOfType<ResultScreen>())
+    if (auto* results = host::Scene::FindFirst<ResultScreen>())
         results->onQuit = [ref] { if (ref) ref->Quit(); };
 }
 
@@ -156,7 +156,7 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     }
 
     host::Scene::Clear();
-    host::Time::Reset();
+    host::Clock::Reset();
     host::Random::InitState(options.seed);
     GameSceneOptions scene;
     scene.assets = options.assets;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-void BackgroundScaler::LateUpdate() {
+void BackgroundScaler::OnAfterFrame() {
     host::Camera* camera = targetCamera.Get();
     if (!camera) return;
     const float s = std::max(minSize, camera->orthographicSize) * multiplier;
-    gameObject()->SetLocalScale({s, s, s});
+    sceneObject()->SetLocalScale({s, s, s});
 }

@@ -12,5 +12,5 @@ public:
     float multiplier = 0.2f;
 
 protected:
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 };

@@ -2,4 +2,4 @@
 
 #include "ui/star_type.h"
 
-void BestScoreCounter::OnEnable() { text = LevelProfile::main ? std::to_string(SavedBestScore()) : std::string(); }
+void BestScoreCounter::OnEnabled() { text = LevelProfile::main ? std::to_string(SavedBestScore()) : std::string(); }

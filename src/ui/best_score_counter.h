@@ -10,5 +10,5 @@ public:
     std::string text;
 
 protected:
-    void OnEnable() override;
+    void OnEnabled() override;
 };

@@ -10,4 +10,4 @@ long BlockCounter::LevelCount(const LevelProfile& profile) const {
     return std::count_if(cells.begin(), cells.end(), [](int b) { return b >= 1 && b <= 3; });
 }
 
-long BlockCounter::BoardCount() const { return static_cast<long>(host::Scene::FindObjectsOfType<Block>().size()); }
+long BlockCounter::BoardCount() const { return static_cast<long>(host::Scene::FindAll<Block>().size()); }

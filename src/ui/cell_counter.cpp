@@ -1,15 +1,15 @@
 #include "ui/cell_counter.h"
 
 #include "core/level_profile.h"
-#include "host/time.h"
+#include "host/clock.h"
 
-void CellCounter::OnEnable() {
+void CellCounter::OnEnabled() {
     lastUpdate = -9e9f;
-    Update();
+    OnFrame();
 }
 
-void CellCounter::Update() {
-    const float now = host::Time::unscaledTime();
+void CellCounter::OnFrame() {
+    const float now = host::Clock::realTime();
     if (now - lastUpdate < 0.3f) return;
     lastUpdate = now;
     long count = 0;

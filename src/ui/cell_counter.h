@@ -19,8 +19,8 @@ protected:
     CellCounter() = default;
     CellCounter(const CellCounter&) = default;
 
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 
     // The pieces the level starts with, from its profile's cells.
     virtual long LevelCount(const LevelProfile& profile) const = 0;

@@ -6,9 +6,9 @@
 #include "session/session_assistant.h"
 #include "ui/mode_mask.h"
 
-void ColorTargetBar::Awake() { modeMask = GetComponent<ModeMask>(); }
+void ColorTargetBar::OnCreate() { modeMask = GetBehaviour<ModeMask>(); }
 
-void ColorTargetBar::OnEnable() {
+void ColorTargetBar::OnEnabled() {
     ModeMask* mask = modeMask.Get();
     if (!mask) return;
     active = false;
@@ -19,7 +19,7 @@ void ColorTargetBar::OnEnable() {
             if (item) item->SetActive(false);
 }
 
-void ColorTargetBar::Update() {
+void ColorTargetBar::OnFrame() {
     if (!active || !SessionAssistant::main) return;
     for (std::size_t i = 0; i < items.size(); ++i) {
         z = SessionAssistant::main->countOfEachTargetCount[i];

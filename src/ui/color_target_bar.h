@@ -11,7 +11,7 @@ class ModeMask;
 // while its count is above 0. Inert on levels whose target its ModeMask does not list.
 class ColorTargetBar : public host::Cloneable<ColorTargetBar> {
 public:
-    std::array<host::Ref<host::GameObject>, 6> items;
+    std::array<host::Ref<host::SceneObject>, 6> items;
     // The count shown on each item.
     std::array<std::string, 6> counters;
     host::Ref<ModeMask> modeMask;
@@ -20,7 +20,7 @@ public:
     bool IsLevelTarget = false;
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 };

@@ -6,20 +6,20 @@
 #include "board/field_assistant.h"
 #include "host/camera.h"
 #include "host/screen.h"
-#include "host/time.h"
+#include "host/clock.h"
 
-void FieldCamera::Awake() {
+void FieldCamera::OnCreate() {
     main = this;
-    gameObject()->SetPosition(menuView);
+    sceneObject()->SetPosition(menuView);
     if (host::Camera* camera = CameraComponent()) camera->orthographicSize = defaultFOV;
     currentOrientation = Orientation();
 }
 
-void FieldCamera::OnDestroy() {
+void FieldCamera::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
-void FieldCamera::Update() {
+void FieldCamera::OnFrame() {
     const ScreenOrientation now = Orientation();
     if (now != currentOrientation) {
         currentOrientation = now;
@@ -27,7 +27,7 @@ void FieldCamera::Update() {
     }
 }
 
-host::Camera* FieldCamera::CameraComponent() const { return GetComponent<host::Camera>(); }
+host::Camera* FieldCamera::CameraComponent() const { return GetBehaviour<host::Camera>(); }
 
 ScreenOrientation FieldCamera::Orientation() {
     return host::Screen::width() > host::Screen::height() ? ScreenOrientation::Landscape
@@ -57,15 +57,15 @@ host::Task FieldCamera::Zoom(host::Vector3 position, float size) {
     // the camera afresh after every wait instead of keeping a pointer.
     host::Ref<FieldCamera> self = this;
     host::Camera* camera = CameraComponent();
-    const host::Vector3 fromPosition = gameObject()->position();
+    const host::Vector3 fromPosition = sceneObject()->position();
     const float fromSize = camera ? camera->orthographicSize : size;
     float t = 0;
     while (t < 1) {
         if (!self) co_return;
         // Slow at both ends, fastest in the middle.
-        t += (0.5f - std::fabs(0.5f - t) + 0.05f) * host::Time::unscaledDeltaTime() * 6.0f;
+        t += (0.5f - std::fabs(0.5f - t) + 0.05f) * host::Clock::realFrameTime() * 6.0f;
         const float k = std::min(t, 1.0f);
-        self->gameObject()->SetPosition(host::Vector3::Lerp(fromPosition, position, k));
+        self->sceneObject()->SetPosition(host::Vector3::Lerp(fromPosition, position, k));
         if (host::Camera* c = self->CameraComponent()) c->orthographicSize = fromSize + (size - fromSize) * k;
         co_await host::NextFrame{};
     }

@@ -39,9 +39,9 @@ public:
     static ScreenOrientation Orientation();
 
 protected:
-    void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     host::Camera* CameraComponent() const;

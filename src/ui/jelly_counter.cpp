@@ -10,4 +10,4 @@ long JellyCounter::LevelCount(const LevelProfile& profile) const {
     return std::count_if(cells.begin(), cells.end(), [](int j) { return j > 0; });
 }
 
-long JellyCounter::BoardCount() const { return static_cast<long>(host::Scene::FindObjectsOfType<Jelly>().size()); }
+long JellyCounter::BoardCount() const { return static_cast<long>(host::Scene::FindAll<Jelly>().size()); }

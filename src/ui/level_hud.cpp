@@ -35,13 +35,13 @@ using host::ScreenRect;
 constexpr std::array<const char*, 6> chipArt{"chip_red",    "chip_green",  "chip_blue",
                                              "chip_yellow", "chip_purple", "chip_orange"};
 
-host::GameObject* Child(host::GameObject* parent, const char* name) {
-    host::GameObject* go = host::GameObject::Create(name);
+host::SceneObject* Child(host::SceneObject* parent, const char* name) {
+    host::SceneObject* go = host::SceneObject::Create(name);
     go->SetParent(parent, false);
     return go;
 }
 
-bool Shown(const host::Behaviour* b) { return b && b->gameObject()->activeInHierarchy(); }
+bool Shown(const host::Behaviour* b) { return b && b->sceneObject()->activeInTree(); }
 
 std::string LevelTitle() {
     return UiStrings::Format("hud.level", {std::to_string(LevelProfile::main ? LevelProfile::main->level : 0)});
@@ -49,49 +49,49 @@ std::string LevelTitle() {
 
 }  // namespace
 
-host::GameObject* LevelHud::Create() {
-    host::GameObject* root = host::GameObject::Create("LevelHud");
+host::SceneObject* LevelHud::Create() {
+    host::SceneObject* root = host::SceneObject::Create("LevelHud");
     root->SetActive(false);
-    root->AddComponent<PagePanel>()->pages = {"Field"};
-    host::GameObject* panel = Child(root, "FieldPanel");
-    auto* hud = panel->AddComponent<LevelHud>();
+    root->AddBehaviour<PagePanel>()->pages = {"Field"};
+    host::SceneObject* panel = Child(root, "FieldPanel");
+    auto* hud = panel->AddBehaviour<LevelHud>();
     hud->paintOrder = 10;
 
-    host::GameObject* scoreGo = Child(panel, "Score");
-    hud->score = scoreGo->AddComponent<ScoreCounter>();
-    hud->scoreBar = scoreGo->AddComponent<ScoreBar>();
+    host::SceneObject* scoreGo = Child(panel, "Score");
+    hud->score = scoreGo->AddBehaviour<ScoreCounter>();
+    hud->scoreBar = scoreGo->AddBehaviour<ScoreBar>();
     for (int i = 0; i < 3; ++i) {
-        host::GameObject* star = Child(panel, ("Star" + std::to_string(i + 1)).c_str());
-        auto* notch = star->AddComponent<ScoreBarNotch>();
+        host::SceneObject* star = Child(panel, ("Star" + std::to_string(i + 1)).c_str());
+        auto* notch = star->AddBehaviour<ScoreBarNotch>();
         notch->star = static_cast<StarType>(i);
         hud->notches[static_cast<std::size_t>(i)] = notch;
-        auto* s = star->AddComponent<ScoreStar>();
+        auto* s = star->AddBehaviour<ScoreStar>();
         s->starType = static_cast<StarType>(i);
         hud->stars[static_cast<std::size_t>(i)] = s;
     }
 
-    host::GameObject* limitMoves = Child(panel, "MovesLimit");
-    limitMoves->AddComponent<LimitationMask>()->visibleMask = {Limitation::Moves};
-    hud->moves = Child(limitMoves, "Moves")->AddComponent<MoveCounter>();
-    host::GameObject* limitTime = Child(panel, "TimeLimit");
-    limitTime->AddComponent<LimitationMask>()->visibleMask = {Limitation::Time};
-    hud->timer = Child(limitTime, "Timer")->AddComponent<Timer>();
+    host::SceneObject* limitMoves = Child(panel, "MovesLimit");
+    limitMoves->AddBehaviour<LimitationMask>()->visibleMask = {Limitation::Moves};
+    hud->moves = Child(limitMoves, "Moves")->AddBehaviour<MoveCounter>();
+    host::SceneObject* limitTime = Child(panel, "TimeLimit");
+    limitTime->AddBehaviour<LimitationMask>()->visibleMask = {Limitation::Time};
+    hud->timer = Child(limitTime, "Timer")->AddBehaviour<Timer>();
 
     auto target = [&](const char* name, FieldTarget t) {
-        host::GameObject* go = Child(panel, name);
-        go->AddComponent<ModeMask>()->visibleMask = {t};
+        host::SceneObject* go = Child(panel, name);
+        go->AddBehaviour<ModeMask>()->visibleMask = {t};
         return go;
     };
-    hud->targetScore = Child(target("ScoreTarget", FieldTarget::Score), "TargetScore")->AddComponent<TargetScoreCounter>();
-    hud->jelly = Child(target("JellyTarget", FieldTarget::Jelly), "Jelly")->AddComponent<JellyCounter>();
-    hud->blocks = Child(target("BlockTarget", FieldTarget::Block), "Blocks")->AddComponent<BlockCounter>();
-    hud->sugar = Child(target("SugarTarget", FieldTarget::SugarDrop), "Sugar")->AddComponent<SugarCounter>();
-    host::GameObject* colorGo = target("ColorTarget", FieldTarget::Color);
-    auto* bar = colorGo->AddComponent<ColorTargetBar>();
+    hud->targetScore = Child(target("ScoreTarget", FieldTarget::Score), "TargetScore")->AddBehaviour<TargetScoreCounter>();
+    hud->jelly = Child(target("JellyTarget", FieldTarget::Jelly), "Jelly")->AddBehaviour<JellyCounter>();
+    hud->blocks = Child(target("BlockTarget", FieldTarget::Block), "Blocks")->AddBehaviour<BlockCounter>();
+    hud->sugar = Child(target("SugarTarget", FieldTarget::SugarDrop), "Sugar")->AddBehaviour<SugarCounter>();
+    host::SceneObject* colorGo = target("ColorTarget", FieldTarget::Color);
+    auto* bar = colorGo->AddBehaviour<ColorTargetBar>();
     for (std::size_t i = 0; i < 6; ++i) bar->items[i] = Child(colorGo, chipArt[i]);
     hud->colors = bar;
 
-    hud->goal = Child(panel, "Goal")->AddComponent<TargetDescriptionDisplay>();
+    hud->goal = Child(panel, "Goal")->AddBehaviour<TargetDescriptionDisplay>();
     root->SetActive(true);
     return root;
 }
@@ -203,11 +203,11 @@ void LevelHud::TargetCard(host::Renderer& r, const ScreenRect& c, float u) {
     else if (Shown(jelly.Get())) single("jelly_2", jelly->label);
     else if (Shown(blocks.Get())) single("block_3", blocks->label);
     else if (Shown(sugar.Get())) single("sugar", sugar->label);
-    else if (ColorTargetBar* bar = colors.Get(); bar && bar->gameObject()->activeInHierarchy()) {
+    else if (ColorTargetBar* bar = colors.Get(); bar && bar->sceneObject()->activeInTree()) {
         // Up to six colours, three to a row.
         std::vector<std::size_t> open;
         for (std::size_t i = 0; i < 6; ++i)
-            if (bar->items[i] && bar->items[i]->activeSelf()) open.push_back(i);
+            if (bar->items[i] && bar->items[i]->activeFlag()) open.push_back(i);
         const float area = c.h * 0.62f;
         const int rows = open.size() > 3 ? 2 : 1;
         const float cell = std::min(area / static_cast<float>(rows), (c.w - 30 * u) / 3);

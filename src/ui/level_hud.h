@@ -39,7 +39,7 @@ public:
 
     // Builds the display of the page "Field" with every widget, under a PagePanel that shows it
     // with that page; returns the top object.
-    static host::GameObject* Create();
+    static host::SceneObject* Create();
 
     // Where the board lies on the screen once the camera has fitted it (the middle of the
     // screen with no board).

@@ -13,5 +13,5 @@ void LimitationMask::Refresh() {
 }
 
 void LimitationMask::SetVisible(bool v) {
-    for (host::GameObject* child : gameObject()->children()) child->SetActive(v);
+    for (host::SceneObject* child : sceneObject()->children()) child->SetActive(v);
 }

@@ -16,5 +16,5 @@ public:
     void SetVisible(bool v);
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnabled() override { Refresh(); }
 };

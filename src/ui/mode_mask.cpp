@@ -13,5 +13,5 @@ void ModeMask::Refresh() {
 }
 
 void ModeMask::SetVisible(bool v) {
-    for (host::GameObject* child : gameObject()->children()) child->SetActive(v);
+    for (host::SceneObject* child : sceneObject()->children()) child->SetActive(v);
 }

@@ -3,7 +3,7 @@
 #include "core/level_profile.h"
 #include "session/session_assistant.h"
 
-void MoveCounter::Update() {
+void MoveCounter::OnFrame() {
     if (IsLevelTarget) {
         if (LevelProfile::main) label = std::to_string(LevelProfile::main->moveCount);
     } else if (SessionAssistant::main) {

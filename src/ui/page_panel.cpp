@@ -10,6 +10,6 @@ bool PagePanel::PageShown() const {
 
 void PagePanel::Refresh() {
     const bool shown = PageShown();
-    for (host::GameObject* child : gameObject()->children())
-        if (child->activeSelf() != shown) child->SetActive(shown);
+    for (host::SceneObject* child : sceneObject()->children())
+        if (child->activeFlag() != shown) child->SetActive(shown);
 }

@@ -15,8 +15,8 @@ public:
     bool PageShown() const;
 
 protected:
-    void OnEnable() override { Refresh(); }
-    void Update() override { Refresh(); }
+    void OnEnabled() override { Refresh(); }
+    void OnFrame() override { Refresh(); }
 
 private:
     void Refresh();

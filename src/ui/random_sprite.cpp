@@ -3,10 +3,10 @@
 #include "host/random.h"
 #include "host/sprite_renderer.h"
 
-void RandomSprite::Start() {
+void RandomSprite::OnFirstFrame() {
     if (!sprites.empty()) {
         const int i = host::Random::Range(0, static_cast<int>(sprites.size()));
-        if (auto* r = GetComponent<host::SpriteRenderer>()) r->sprite = sprites[static_cast<std::size_t>(i)];
+        if (auto* r = GetBehaviour<host::SpriteRenderer>()) r->sprite = sprites[static_cast<std::size_t>(i)];
     }
     host::Behaviour::Destroy(this);
 }

@@ -12,5 +12,5 @@ public:
     std::vector<host::Sprite> sprites;
 
 protected:
-    void Start() override;
+    void OnFirstFrame() override;
 };

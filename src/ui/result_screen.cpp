@@ -7,7 +7,7 @@
 #include "core/level_profile.h"
 #include "host/input.h"
 #include "host/screen.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 #include "ui/hud_paint.h"
 #include "ui/star_type.h"
@@ -100,11 +100,11 @@ void ResultScreen::Press(ResultAction action) {
     }
 }
 
-void ResultScreen::Update() {
+void ResultScreen::OnFrame() {
     const std::string page = ResultPage();
     if (page != shownPage) {
         shownPage = page;
-        shownAt = host::Time::unscaledTime();
+        shownAt = host::Clock::realTime();
         pressed = -1;
         acted = false;
     }
@@ -138,7 +138,7 @@ void ResultScreen::Paint(host::Renderer& r) {
     const float W = static_cast<float>(host::Screen::width()), H = static_cast<float>(host::Screen::height());
     const float u = Unit();
     // Real time, so the pictures come in while the game clock is stopped too.
-    const float age = page == shownPage ? host::Time::unscaledTime() - shownAt : 0;
+    const float age = page == shownPage ? host::Clock::realTime() - shownAt : 0;
     const float fade = std::clamp(age / 0.25f, 0.0f, 1.0f);
     r.FillRect({0, 0, W, H}, {0.05f, 0.0f, 0.12f, 0.6f * fade});
 

@@ -43,7 +43,7 @@ public:
     void Paint(host::Renderer& r) override;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 
 private:
     std::string shownPage;

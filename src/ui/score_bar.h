@@ -13,6 +13,6 @@ public:
     int max = 0;
 
 protected:
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 };

@@ -11,5 +11,5 @@ public:
     float position = 0;
 
 protected:
-    void OnEnable() override;
+    void OnEnabled() override;
 };

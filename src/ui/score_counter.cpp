@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 
 namespace {
@@ -12,15 +12,15 @@ int LiveScore() { return SessionAssistant::main ? SessionAssistant::main->score 
 
 }  // namespace
 
-void ScoreCounter::OnEnable() {
+void ScoreCounter::OnEnabled() {
     current = LiveScore();
     label = std::to_string(current);
 }
 
-void ScoreCounter::Update() {
+void ScoreCounter::OnFrame() {
     target = LiveScore();
     const float gap = static_cast<float>(target - current);
-    const float step = std::abs(updateSpeed * host::Time::deltaTime() * gap);
+    const float step = std::abs(updateSpeed * host::Clock::frameTime() * gap);
     const float moved = static_cast<float>(current) + std::clamp(gap, -step, step);
     current = static_cast<int>(std::ceil(moved));
     label = std::to_string(current);

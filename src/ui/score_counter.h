@@ -15,6 +15,6 @@ public:
     int current = 0;
 
 protected:
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 };

@@ -1,17 +1,17 @@
 #include "ui/score_star.h"
 
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 
-void ScoreStar::OnEnable() {
+void ScoreStar::OnEnabled() {
     filled = false;
     lastUpdate = 0;
     image = emptyStar;
 }
 
-void ScoreStar::Update() {
-    if (filled || host::Time::unscaledTime() - lastUpdate < 0.5f) return;
-    lastUpdate = host::Time::unscaledTime();
+void ScoreStar::OnFrame() {
+    if (filled || host::Clock::realTime() - lastUpdate < 0.5f) return;
+    lastUpdate = host::Clock::realTime();
     const int score = fromCurrentScore ? (SessionAssistant::main ? SessionAssistant::main->score : 0) : SavedBestScore();
     if (StarScore(starType) <= score) {
         filled = true;

@@ -19,6 +19,6 @@ public:
     bool fromCurrentScore = true;
 
 protected:
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnFrame() override;
 };

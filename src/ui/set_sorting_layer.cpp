@@ -4,19 +4,19 @@
 #include "host/particle_system.h"
 #include "host/trail_renderer.h"
 
-void SetSortingLayer::Start() { Refresh(); }
+void SetSortingLayer::OnFirstFrame() { Refresh(); }
 
 void SetSortingLayer::Refresh() {
     host::Drawable* renderer = nullptr;
     switch (type) {
         case SortingLayerType::Mesh:
-            renderer = GetComponent<host::Drawable>();
+            renderer = GetBehaviour<host::Drawable>();
             break;
         case SortingLayerType::Particle:
-            if (auto* ps = GetComponent<host::ParticleSystem>()) renderer = ps->renderer();
+            if (auto* ps = GetBehaviour<host::ParticleSystem>()) renderer = ps->renderer();
             break;
         case SortingLayerType::Trail:
-            renderer = GetComponent<host::TrailRenderer>();
+            renderer = GetBehaviour<host::TrailRenderer>();
             break;
     }
     if (!renderer) return;

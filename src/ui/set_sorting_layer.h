@@ -19,5 +19,5 @@ public:
     void Refresh();
 
 protected:
-    void Start() override;
+    void OnFirstFrame() override;
 };

@@ -3,7 +3,7 @@
 #include "core/level_profile.h"
 #include "session/session_assistant.h"
 
-void SugarCounter::Update() {
+void SugarCounter::OnFrame() {
     if (IsLevelTarget) {
         if (LevelProfile::main) label = std::to_string(LevelProfile::main->targetSugarDropsCount);
     } else if (SessionAssistant::main) {

@@ -11,6 +11,6 @@ public:
     bool IsLevelTarget = false;
 
 protected:
-    void OnEnable() override { Update(); }
-    void Update() override;
+    void OnEnabled() override { OnFrame(); }
+    void OnFrame() override;
 };

@@ -24,6 +24,6 @@ std::string TargetDescriptionDisplay::Describe(const LevelProfile& p, bool eng) 
     return goal + " " + limit;
 }
 
-void TargetDescriptionDisplay::OnEnable() {
+void TargetDescriptionDisplay::OnEnabled() {
     text = LevelProfile::main ? Describe(*LevelProfile::main, GameSettings::Eng()) : std::string();
 }

@@ -16,5 +16,5 @@ public:
     static std::string Describe(const LevelProfile& profile, bool eng);
 
 protected:
-    void OnEnable() override;
+    void OnEnabled() override;
 };

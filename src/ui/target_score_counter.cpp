@@ -2,6 +2,6 @@
 
 #include "core/level_profile.h"
 
-void TargetScoreCounter::OnEnable() {
+void TargetScoreCounter::OnEnabled() {
     if (LevelProfile::main) label = std::to_string(LevelProfile::main->firstStarScore);
 }

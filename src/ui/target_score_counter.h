@@ -10,5 +10,5 @@ public:
     std::string label;
 
 protected:
-    void OnEnable() override;
+    void OnEnabled() override;
 };

@@ -25,14 +25,14 @@ std::string Timer::ToTimerFormat(float t) {
     return TwoDigits(m) + ":" + TwoDigits(s);
 }
 
-void Timer::OnEnable() {
-    Update();
+void Timer::OnEnabled() {
+    OnFrame();
     StartTask(TimeWarrning());
 }
 
-void Timer::OnDisable() { StopAllTasks(); }
+void Timer::OnDisabled() { StopAllTasks(); }
 
-void Timer::Update() {
+void Timer::OnFrame() {
     float t = LiveTimeLeft();
     if (IsLevelTarget) t = LevelProfile::main ? static_cast<float>(LevelProfile::main->duraction) : 0;
     label = ToTimerFormat(std::max(0.0f, t));
@@ -40,9 +40,9 @@ void Timer::Update() {
 
 host::Task Timer::TimeWarrning() {
     co_await host::NextFrame{};
-    while (LiveTimeLeft() > 10) co_await host::WaitForSeconds{0.1f};
+    while (LiveTimeLeft() > 10) co_await host::WaitSeconds{0.1f};
     while (LiveTimeLeft() > 0) {
         AudioAssistant::Shot("TimeWarrning");
-        co_await host::WaitForSeconds{1.0f};
+        co_await host::WaitSeconds{1.0f};
     }
 }

@@ -18,7 +18,7 @@ public:
     host::Task TimeWarrning();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnFrame() override;
 };

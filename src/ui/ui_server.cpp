@@ -1,16 +1,16 @@
 #include "ui/ui_server.h"
 
 #include "ads/ad_manager.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 
-void UIServer::Awake() { main = this; }
+void UIServer::OnCreate() { main = this; }
 
-void UIServer::OnDestroy() {
+void UIServer::OnDestroyed() {
     if (main == this) main = nullptr;
 }
 
-void UIServer::Start() {
+void UIServer::OnFirstFrame() {
     ArraysConvertation();
     ShowPage(defaultPage);
 }
@@ -32,7 +32,7 @@ void UIServer::ShowPreviousPage() { ShowPage(std::string(previousPage)); }
 
 void UIServer::HideAll() {}
 
-void UIServer::SetPause(bool p) { host::Time::SetTimeScale(p ? 0.0f : 1.0f); }
+void UIServer::SetPause(bool p) { host::Clock::SetTimeScale(p ? 0.0f : 1.0f); }
 
 void UIServer::ShowRewardedAd() {
     AdManager* ads = AdManager::i();

@@ -41,9 +41,9 @@ public:
     void AdManager_AdRewarded();
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
 
 private:
     void ArraysConvertation();

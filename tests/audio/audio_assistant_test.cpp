@@ -11,7 +11,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ protected:
     }
 
     AudioAssistant* Make(bool withSfx = true) {
-        host::GameObject* go = host::GameObject::Create("AudioAssistant");
+        host::SceneObject* go = host::SceneObject::Create("AudioAssistant");
         go->SetActive(false);
-        go->AddComponent<host::AudioSource>()->loop = true;
-        if (withSfx) go->AddComponent<host::AudioSource>();
-        auto* a = go->AddComponent<AudioAssistant>();
+        go->AddBehaviour<host::AudioSource>()->loop = true;
+        if (withSfx) go->AddBehaviour<host::AudioSource>();
+        auto* a = go->AddBehaviour<AudioAssistant>();
         a->chipCrush = {Clip("crush1", 0.3f), Clip("crush2", 0.3f)};
         a->swapSuccess = {Clip("swap", 0.2f)};
         a->Sounds = {Clip("block crash", 0.5f), Clip("Weed1", 0.5f)};

@@ -10,7 +10,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ protected:
     }
 
     AudioAssistant* Filled() {
-        host::GameObject* go = host::GameObject::Create("AudioAssistant");
+        host::SceneObject* go = host::SceneObject::Create("AudioAssistant");
         go->SetActive(false);
-        auto* a = go->AddComponent<AudioAssistant>();
+        auto* a = go->AddBehaviour<AudioAssistant>();
         SoundBank::Fill(*a);
         return a;
     }

@@ -13,11 +13,11 @@ class BlockerTest : public BoardFixture {
 protected:
     int Effects(const std::string& name) const {
         int n = 0;
-        for (host::GameObject* go : host::Scene::RootObjects())
+        for (host::SceneObject* go : host::Scene::RootObjects())
             if (go->name() == name && !go->IsTemplate() && !go->IsDestroyPending()) ++n;
         return n;
     }
-    Chip* Put(int x, int y, int id = 0) { return fa->GetNewSimpleChip(x, y, S(x, y)->gameObject()->position(), id); }
+    Chip* Put(int x, int y, int id = 0) { return fa->GetNewSimpleChip(x, y, S(x, y)->sceneObject()->position(), id); }
 };
 
 // --- Jelly ---------------------------------------------------------------------------------
@@ -38,7 +38,7 @@ TEST_F(BlockerTest, JellyLosesALevelPerHitEvenWithinOneEvent) {
     fa->JellyCrush(0, 0);  // the jelly on its way out takes no more hits
     EXPECT_EQ(Effects("JellyCrush"), 3);
     Step();
-    EXPECT_EQ(host::GameObject::Find("Jelly_0x0"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("Jelly_0x0"), nullptr);
     EXPECT_EQ(F().jellies[0][0], 3);  // the grid keeps the build-time level
     fa->JellyCrush(1, 0);             // no jelly: nothing
     fa->JellyCrush(5, 5);
@@ -46,7 +46,7 @@ TEST_F(BlockerTest, JellyLosesALevelPerHitEvenWithinOneEvent) {
 }
 
 TEST_F(BlockerTest, JellyShowsItsLevelOnItsRenderer) {
-    content->content.at("Jelly")->AddComponent<host::SpriteRenderer>();
+    content->content.at("Jelly")->AddBehaviour<host::SpriteRenderer>();
     Board(1, 1);
     JellyLevel(0, 0, 2);
     Build();
@@ -86,7 +86,7 @@ TEST_P(BlockHitTest, OneHitPerEvent) {
         EXPECT_EQ(fa->GetBlock(0, 0), nullptr);
         EXPECT_TRUE(S(0, 0)->gravity);
         Step();
-        EXPECT_EQ(host::GameObject::Find("Block_0x0"), nullptr);
+        EXPECT_EQ(host::SceneObject::Find("Block_0x0"), nullptr);
     } else {
         EXPECT_EQ(block->level, c.left);
         EXPECT_EQ(block->shownSprite, c.left - 1);
@@ -236,8 +236,8 @@ TEST_F(BlockerTest, WeedGrowsOverANeighbourAndItsChip) {
     EXPECT_EQ(Weed::all.size(), 2u);
     auto* grown = dynamic_cast<Weed*>(fa->GetBlock(0, 1));
     ASSERT_NE(grown, nullptr);
-    EXPECT_EQ(grown->gameObject()->name(), "New_Weed");
-    EXPECT_EQ(grown->gameObject()->parent(), S(0, 1)->gameObject());
+    EXPECT_EQ(grown->sceneObject()->name(), "New_Weed");
+    EXPECT_EQ(grown->sceneObject()->parent(), S(0, 1)->sceneObject());
     EXPECT_EQ(grown->slot.Get(), S(0, 1));
     EXPECT_EQ(GridBlock(0, 1), 4);
     EXPECT_FALSE(S(0, 1)->gravity);
@@ -278,7 +278,7 @@ TEST_F(BlockerTest, EnclosedWeedDoesNotGrow) {
     WallV(0, 1);         // left: a wall
     BlockCode(2, 0, 1);  // keeps the sugar drop on the right in place
     Build();
-    fa->GetSugarChip(2, 1, S(2, 1)->gameObject()->position());  // right: a sugar drop
+    fa->GetSugarChip(2, 1, S(2, 1)->sceneObject()->position());  // right: a sugar drop
     Settle();
     Weed::Grow();
     EXPECT_EQ(Weed::all.size(), 1u);

@@ -24,11 +24,11 @@ TEST_P(BoardGeometryTest, CellSitsOnTheCentredGrid) {
     Build();
     Slot* s = S(c.x, c.y);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->gameObject()->position(), Vector3(c.wx, c.wy, 0));
-    EXPECT_EQ(s->gameObject()->name(), "Slot_" + std::to_string(c.x) + "x" + std::to_string(c.y));
+    EXPECT_EQ(s->sceneObject()->position(), Vector3(c.wx, c.wy, 0));
+    EXPECT_EQ(s->sceneObject()->name(), "Slot_" + std::to_string(c.x) + "x" + std::to_string(c.y));
     EXPECT_EQ(s->x, c.x);
     EXPECT_EQ(s->y, c.y);
-    EXPECT_EQ(s->gameObject()->parent(), fa->slotFolder.Get());
+    EXPECT_EQ(s->sceneObject()->parent(), fa->slotFolder.Get());
     EXPECT_EQ(fa->slots.at(std::to_string(c.x) + "x" + std::to_string(c.y)).Get(), s);
 }
 
@@ -43,7 +43,7 @@ TEST_F(BoardConstructionTest, FolderAndSizes) {
     Board(5, 4);
     Build();
     EXPECT_EQ(fa->slotFolder->name(), "Slots");
-    EXPECT_EQ(host::GameObject::Find("Slots"), fa->slotFolder.Get());
+    EXPECT_EQ(host::SceneObject::Find("Slots"), fa->slotFolder.Get());
     EXPECT_EQ(FieldAssistant::width(), 5);
     EXPECT_EQ(FieldAssistant::height(), 4);
     EXPECT_EQ(fa->slots.size(), 20u);
@@ -56,12 +56,12 @@ TEST_F(BoardConstructionTest, ProfileRowsAreFlippedAndHolesHaveNoSlot) {
     profile->generator[LevelProfile::Index(2, 2)] = true;
     Build();
     EXPECT_EQ(S(1, 2), nullptr);
-    EXPECT_EQ(host::GameObject::Find("Slot_1x2"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("Slot_1x2"), nullptr);
     EXPECT_NE(S(1, 0), nullptr);
     EXPECT_FALSE(F().GetSlot(1, 2));
     EXPECT_TRUE(S(2, 0)->generator);
-    EXPECT_NE(S(2, 0)->GetComponent<SlotGenerator>(), nullptr);
-    EXPECT_EQ(S(2, 2)->GetComponent<SlotGenerator>(), nullptr);
+    EXPECT_NE(S(2, 0)->GetBehaviour<SlotGenerator>(), nullptr);
+    EXPECT_EQ(S(2, 2)->GetBehaviour<SlotGenerator>(), nullptr);
     EXPECT_TRUE(F().generator[2][0]);
 }
 
@@ -91,12 +91,12 @@ TEST_F(BoardConstructionTest, JellyAndBlockOnOneCell) {
     Jelly* jelly = fa->GetJelly(1, 2);
     ASSERT_NE(jelly, nullptr);
     EXPECT_EQ(jelly->level, 2);
-    EXPECT_EQ(jelly->gameObject()->name(), "Jelly_1x2");
-    EXPECT_EQ(jelly->gameObject()->parent(), S(1, 2)->gameObject());
+    EXPECT_EQ(jelly->sceneObject()->name(), "Jelly_1x2");
+    EXPECT_EQ(jelly->sceneObject()->parent(), S(1, 2)->sceneObject());
     auto* block = dynamic_cast<Block*>(fa->GetBlock(1, 2));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->level, 1);
-    EXPECT_EQ(block->gameObject()->name(), "Block_1x2");
+    EXPECT_EQ(block->sceneObject()->name(), "Block_1x2");
     EXPECT_EQ(block->slot.Get(), S(1, 2));
     EXPECT_FALSE(S(1, 2)->gravity);
     EXPECT_EQ(ChipAt(1, 2), nullptr);
@@ -120,10 +120,10 @@ TEST_F(BoardConstructionTest, BlockerKindsByCode) {
         EXPECT_EQ(ChipAt(x, 0), nullptr);
     }
     EXPECT_NE(dynamic_cast<Weed*>(fa->GetBlock(4, 0)), nullptr);
-    EXPECT_EQ(fa->GetBlock(4, 0)->gameObject()->name(), "Weed_4x0");
+    EXPECT_EQ(fa->GetBlock(4, 0)->sceneObject()->name(), "Weed_4x0");
     EXPECT_EQ(ChipAt(4, 0), nullptr);
     EXPECT_NE(dynamic_cast<Branch*>(fa->GetBlock(5, 0)), nullptr);
-    EXPECT_EQ(fa->GetBlock(5, 0)->gameObject()->name(), "Branch_5x0");
+    EXPECT_EQ(fa->GetBlock(5, 0)->sceneObject()->name(), "Branch_5x0");
     EXPECT_NE(ChipAt(5, 0), nullptr);  // a branch keeps its chip
     EXPECT_EQ(Weed::all.size(), 1u);
 }
@@ -134,18 +134,18 @@ TEST_F(BoardConstructionTest, FirstChipsStartAboveTheBoardAndSettleInTheirCells)
     Build();
     Chip* stone = ChipAt(0, 0);
     ASSERT_NE(stone, nullptr);
-    EXPECT_EQ(stone->gameObject()->name(), "Stone");
-    EXPECT_EQ(stone->gameObject()->position(), Vector3(0, 2, 0));
+    EXPECT_EQ(stone->sceneObject()->name(), "Stone");
+    EXPECT_EQ(stone->sceneObject()->position(), Vector3(0, 2, 0));
     EXPECT_EQ(session->gravity, 9);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) {
             Chip* c = ChipAt(x, y);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->parentSlot.Get(), S(x, y)->slotForChip.Get());
-            EXPECT_EQ(c->gameObject()->parent(), S(x, y)->gameObject());
+            EXPECT_EQ(c->sceneObject()->parent(), S(x, y)->sceneObject());
             EXPECT_EQ(GridChip(x, y), c->id);
             if (c != stone) {
-                EXPECT_EQ(c->gameObject()->name(), std::string("Chip_") + kColors[c->id]);
+                EXPECT_EQ(c->sceneObject()->name(), std::string("Chip_") + kColors[c->id]);
             }
         }
     ASSERT_TRUE(Settle());
@@ -179,15 +179,15 @@ TEST_F(BoardConstructionTest, SugarExitsOnlyOnSugarLevels) {
     SugarExit(1, 0);
     Build();
     EXPECT_FALSE(S(1, 0)->sugarDropSlot);
-    EXPECT_EQ(host::GameObject::Find("SugarDrop"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("SugarDrop"), nullptr);
 
     profile->target = FieldTarget::SugarDrop;
     Build();
     EXPECT_TRUE(S(1, 0)->sugarDropSlot);
     EXPECT_FALSE(S(0, 0)->sugarDropSlot);
-    host::GameObject* mark = host::GameObject::Find("SugarDrop");
+    host::SceneObject* mark = host::SceneObject::Find("SugarDrop");
     ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->parent(), S(1, 0)->gameObject());
+    EXPECT_EQ(mark->parent(), S(1, 0)->sceneObject());
     EXPECT_EQ(mark->localPosition(), Vector3(0, -0.1f, 0));
 }
 
@@ -196,22 +196,22 @@ TEST_F(BoardConstructionTest, WallsSitMidwayBetweenTheirCells) {
     WallV(2, 4);
     WallH(5, 6);
     Build();
-    host::GameObject* v = host::GameObject::Find("WallV_2x4");
+    host::SceneObject* v = host::SceneObject::Find("WallV_2x4");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->position(), Vector3(-1.05f, 0, 0));
-    EXPECT_EQ(v->parent(), S(2, 4)->gameObject());
-    Wall* wv = v->GetComponent<Wall>();
+    EXPECT_EQ(v->parent(), S(2, 4)->sceneObject());
+    Wall* wv = v->GetBehaviour<Wall>();
     EXPECT_EQ(wv->x, 2);
     EXPECT_EQ(wv->y, 4);
     EXPECT_FALSE(wv->h);
     EXPECT_TRUE(F().wallsV[2][4]);
 
-    host::GameObject* h = host::GameObject::Find("WallH_5x6");
+    host::SceneObject* h = host::SceneObject::Find("WallH_5x6");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->position(), Vector3(0.7f, 1.75f, 0));
     EXPECT_FLOAT_EQ(h->WorldRotationZ(), -90.0f);
-    EXPECT_EQ(h->parent(), S(5, 6)->gameObject());
-    EXPECT_TRUE(h->GetComponent<Wall>()->h);
+    EXPECT_EQ(h->parent(), S(5, 6)->sceneObject());
+    EXPECT_TRUE(h->GetBehaviour<Wall>()->h);
     EXPECT_TRUE(F().wallsH[5][6]);
 }
 
@@ -220,11 +220,11 @@ TEST_F(BoardConstructionTest, RemoveFieldTakesTheBoardAwayAtOnce) {
     JellyLevel(0, 0, 1);
     BlockCode(1, 1, 4);
     Build();
-    host::Ref<host::GameObject> folder = fa->slotFolder;
+    host::Ref<host::SceneObject> folder = fa->slotFolder;
     fa->RemoveField();
     EXPECT_FALSE(folder);
-    EXPECT_EQ(host::GameObject::Find("Slot_0x0"), nullptr);
-    EXPECT_EQ(host::GameObject::Find("Jelly_0x0"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("Slot_0x0"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("Jelly_0x0"), nullptr);
     EXPECT_EQ(CountChips(), 0);
     EXPECT_TRUE(Weed::all.empty());
     EXPECT_EQ(session->gravity, 0);  // the flying first chips gave their share back
@@ -239,37 +239,37 @@ TEST_F(BoardConstructionTest, ARebuildInTheSameFrameStartsClean) {
     EXPECT_EQ(session->gravity, 9);
     EXPECT_EQ(session->eventCount, 1);
     EXPECT_EQ(CountChips(), 9);
-    EXPECT_EQ(host::GameObject::Find("Slot_0x0"), S(0, 0)->gameObject());
+    EXPECT_EQ(host::SceneObject::Find("Slot_0x0"), S(0, 0)->sceneObject());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(session->gravity, 0);
 }
 
 TEST_F(BoardConstructionTest, CatalogueRefusesMissingKeysAndDuplicateNames) {
     EXPECT_EQ(content->GetItem("NoSuchTemplate"), nullptr);
-    host::GameObject* twin = host::GameObject::CreateTemplate("Jelly");
+    host::SceneObject* twin = host::SceneObject::CreateTemplate("Jelly");
     content->AddItem(twin, "again");
-    host::GameObject* copy = content->GetItem("Jelly", Vector3(1, 2, 0));
+    host::SceneObject* copy = content->GetItem("Jelly", Vector3(1, 2, 0));
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy->GetComponent<Jelly>(), nullptr);  // still the first one
+    EXPECT_NE(copy->GetBehaviour<Jelly>(), nullptr);  // still the first one
     EXPECT_EQ(content->zObj.Get(), copy);
     EXPECT_EQ(copy->position(), Vector3(1, 2, 0));
     Jelly* j = content->GetItem<Jelly>("Jelly");
     ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->gameObject()->parent(), nullptr);
+    EXPECT_EQ(j->sceneObject()->parent(), nullptr);
     EXPECT_EQ(content->GetItem<Wall>("Jelly"), nullptr);
 }
 
 TEST_F(BoardConstructionTest, CatalogueIsBuiltFromAuthoredItemsOnCreation) {
-    host::GameObject* t = host::GameObject::CreateTemplate("Thing");
-    host::GameObject* holder = host::GameObject::CreateTemplate("Catalogue");
-    holder->AddComponent<ContentAssistant>()->cItems.push_back({t, "misc"});
-    host::GameObject* live = host::GameObject::Instantiate(holder);
-    auto* c = live->GetComponent<ContentAssistant>();
+    host::SceneObject* t = host::SceneObject::CreateTemplate("Thing");
+    host::SceneObject* holder = host::SceneObject::CreateTemplate("Catalogue");
+    holder->AddBehaviour<ContentAssistant>()->cItems.push_back({t, "misc"});
+    host::SceneObject* live = host::SceneObject::CloneTemplate(holder);
+    auto* c = live->GetBehaviour<ContentAssistant>();
     EXPECT_EQ(ContentAssistant::main, c);
     EXPECT_EQ(c->content.size(), 1u);
-    host::GameObject* copy = c->GetItem("Thing", Vector3(0, 0, 0), Vector3(0, 0, 45));
+    host::SceneObject* copy = c->GetItem("Thing", Vector3(0, 0, 0), Vector3(0, 0, 45));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->localEulerAngles(), Vector3(0, 0, 45));
+    EXPECT_EQ(copy->localAngles(), Vector3(0, 0, 45));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
         for (long i = 0; i < frames; ++i) {
             Step();
             const int now = CountChips();
-            if (now > seen) times.push_back(host::Time::time());
+            if (now > seen) times.push_back(host::Clock::time());
             seen = now;
         }
         return times;
@@ -39,8 +39,8 @@ TEST_F(GeneratorTest, SpawnsIntoItsEmptyCellFromJustAbove) {
     Chip* c = ChipAt(0, 2);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->chipType, "SimpleChip");
-    const host::Vector3 cell = S(0, 2)->gameObject()->position();
-    EXPECT_NEAR(c->gameObject()->position().y, cell.y + 0.2f, 0.05f);
+    const host::Vector3 cell = S(0, 2)->sceneObject()->position();
+    EXPECT_NEAR(c->sceneObject()->position().y, cell.y + 0.2f, 0.05f);
     EXPECT_GE(c->id, 0);
     ASSERT_TRUE(driver.StepUntil([this] { return RestsAt(0, 0) && RestsAt(0, 1) && RestsAt(0, 2); }, 10));
     const int n = CountChips();
@@ -84,8 +84,8 @@ TEST_P(StonePortionTest, DecidesBetweenStoneAndColour) {
     for (int y = 0; y < 5; ++y) {
         Chip* c = ChipAt(0, y);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->GetComponent<StoneChip>() != nullptr, GetParam().stones) << y;
-        EXPECT_EQ(c->gameObject()->name() == "Stone", GetParam().stones);
+        EXPECT_EQ(c->GetBehaviour<StoneChip>() != nullptr, GetParam().stones) << y;
+        EXPECT_EQ(c->sceneObject()->name() == "Stone", GetParam().stones);
     }
 }
 
@@ -155,7 +155,7 @@ protected:
         NoChips();
         Teleport(0, 0, 1, 2);
     }
-    SlotTeleport* Port() const { return S(0, 0)->GetComponent<SlotTeleport>(); }
+    SlotTeleport* Port() const { return S(0, 0)->GetBehaviour<SlotTeleport>(); }
 };
 
 TEST_F(TeleportTest, StartMarksTheTargetAndBothEnds) {
@@ -166,17 +166,17 @@ TEST_F(TeleportTest, StartMarksTheTargetAndBothEnds) {
     EXPECT_EQ(Port()->target.Get(), S(1, 2));
     EXPECT_TRUE(S(1, 2)->teleportTarget);
     int marks = 0;
-    for (auto* go : {S(0, 0)->gameObject(), S(1, 2)->gameObject()})
-        for (host::GameObject* child : go->children())
+    for (auto* go : {S(0, 0)->sceneObject(), S(1, 2)->sceneObject()})
+        for (host::SceneObject* child : go->children())
             if (child->name() == "ShineEffect") ++marks;
     EXPECT_EQ(marks, 2);
-    host::GameObject* low = S(0, 0)->gameObject()->FindChild("ShineEffect");
+    host::SceneObject* low = S(0, 0)->sceneObject()->FindChild("ShineEffect");
     ASSERT_NE(low, nullptr);
-    EXPECT_EQ(low->position(), S(0, 0)->gameObject()->position() - host::Vector3(0, 1 / 2.7f, 0));
-    EXPECT_EQ(low->localEulerAngles(), host::Vector3(180, 0, 0));
-    host::GameObject* high = S(1, 2)->gameObject()->FindChild("ShineEffect");
+    EXPECT_EQ(low->position(), S(0, 0)->sceneObject()->position() - host::Vector3(0, 1 / 2.7f, 0));
+    EXPECT_EQ(low->localAngles(), host::Vector3(180, 0, 0));
+    host::SceneObject* high = S(1, 2)->sceneObject()->FindChild("ShineEffect");
     ASSERT_NE(high, nullptr);
-    EXPECT_EQ(high->position(), S(1, 2)->gameObject()->position() + host::Vector3(0, 1 / 2.7f, 0));
+    EXPECT_EQ(high->position(), S(1, 2)->sceneObject()->position() + host::Vector3(0, 1 / 2.7f, 0));
 }
 
 TEST_F(TeleportTest, CellsBelowATargetAreLitWhateverTheStartOrder) {
@@ -194,7 +194,7 @@ TEST_F(TeleportTest, CellsBelowATargetAreLitWhateverTheStartOrder) {
 TEST_F(TeleportTest, ARestingChipIsSentAndFallsOnFromTheTarget) {
     Pair();
     Build();
-    Chip* c = fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 2);
+    Chip* c = fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 2);
     ASSERT_TRUE(driver.StepUntil([&] { return ChipAt(1, 0) == c && RestsAt(1, 0); }, 5));
     EXPECT_EQ(ChipAt(0, 0), nullptr);
     EXPECT_EQ(GridChip(0, 0), -1);
@@ -204,7 +204,7 @@ TEST_F(TeleportTest, AChipOnItsWayIsNotSentBeforeItRests) {
     Pair();
     Build();
     Step();
-    Chip* c = fa->GetNewSimpleChip(0, 0, S(0, 2)->gameObject()->position() + host::Vector3(0, 1, 0), 2);
+    Chip* c = fa->GetNewSimpleChip(0, 0, S(0, 2)->sceneObject()->position() + host::Vector3(0, 1, 0), 2);
     int framesOnTheWay = 0;
     bool restedBeforeSend = false;
     for (int i = 0; i < 300 && Port()->lastTime < 0; ++i) {
@@ -223,10 +223,10 @@ TEST_F(TeleportTest, SendsAtMostOnceInEveryDelay) {
     Build();
     Step();
     Port()->delay = 1.0f;
-    fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 1);
+    fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 1);
     ASSERT_TRUE(driver.StepUntil([this] { return ChipAt(0, 0) == nullptr; }, 2));
     const float first = Port()->lastTime;
-    Chip* second = fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 3);
+    Chip* second = fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 3);
     driver.StepUntil([&] { return ChipAt(0, 0) != second; }, 3);
     EXPECT_GE(Port()->lastTime - first, 1.0f - 1e-4f);
 }
@@ -248,7 +248,7 @@ TEST_P(TeleportStopTest, KeepsItsChip) {
         ChipCode(0, 0, 1);
     }
     Build();
-    if (!c.ownBlock) fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 2);
+    if (!c.ownBlock) fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 2);
     Chip* mine = ChipAt(0, 0);
     ASSERT_NE(mine, nullptr);
     Step(60);
@@ -265,8 +265,8 @@ TEST_F(TeleportTest, KeepsItsChipWhileTheTargetIsFull) {
     NoChips();
     Teleport(0, 0, 1, 0);
     Build();
-    Chip* there = fa->GetNewSimpleChip(1, 0, S(1, 0)->gameObject()->position(), 1);
-    Chip* mine = fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 2);
+    Chip* there = fa->GetNewSimpleChip(1, 0, S(1, 0)->sceneObject()->position(), 1);
+    Chip* mine = fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 2);
     Step(60);
     EXPECT_EQ(ChipAt(0, 0), mine);
     EXPECT_EQ(ChipAt(1, 0), there);
@@ -278,7 +278,7 @@ TEST_F(TeleportTest, ATeleportToAHoleStaysIdle) {
     Hole(1, 1);
     Teleport(0, 0, 1, 1);
     Build();
-    Chip* mine = fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 2);
+    Chip* mine = fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 2);
     Step(30);
     EXPECT_EQ(Port()->target.Get(), nullptr);
     EXPECT_EQ(ChipAt(0, 0), mine);

@@ -11,7 +11,7 @@ namespace {
 class GravityTest : public BoardFixture {
 protected:
     // A chip of colour `id` created on its own cell, so it rests there from its first frame.
-    Chip* Put(int x, int y, int id = 0) { return fa->GetNewSimpleChip(x, y, S(x, y)->gameObject()->position(), id); }
+    Chip* Put(int x, int y, int id = 0) { return fa->GetNewSimpleChip(x, y, S(x, y)->sceneObject()->position(), id); }
     // An empty board without generators.
     void Empty(int w, int h) {
         Board(w, h);

@@ -30,12 +30,12 @@ TEST_P(AuthoredPowerupTest, ReplacesTheFirstChipInItsColour) {
     const int colour = session->colorMask[0];
     EXPECT_EQ(chip->id, colour);
     if (c.prefix[0]) {
-        EXPECT_EQ(chip->gameObject()->name(), std::string(c.prefix) + kColors[colour]);
+        EXPECT_EQ(chip->sceneObject()->name(), std::string(c.prefix) + kColors[colour]);
         EXPECT_EQ(chip->powerId, c.powerId);
         EXPECT_EQ(F().powerUps[1][0], c.powerId);
         EXPECT_EQ(CountChips("Chip_"), 2);  // the plain chip went at once
     } else {
-        EXPECT_EQ(chip->gameObject()->name(), std::string("Chip_") + kColors[colour]);
+        EXPECT_EQ(chip->sceneObject()->name(), std::string("Chip_") + kColors[colour]);
         EXPECT_EQ(F().powerUps[1][0], c.code);
         EXPECT_EQ(CountChips("Chip_"), 3);
     }
@@ -72,7 +72,7 @@ TEST_F(PowerupTest, RandomPowerupNeedsAnOrdinaryChip) {
     ChipCode(0, 0, 9);
     ChipCode(1, 0, -1);
     Build();
-    fa->GetSugarChip(1, 0, S(1, 0)->gameObject()->position());
+    fa->GetSugarChip(1, 0, S(1, 0)->sceneObject()->position());
     EXPECT_EQ(fa->AddPowerup(Powerup::ColorBomb), nullptr);
     EXPECT_EQ(CountChips("Stone"), 1);
 }
@@ -100,7 +100,7 @@ TEST_F(PowerupTest, RandomPowerupSkipsChipsBeingMatched) {
         ChipCode(0, 0, 1);
         ChipCode(1, 0, 2);
         Build();
-        SimpleChip* matched = ChipAt(0, 0)->GetComponent<SimpleChip>();
+        SimpleChip* matched = ChipAt(0, 0)->GetBehaviour<SimpleChip>();
         matched->SetMatching(true);
         Chip* made = fa->AddPowerup(Powerup::SimpleBomb);
         ASSERT_NE(made, nullptr);

@@ -113,7 +113,7 @@ TEST_P(StrayWallTest, IsRemovedAndCutsNothing) {
     const std::string name = std::string(c.horizontal ? "WallH_" : "WallV_") + std::to_string(c.x) + "x" +
                              std::to_string(c.y);
     Step();
-    EXPECT_EQ(host::GameObject::Find(name), nullptr);
+    EXPECT_EQ(host::SceneObject::Find(name), nullptr);
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y) {
             if (!S(x, y)) continue;
@@ -134,7 +134,7 @@ TEST_F(SlotTest, EdgeWallsAreNotRead) {
     profile->wallH[LevelProfile::Index(0, 2)] = true;  // below the bottom row
     Build();
     Step();
-    EXPECT_EQ(host::GameObject::Find("WallV_2x2"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("WallV_2x2"), nullptr);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
             for (Side d : Utils::straightSides) EXPECT_FALSE(S(x, y)->wallMask[d]);
@@ -144,26 +144,26 @@ TEST_F(SlotTest, SetChipRecordsTheChipAndItsPower) {
     Board(3, 3);
     NoChips();
     Build();
-    Chip* bomb = fa->GetNewCrossBomb(1, 1, S(1, 1)->gameObject()->position(), 2);
+    Chip* bomb = fa->GetNewCrossBomb(1, 1, S(1, 1)->sceneObject()->position(), 2);
     ASSERT_NE(bomb, nullptr);
-    EXPECT_EQ(bomb->gameObject()->name(), "CrossBomb_Blue");
+    EXPECT_EQ(bomb->sceneObject()->name(), "CrossBomb_Blue");
     EXPECT_EQ(GridChip(1, 1), 2);
     EXPECT_EQ(F().powerUps[1][1], bomb->powerId);
     EXPECT_EQ(S(1, 1)->GetChip(), bomb);
     EXPECT_EQ(bomb->parentSlot.Get(), S(1, 1)->slotForChip.Get());
-    EXPECT_EQ(bomb->gameObject()->parent(), S(1, 1)->gameObject());
+    EXPECT_EQ(bomb->sceneObject()->parent(), S(1, 1)->sceneObject());
 }
 
 TEST_F(SlotTest, PuttingAChipIntoAFullCellOrphansTheOldOne) {
     Board(3, 3);
     NoChips();
     Build();
-    const auto p = S(1, 1)->gameObject()->position();
+    const auto p = S(1, 1)->sceneObject()->position();
     Chip* a = fa->GetNewSimpleChip(1, 1, p, 0);
     Chip* b = fa->GetNewSimpleChip(0, 0, p, 3);
     S(1, 1)->SetChip(b);
     EXPECT_EQ(a->parentSlot.Get(), nullptr);
-    EXPECT_TRUE(a->gameObject());  // not destroyed
+    EXPECT_TRUE(a->sceneObject());  // not destroyed
     EXPECT_EQ(S(1, 1)->GetChip(), b);
     EXPECT_EQ(GridChip(1, 1), 3);
     EXPECT_EQ(GridChip(0, 0), -1);
@@ -174,14 +174,14 @@ TEST_F(SlotTest, MovingAChipDownUpdatesBothGridEntries) {
     Board(3, 3);
     NoChips();
     Build();
-    Chip* c = fa->GetNewSimpleChip(1, 1, S(1, 1)->gameObject()->position(), 4);
+    Chip* c = fa->GetNewSimpleChip(1, 1, S(1, 1)->sceneObject()->position(), 4);
     S(1, 0)->SetChip(c);
     EXPECT_EQ(GridChip(1, 1), -1);
     EXPECT_EQ(GridChip(1, 0), 4);
     EXPECT_EQ(S(1, 1)->GetChip(), nullptr);
     EXPECT_EQ(c->parentSlot->slot.Get(), S(1, 0));
     // The chip keeps its place in the world and travels there by itself.
-    EXPECT_EQ(c->gameObject()->position(), S(1, 1)->gameObject()->position());
+    EXPECT_EQ(c->sceneObject()->position(), S(1, 1)->sceneObject()->position());
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(RestsAt(1, 0));
 }
@@ -190,7 +190,7 @@ TEST_F(SlotTest, DestroyedChipLeavesItsGridEntry) {
     Board(1, 1);
     NoChips();
     Build();
-    Chip* c = fa->GetNewSimpleChip(0, 0, S(0, 0)->gameObject()->position(), 1);
+    Chip* c = fa->GetNewSimpleChip(0, 0, S(0, 0)->sceneObject()->position(), 1);
     Settle();
     S(0, 0)->CrushChip();
     EXPECT_EQ(S(0, 0)->GetChip(), nullptr);

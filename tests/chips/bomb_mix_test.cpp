@@ -83,8 +83,8 @@ TEST_F(BombMixTest, AMixPutsTheEffectOfThePairIntoTheCell) {
     MixAt(1, 1, "CrossBomb", "SimpleBomb");
     Chip* c = ChipAt(1, 1);
     ASSERT_NE(c, nullptr);
-    EXPECT_NE(c->GetComponent<SimpleCrossMixEffect>(), nullptr);
-    EXPECT_EQ(c->gameObject()->position(), CellPos(1, 1));
+    EXPECT_NE(c->GetBehaviour<SimpleCrossMixEffect>(), nullptr);
+    EXPECT_EQ(c->sceneObject()->position(), CellPos(1, 1));
     EXPECT_EQ(c->chipType, "None");
 }
 
@@ -106,7 +106,7 @@ TEST_F(BombMixTest, SwappingTwoPowerUpsSetsOffTheirMix) {
     animation->SwapTwoItem(a, b);
     ASSERT_TRUE(driver.StepUntil([this] { return !animation->swaping; }, 2));
     ASSERT_NE(ChipAt(2, 2), nullptr);
-    EXPECT_NE(ChipAt(2, 2)->GetComponent<SimpleCrossMixEffect>(), nullptr);
+    EXPECT_NE(ChipAt(2, 2)->GetBehaviour<SimpleCrossMixEffect>(), nullptr);
     EXPECT_EQ(session->movesCount, moves - 1);
     ASSERT_TRUE(Finish());
     Step(5);
@@ -140,7 +140,7 @@ TEST_P(MixEffectTest, HoldsTheBoardWhileItWorksAndRemovesItself) {
     Filled(5, 5);
     const int events = session->eventCount;
     MixAt(2, 2, GetParam().a, GetParam().b);
-    host::Ref<BombMixEffect> effect = ChipAt(2, 2)->GetComponent<BombMixEffect>();
+    host::Ref<BombMixEffect> effect = ChipAt(2, 2)->GetBehaviour<BombMixEffect>();
     ASSERT_TRUE(effect);
     EXPECT_EQ(session->matching, 0);
 
@@ -161,7 +161,7 @@ TEST_P(MixEffectTest, HoldsTheBoardWhileItWorksAndRemovesItself) {
 TEST_P(MixEffectTest, ABlastOnItsCellDoesNotRemoveIt) {
     Filled(5, 5);
     MixAt(2, 2, GetParam().a, GetParam().b);
-    host::Ref<BombMixEffect> effect = ChipAt(2, 2)->GetComponent<BombMixEffect>();
+    host::Ref<BombMixEffect> effect = ChipAt(2, 2)->GetBehaviour<BombMixEffect>();
     Step(3);
     const auto counts = session->countOfEachTargetCount;
     ChipAt(2, 2)->DestroyChip();
@@ -181,7 +181,7 @@ TEST_P(MixEffectTest, GoingWithTheBoardGivesTheHoldBack) {
     MixAt(2, 2, GetParam().a, GetParam().b);
     Step(3);
     ASSERT_GE(session->matching, 1);
-    host::GameObject::Destroy(ChipAt(2, 2)->gameObject());
+    host::SceneObject::Destroy(ChipAt(2, 2)->sceneObject());
     // What the effect set going finishes by itself; nothing is left holding the board.
     ASSERT_TRUE(Finish());
     EXPECT_EQ(session->matching, 0);
@@ -301,13 +301,13 @@ TEST_F(ColorMixTest, MakesOnePowerUpPerColourPresent) {
     ASSERT_TRUE(driver.StepUntil([this] { return Count<Lightning>() == 4; }, 3));
     Step();
     std::multiset<int> colours;
-    for (SimpleBomb* b : host::Scene::FindObjectsOfType<SimpleBomb>()) {
+    for (SimpleBomb* b : host::Scene::FindAll<SimpleBomb>()) {
         ASSERT_NE(b->chip->parentSlot.Get(), nullptr);
         colours.insert(b->chip->id);
     }
     EXPECT_EQ(colours, (std::multiset<int>{1, 2, 4, 5}));
     std::vector<host::Color> lit;
-    for (Lightning* l : host::Scene::FindObjectsOfType<Lightning>()) lit.push_back(l->color);
+    for (Lightning* l : host::Scene::FindAll<Lightning>()) lit.push_back(l->color);
     ASSERT_EQ(lit.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(lit[i], Chip::colors[i]) << "lightning " << i;
 
@@ -352,7 +352,7 @@ TEST_F(ColorMixTest, ChoosesOnlyPlainChipsStillInPlay) {
     Step(10);
     EXPECT_EQ(Count<CrossBomb>(), 1);
     ASSERT_NE(ChipAt(2, 2), nullptr);
-    EXPECT_NE(ChipAt(2, 2)->GetComponent<CrossBomb>(), nullptr);
+    EXPECT_NE(ChipAt(2, 2)->GetBehaviour<CrossBomb>(), nullptr);
 }
 
 }  // namespace

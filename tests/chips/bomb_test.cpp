@@ -160,8 +160,8 @@ struct JellyCase {
 class BombJellyTest : public BombsFixture, public ::testing::WithParamInterface<JellyCase> {};
 
 int JellyLevel(int x, int y) {
-    Jelly* j = host::FindComponent<Jelly>("Jelly_" + std::to_string(x) + "x" + std::to_string(y));
-    return j && !j->gameObject()->IsDestroyPending() ? j->level : 0;
+    Jelly* j = host::FindBehaviour<Jelly>("Jelly_" + std::to_string(x) + "x" + std::to_string(y));
+    return j && !j->sceneObject()->IsDestroyPending() ? j->level : 0;
 }
 
 TEST_P(BombJellyTest, HitsTheJellyOfItsCellAndItsArea) {
@@ -193,13 +193,13 @@ TEST_F(ColourBombTest, AimsALightningAtEachChipOfItsColour) {
     Step();
     SetOff(2, 2);
     Step();
-    const auto lightnings = host::Scene::FindObjectsOfType<Lightning>();
+    const auto lightnings = host::Scene::FindAll<Lightning>();
     ASSERT_EQ(lightnings.size(), 4u);
     Cells aimedAt;
     for (Lightning* l : lightnings) {
         EXPECT_EQ(l->bend, 3);
         EXPECT_EQ(l->color, Chip::colors[2]);
-        Chip* c = l->end ? l->end->GetComponent<Chip>() : nullptr;
+        Chip* c = l->end ? l->end->GetBehaviour<Chip>() : nullptr;
         ASSERT_NE(c, nullptr);
         Slot* cell = c->parentSlot->slot.Get();
         aimedAt.insert({cell->x, cell->y});
@@ -219,7 +219,7 @@ TEST_F(ColourBombTest, StrikesWhatStandsInTheCellsWhenItStrikes) {
     leaving->ParentRemove();
     Chip* old = ChipAt(3, 0);
     old->ParentRemove();
-    host::GameObject::DestroyImmediate(old->gameObject());
+    host::SceneObject::DestroyNow(old->sceneObject());
     host::Ref<Chip> arriving = fa->GetNewSimpleChip(3, 0, CellPos(3, 0), 2);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(leaving);

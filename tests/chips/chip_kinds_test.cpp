@@ -44,10 +44,10 @@ TEST_F(ChipKindsTest, APlainChipPopsAfterAShortPause) {
     EXPECT_EQ(session->matching, 0);
     EXPECT_EQ(ChipAt(0, 0), nullptr);
     EXPECT_EQ(chip->parentSlot.Get(), nullptr);
-    const float y = chip->gameObject()->position().y;
+    const float y = chip->sceneObject()->position().y;
     Step(5);
     ASSERT_NE(chip.Get(), nullptr);
-    EXPECT_LT(chip->gameObject()->position().y, y + 2);
+    EXPECT_LT(chip->sceneObject()->position().y, y + 2);
     for (int i = 0; i < 600 && chip; ++i) Step();
     EXPECT_EQ(chip.Get(), nullptr);
     EXPECT_EQ(session->gravity, 0);
@@ -56,7 +56,7 @@ TEST_F(ChipKindsTest, APlainChipPopsAfterAShortPause) {
 TEST_F(ChipKindsTest, APoppedChipKeepsItsKnockBack) {
     Draw({"0"}, true);
     Chip* chip = ChipAt(0, 0);
-    SimpleChip* kind = chip->GetComponent<SimpleChip>();
+    SimpleChip* kind = chip->GetBehaviour<SimpleChip>();
     chip->DestroyChip();
     chip->impulse = {10, 0, 0};
     Step(6);
@@ -69,7 +69,7 @@ TEST_F(ChipKindsTest, APoppedChipKeepsItsKnockBack) {
 TEST_F(ChipKindsTest, APlainChipBelowTheScreenGoesRightAfterThePause) {
     Draw({"0"}, true);
     host::Ref<Chip> chip = ChipAt(0, 0);
-    chip->gameObject()->SetPosition({0, -12, 0});
+    chip->sceneObject()->SetPosition({0, -12, 0});
     chip->DestroyChip();
     Step(6);
     EXPECT_EQ(chip.Get(), nullptr);
@@ -81,7 +81,7 @@ TEST_F(ChipKindsTest, AnInterruptedPopGivesMatchingBack) {
     Chip* chip = ChipAt(0, 0);
     chip->DestroyChip();
     ASSERT_EQ(session->matching, 1);
-    host::GameObject::Destroy(chip->gameObject());
+    host::SceneObject::Destroy(chip->sceneObject());
     Step();
     EXPECT_EQ(session->matching, 0);
 }
@@ -94,7 +94,7 @@ TEST_F(ChipKindsTest, SharesFromBeforeAResetAreNotGivenBackAfterIt) {
     ASSERT_EQ(session->matching, 1);
     SessionAssistant::Reset();
     EXPECT_EQ(session->matching, 0);
-    host::GameObject::Destroy(chip->gameObject());
+    host::SceneObject::Destroy(chip->sceneObject());
     Step();
     EXPECT_EQ(session->matching, 0);
 }
@@ -103,13 +103,13 @@ TEST_F(ChipKindsTest, SharesFromBeforeAResetAreNotGivenBackAfterIt) {
 TEST_F(ChipKindsTest, AStoneLeavesACrumble) {
     Draw({"S"}, true);
     host::Ref<Chip> stone = ChipAt(0, 0);
-    const Vector3 at = stone->gameObject()->position();
+    const Vector3 at = stone->sceneObject()->position();
     stone->DestroyChip();
     EXPECT_EQ(session->matching, 1);
-    EXPECT_EQ(host::GameObject::Find("StoneCrush"), nullptr);
+    EXPECT_EQ(host::SceneObject::Find("StoneCrush"), nullptr);
     Step(6);
     EXPECT_EQ(session->matching, 0);
-    host::GameObject* crumble = host::GameObject::Find("StoneCrush");
+    host::SceneObject* crumble = host::SceneObject::Find("StoneCrush");
     ASSERT_NE(crumble, nullptr);
     EXPECT_EQ(crumble->position(), at);
     Step();
@@ -144,7 +144,7 @@ TEST_F(SugarDropTest, ADropOnAnExitIsCollectedOnce) {
     Step(200);
     EXPECT_EQ(session->targetSugarDropsCount, 2);
     ASSERT_NE(drop.Get(), nullptr);  // its object stays below the board
-    EXPECT_LE(drop->gameObject()->position().y, -10);
+    EXPECT_LE(drop->sceneObject()->position().y, -10);
 }
 
 TEST_F(SugarDropTest, ADropWaitsForTheSwapToEnd) {

@@ -18,7 +18,7 @@ class ChipMotionTest : public SessionFixture {
 protected:
     // A single column of `cells` empty cells.
     void Column(int cells) { Draw(std::vector<std::string>(static_cast<std::size_t>(cells), "_")); }
-    Vector3 Cell(int x, int y) const { return S(x, y)->gameObject()->position(); }
+    Vector3 Cell(int x, int y) const { return S(x, y)->sceneObject()->position(); }
 };
 
 // A new chip starts at its creation speed, gains 10 units per second each second up to 8, never
@@ -33,21 +33,21 @@ TEST_F(ChipMotionTest, FallAcceleratesToTheLimitAndSnapsOntoTheCell) {
     bool snapped = false;
     for (int frame = 0; frame < 200 && chip->move; ++frame) {
         Step();
-        const float y = chip->gameObject()->position().y;
+        const float y = chip->sceneObject()->position().y;
         ASSERT_GE(y, target.y) << "overshot in frame " << frame;
         if (!chip->move) break;
         if (snapped) FAIL() << "still moving a frame after it reached its cell";
         expected = std::min(expected + 10 * kDt, 8.0f);
         EXPECT_NEAR(chip->velocity, expected, 1e-4f) << "frame " << frame;
         EXPECT_EQ(session->gravity, 1);
-        snapped = chip->gameObject()->position() == target;
+        snapped = chip->sceneObject()->position() == target;
     }
     EXPECT_TRUE(snapped);
     EXPECT_FLOAT_EQ(expected, 8.0f);  // 4.9 units of fall are enough to reach the limit
     EXPECT_FALSE(chip->move);
     EXPECT_EQ(chip->velocity, 0);
-    EXPECT_FLOAT_EQ(chip->gameObject()->position().x, target.x);
-    EXPECT_FLOAT_EQ(chip->gameObject()->position().y, target.y);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->position().x, target.x);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->position().y, target.y);
     EXPECT_EQ(session->gravity, 0);
     EXPECT_EQ(chip->movementID, session->lastMovementId);
     EXPECT_GT(chip->movementID, 0);
@@ -83,9 +83,9 @@ TEST_F(ChipMotionTest, AFallFromRestStartsAtTwo) {
 TEST_F(ChipMotionTest, ADiagonalStepHasTheFullSpeed) {
     Draw({"__", "__"}, true);
     Chip* chip = fa->GetNewSimpleChip(0, 0, Cell(1, 1), 0);
-    const Vector3 before = chip->gameObject()->position();
+    const Vector3 before = chip->sceneObject()->position();
     Step();
-    const Vector3 step = chip->gameObject()->position() - before;
+    const Vector3 step = chip->sceneObject()->position() - before;
     EXPECT_NEAR(step.Magnitude(), chip->velocity * kDt, 1e-5f);
     EXPECT_NEAR(step.x, step.y, 1e-6f);
     EXPECT_LT(step.x, 0);
@@ -97,7 +97,7 @@ TEST_F(ChipMotionTest, AChipDestroyedInFlightGivesItsGravityBack) {
     Chip* hidden = fa->GetNewSimpleChip(0, 1, Cell(0, 3), 1);
     Step();
     ASSERT_EQ(session->gravity, 2);
-    host::GameObject::Destroy(falling->gameObject());
+    host::SceneObject::Destroy(falling->sceneObject());
     Step();
     EXPECT_EQ(session->gravity, 1);
     hidden->HideChip();
@@ -115,18 +115,18 @@ TEST_F(ChipMotionTest, AKnockSpringsBackOntoTheCell) {
     Step();
     EXPECT_TRUE(chip->move);
     EXPECT_EQ(session->gravity, 1);
-    EXPECT_NE(chip->gameObject()->position(), Cell(0, 0));
+    EXPECT_NE(chip->sceneObject()->position(), Cell(0, 0));
     float farthest = 0;
     for (int i = 0; i < 600 && chip->move; ++i) {
         Step();
-        farthest = std::max(farthest, Vector3::Distance(chip->gameObject()->position(), Cell(0, 0)));
+        farthest = std::max(farthest, Vector3::Distance(chip->sceneObject()->position(), Cell(0, 0)));
     }
     EXPECT_FALSE(chip->move);
     EXPECT_GT(farthest, 0.05f);
     EXPECT_EQ(chip->impulse, Vector3::Zero());
     EXPECT_EQ(chip->impulsParent.z, -1);
-    EXPECT_FLOAT_EQ(chip->gameObject()->position().x, Cell(0, 0).x);
-    EXPECT_FLOAT_EQ(chip->gameObject()->position().y, Cell(0, 0).y);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->position().x, Cell(0, 0).x);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->position().y, Cell(0, 0).y);
     EXPECT_EQ(session->gravity, 0);
     EXPECT_EQ(chip->movementID, stamp);
 }
@@ -137,10 +137,10 @@ TEST_F(ChipMotionTest, AKnockWithoutAHolderWaitsForOne) {
     Step();
     chip->ParentRemove();
     chip->impulse = {4, 0, 0};
-    const Vector3 at = chip->gameObject()->position();
+    const Vector3 at = chip->sceneObject()->position();
     Step(5);
     EXPECT_EQ(chip->impulse, (Vector3{4, 0, 0}));
-    EXPECT_EQ(chip->gameObject()->position(), at);
+    EXPECT_EQ(chip->sceneObject()->position(), at);
 }
 
 TEST_F(ChipMotionTest, NothingMovesWhileTheBoardIsNotLive) {
@@ -148,11 +148,11 @@ TEST_F(ChipMotionTest, NothingMovesWhileTheBoardIsNotLive) {
     Chip* chip = fa->GetNewSimpleChip(0, 0, Cell(0, 2), 0);
     session->isPlaying = false;
     Step(10);
-    EXPECT_EQ(chip->gameObject()->position(), Cell(0, 2));
+    EXPECT_EQ(chip->sceneObject()->position(), Cell(0, 2));
     EXPECT_EQ(session->gravity, 1);
     session->isPlaying = true;
     Step();
-    EXPECT_NE(chip->gameObject()->position(), Cell(0, 2));
+    EXPECT_NE(chip->sceneObject()->position(), Cell(0, 2));
 }
 
 // A destruction in progress keeps resting chips from starting to fall; chips in flight go on.
@@ -164,14 +164,14 @@ TEST_F(ChipMotionTest, MatchingHoldsRestingChipsButNotFallingOnes) {
     session->matching = 1;
     S(0, 1)->SetChip(resting);
     Step(5);
-    EXPECT_EQ(resting->gameObject()->position(), Cell(0, 3));
+    EXPECT_EQ(resting->sceneObject()->position(), Cell(0, 3));
 
     // A chip in flight keeps falling, and the gate is open while it does; the resting chip still
     // waits for the destruction to end.
     Chip* falling = fa->GetNewSimpleChip(0, 0, Cell(0, 2), 1);
     Step(3);
-    EXPECT_NE(falling->gameObject()->position(), Cell(0, 2));
-    EXPECT_EQ(resting->gameObject()->position(), Cell(0, 3));
+    EXPECT_NE(falling->sceneObject()->position(), Cell(0, 2));
+    EXPECT_EQ(resting->sceneObject()->position(), Cell(0, 3));
     session->matching = 0;
     Step();
     EXPECT_TRUE(resting->move);
@@ -204,17 +204,17 @@ TEST_F(ChipRulesTest, SetScoreRoundsTenTimesTheValueForColouredChipsOnly) {
     for (const auto& c : cases) {
         chip->id = c.id;
         const int before = session->score;
-        const std::size_t bubbles = host::Scene::FindObjectsOfType<ScoreBubble>().size();
+        const std::size_t bubbles = host::Scene::FindAll<ScoreBubble>().size();
         chip->SetScore(c.s);
         EXPECT_EQ(session->score - before, c.points) << "id " << c.id << " s " << c.s;
-        const std::vector<ScoreBubble*> now = host::Scene::FindObjectsOfType<ScoreBubble>();
+        const std::vector<ScoreBubble*> now = host::Scene::FindAll<ScoreBubble>();
         if (c.points == 0) {
             EXPECT_EQ(now.size(), bubbles) << "id " << c.id;
         } else {
             ASSERT_EQ(now.size(), bubbles + 1) << "id " << c.id;
             EXPECT_EQ(now.back()->score, c.points);
             EXPECT_EQ(now.back()->colorID, c.id);
-            EXPECT_EQ(now.back()->gameObject()->position(), chip->gameObject()->position());
+            EXPECT_EQ(now.back()->sceneObject()->position(), chip->sceneObject()->position());
         }
     }
 }

@@ -34,8 +34,8 @@ class LightningTest : public BombsFixture {
 protected:
     void SetUp() override {
         BombsFixture::SetUp();
-        from = host::GameObject::Create("From");
-        to = host::GameObject::Create("To");
+        from = host::SceneObject::Create("From");
+        to = host::SceneObject::Create("To");
         to->SetPosition({4, 0, 0});
     }
 
@@ -46,8 +46,8 @@ protected:
     }
     std::vector<Vector3> Points(const Lightning* l) const { return l->line->positions; }
 
-    host::GameObject* from = nullptr;
-    host::GameObject* to = nullptr;
+    host::SceneObject* from = nullptr;
+    host::SceneObject* to = nullptr;
 };
 
 TEST_F(LightningTest, RunsFromEndToEndThroughItsBends) {
@@ -97,7 +97,7 @@ TEST_F(LightningTest, RerollsItsBendsThreeTimesASecond) {
 
 TEST_F(LightningTest, FadesWhereItWasOnceAnEndIsCleared) {
     EnsureClip("LightningFadeOut", 0.25f);
-    content->content.at("Lightning")->AddComponent<host::Animation>();
+    content->content.at("Lightning")->AddBehaviour<host::Animation>();
     host::Ref<Lightning> l = Make(2);
     const std::vector<Vector3> drawn = Points(l.Get());
     l->end = nullptr;
@@ -113,10 +113,10 @@ TEST_F(LightningTest, FadesWhereItWasOnceAnEndIsCleared) {
 
 TEST_F(LightningTest, FadesWhenAnEndIsDestroyedOrHidden) {
     host::Ref<Lightning> gone = Make(2);
-    host::GameObject* other = host::GameObject::Create("Other");
+    host::SceneObject* other = host::SceneObject::Create("Other");
     host::Ref<Lightning> hidden = Lightning::CreateLightning(2, from, other, host::Color::White());
     Step();
-    host::GameObject::Destroy(to);
+    host::SceneObject::Destroy(to);
     other->SetActive(false);
     Step(2);
     EXPECT_FALSE(gone);
@@ -126,8 +126,8 @@ TEST_F(LightningTest, FadesWhenAnEndIsDestroyedOrHidden) {
 TEST_F(LightningTest, HangsUnderTheBoard) {
     Filled(2, 2);
     Lightning* l = Make(2);
-    ASSERT_NE(l->gameObject()->parent(), nullptr);
-    EXPECT_EQ(l->gameObject()->parent()->name(), "Slots");
+    ASSERT_NE(l->sceneObject()->parent(), nullptr);
+    EXPECT_EQ(l->sceneObject()->parent()->name(), "Slots");
 }
 
 // --- Score bubble ----------------------------------------------------------------------------
@@ -137,19 +137,19 @@ protected:
     void SetUp() override {
         BombsFixture::SetUp();
         EnsureClip("ScoreBubbleRise", 0.9f);
-        auto* a = content->content.at("ScoreBubble")->AddComponent<host::Animation>();
+        auto* a = content->content.at("ScoreBubble")->AddBehaviour<host::Animation>();
         a->clip = "ScoreBubbleRise";
         a->playAutomatically = true;
     }
     static ScoreBubble* Only() {
-        const auto all = host::Scene::FindObjectsOfType<ScoreBubble>();
+        const auto all = host::Scene::FindAll<ScoreBubble>();
         return all.size() == 1 ? all.front() : nullptr;
     }
 };
 
 TEST_F(ScoreBubbleTest, ShowsThePointsInTheColourOfTheChip) {
     Filled(3, 3);
-    host::GameObject* at = host::GameObject::Create("At");
+    host::SceneObject* at = host::SceneObject::Create("At");
     at->SetPosition({0.7f, -0.7f, 0});
     ScoreBubble::Bubbling(5, at, 2);
     Step();
@@ -157,8 +157,8 @@ TEST_F(ScoreBubbleTest, ShowsThePointsInTheColourOfTheChip) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text->text, "5");
     EXPECT_EQ(b->text->color, (host::Color{0.3f, 0.8f, 1.0f, 1}));
-    EXPECT_EQ(b->gameObject()->parent()->name(), "Slots");
-    EXPECT_EQ(b->gameObject()->position(), at->position());
+    EXPECT_EQ(b->sceneObject()->parent()->name(), "Slots");
+    EXPECT_EQ(b->sceneObject()->position(), at->position());
 }
 
 TEST_F(ScoreBubbleTest, ScoringAChipShowsABubbleOnIt) {
@@ -170,12 +170,12 @@ TEST_F(ScoreBubbleTest, ScoringAChipShowsABubbleOnIt) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->score, 5);
     EXPECT_EQ(b->colorID, c->id);
-    EXPECT_EQ(b->gameObject()->position(), c->gameObject()->position());
+    EXPECT_EQ(b->sceneObject()->position(), c->sceneObject()->position());
 }
 
 TEST_F(ScoreBubbleTest, GoesWhenItsClipEnds) {
     Filled(1, 1);
-    ScoreBubble::Bubbling(10, ChipAt(0, 0)->gameObject(), 0);
+    ScoreBubble::Bubbling(10, ChipAt(0, 0)->sceneObject(), 0);
     Step();
     host::Ref<ScoreBubble> b = Only();
     ASSERT_TRUE(b);
@@ -198,12 +198,12 @@ TEST_F(ScoreBubbleTest, AColourlessChipShowsNoBubble) {
 
 class ParticleEffectTest : public BombsFixture {
 protected:
-    host::GameObject* Burst(bool kill) {
-        host::GameObject* t = Template(kill ? "TestBurst" : "TestSpark");
-        auto* ps = t->AddComponent<host::ParticleSystem>();
+    host::SceneObject* Burst(bool kill) {
+        host::SceneObject* t = Template(kill ? "TestBurst" : "TestSpark");
+        auto* ps = t->AddBehaviour<host::ParticleSystem>();
         ps->duration = 0.5f;
         ps->startLifetime = 0.5f;
-        auto* effect = t->AddComponent<ParticleEffect>();
+        auto* effect = t->AddBehaviour<ParticleEffect>();
         effect->killAfterLifetime = kill;
         effect->sortingLayer = "Effects";
         effect->sortingOrder = 3;
@@ -214,11 +214,11 @@ protected:
 // It stays for one cycle and its particles' lifetime: 0.5 s + 0.5 s here.
 TEST_F(ParticleEffectTest, RemovesItselfOnceItsParticlesHaveDied) {
     Filled(2, 2);
-    host::Ref<host::GameObject> burst = Burst(true);
+    host::Ref<host::SceneObject> burst = Burst(true);
     Step();
     ASSERT_TRUE(burst);
     EXPECT_EQ(burst->parent()->name(), "Slots");
-    const auto* ps = burst->GetComponent<host::ParticleSystem>();
+    const auto* ps = burst->GetBehaviour<host::ParticleSystem>();
     EXPECT_EQ(ps->sortingLayerName, "Effects");
     EXPECT_EQ(ps->sortingOrder, 3);
     StepSeconds(0.85);
@@ -228,7 +228,7 @@ TEST_F(ParticleEffectTest, RemovesItselfOnceItsParticlesHaveDied) {
 }
 
 TEST_F(ParticleEffectTest, StaysWhenToldNotToKillItself) {
-    host::Ref<host::GameObject> spark = Burst(false);
+    host::Ref<host::SceneObject> spark = Burst(false);
     StepSeconds(3);
     EXPECT_TRUE(spark);
 }
@@ -243,9 +243,9 @@ TEST_F(BombsFixture, AClipEventHandsOverToTheNamedClip) {
     host::AnimationClips::Add(first);
     EnsureClip("BombsTestSecond", 1.0f, host::WrapMode::Loop);
 
-    host::GameObject* go = host::GameObject::Create("Chip");
-    auto* anim = go->AddComponent<host::Animation>();
-    go->AddComponent<ChipAnimationEvent>();
+    host::SceneObject* go = host::SceneObject::Create("Chip");
+    auto* anim = go->AddBehaviour<host::Animation>();
+    go->AddBehaviour<ChipAnimationEvent>();
     anim->Play("BombsTestFirst");
     StepSeconds(0.1);
     EXPECT_FALSE(anim->IsPlaying("BombsTestSecond"));

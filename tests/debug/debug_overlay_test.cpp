@@ -17,7 +17,7 @@
 #include "host/renderer.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
         host::Screen::SetSize(1080, 1920);
         DebugPanel::Reset();
         host::Log::SetSink([](host::LogLevel, std::string_view) {});
-        overlay = host::GameObject::Create("DebugOverlay")->AddComponent<DebugOverlay>();
+        overlay = host::SceneObject::Create("DebugOverlay")->AddBehaviour<DebugOverlay>();
         DebugPanel::Log("Session", "Animate", 2);
         DebugPanel::Log("Session", "Gravity", 1);
         DebugPanel::Log("Board", "Chips", 81);
@@ -113,7 +113,7 @@ TEST_F(DebugOverlayTest, StartsHiddenAndF1ShowsAndHidesIt) {
 TEST_F(DebugOverlayTest, KeepsTheLogsWarningsAndErrorsWhileItLives) {
     ASSERT_EQ(DebugPanel::Messages().size(), 2u);
     EXPECT_EQ(DebugPanel::Messages()[0].count, 2);
-    host::GameObject::DestroyImmediate(overlay->gameObject());
+    host::SceneObject::DestroyNow(overlay->sceneObject());
     host::Log::Warning("after the overlay");
     EXPECT_FALSE(HasMessage("after the overlay"));
 }

@@ -28,7 +28,7 @@
 #include "host/settings_store.h"
 #include "host/sprite.h"
 #include "host/sprite_renderer.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "input/animation_assistant.h"
 #include "input/control_assistant.h"
 #include "session/session_assistant.h"
@@ -46,7 +46,7 @@ class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::Scene::Clear();
-        host::Time::Reset();
+        host::Clock::Reset();
         host::SettingsStore::UseMemory();
         host::Random::InitState(7);
         host::Input::Reset();
@@ -73,7 +73,7 @@ protected:
         double quiet = 0;
         return driver.StepUntil(
             [&] {
-                quiet = SessionAssistant::main->CanIWait() ? quiet + host::Time::unscaledDeltaTime() : 0;
+                quiet = SessionAssistant::main->CanIWait() ? quiet + host::Clock::realFrameTime() : 0;
                 return quiet > seconds;
             },
             60);
@@ -96,16 +96,16 @@ TEST_F(GameSceneTest, EveryControllerIsInPlaceAfterTheFirstFrame) {
     ASSERT_NE(AudioAssistant::main, nullptr);
     ASSERT_NE(UIServer::main, nullptr);
     ASSERT_NE(FieldCamera::main, nullptr);
-    EXPECT_EQ(ControlAssistant::main->controlCamera.Get(), host::Camera::main);
-    EXPECT_EQ(host::Camera::main->gameObject(), FieldCamera::main->gameObject());
+    EXPECT_EQ(ControlAssistant::main->controlCamera.Get(), host::Camera::current);
+    EXPECT_EQ(host::Camera::current->sceneObject(), FieldCamera::main->sceneObject());
     EXPECT_EQ(UIServer::main->currentPage, "LevelList");
     EXPECT_NE(ContentAssistant::main->content.count("SlotEmpty"), 0u);
     ASSERT_TRUE(AudioAssistant::main->music);
     EXPECT_NE(AudioAssistant::main->sfx.Get(), AudioAssistant::main->music.Get());
     for (const auto& [name, variants] : AudioAssistant::data) EXPECT_FALSE(variants.empty()) << name;
     // The interface is the game's too: the board page's display, the result pages, their texts.
-    EXPECT_NE(host::GameObject::Find("LevelHud"), nullptr);
-    EXPECT_NE(host::Scene::FindObjectOfType<ResultScreen>(), nullptr);
+    EXPECT_NE(host::SceneObject::Find("LevelHud"), nullptr);
+    EXPECT_NE(host::Scene::FindFirst<ResultScreen>(), nullptr);
     EXPECT_TRUE(UiStrings::Has("result.win"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(GameSceneTest, StartingALevelBuildsTheBoardShowsTheFieldAndZoomsIn) {
     EXPECT_TRUE(SessionAssistant::main->isPlaying);
     EXPECT_EQ(FieldAssistant::width(), 9);
     driver.StepFrames(60);
-    EXPECT_EQ(FieldCamera::main->gameObject()->position(), FieldCamera::boardView);
+    EXPECT_EQ(FieldCamera::main->sceneObject()->position(), FieldCamera::boardView);
     driver.StepFrames(70);  // the menu track has faded out and the board's is coming in
     EXPECT_EQ(AudioAssistant::main->music->clip, AudioAssistant::main->fieldMusic);
 }
@@ -143,7 +143,7 @@ TEST_F(GameSceneTest, AuthoredMatchesResolveByTheScoringTableAndPlaceTheirPoweru
             for (Cell c : m.cells)
                 if (Chip* chip = ChipAt(c)) stamps[c] = chip->movementID;
         driver.Step();
-        ASSERT_LT(host::Time::unscaledTime(), 10.0) << "the matches were never resolved";
+        ASSERT_LT(host::Clock::realTime(), 10.0) << "the matches were never resolved";
     }
     // Every match was resolved within that one frame.
     EXPECT_EQ(session.score, 9 + 20 + 40 + 40);
@@ -200,24 +200,24 @@ TEST_F(GameSceneTest, TheDumpListsEveryCellOnceInBoardOrder) {
 // its clips and (for the crush effects) one particle system that both draws and times it.
 TEST_F(GameSceneTest, TemplatesCarryTheLooksOfTheWindow) {
     const auto& content = ContentAssistant::main->content;
-    auto templateOf = [&](const std::string& key) -> host::GameObject* {
+    auto templateOf = [&](const std::string& key) -> host::SceneObject* {
         auto it = content.find(key);
         return it == content.end() ? nullptr : it->second.Get();
     };
     for (const char* key : {"SimpleChipRed", "SimpleBombBlue", "CrossBombGreen", "ColorBombYellow", "Stone",
                             "SimpleSimpleMixEffect", "CrossColorMixEffect"}) {
-        host::GameObject* t = templateOf(key);
+        host::SceneObject* t = templateOf(key);
         ASSERT_NE(t, nullptr) << key;
-        EXPECT_NE(t->GetComponent<host::SpriteRenderer>(), nullptr) << key;
-        EXPECT_NE(t->GetComponent<host::Animation>(), nullptr) << key;
+        EXPECT_NE(t->GetBehaviour<host::SpriteRenderer>(), nullptr) << key;
+        EXPECT_NE(t->GetBehaviour<host::Animation>(), nullptr) << key;
     }
     for (const char* clip : {"SimpleBump", "CrossBump", "ColorBump", "Minimizing", "Flashing", "ColorMix"})
         EXPECT_NE(host::AnimationClips::Find(clip), nullptr) << clip;
     EXPECT_NE(host::Sprite::Find("chip_red"), nullptr);
     for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"}) {
-        host::GameObject* t = templateOf(key);
+        host::SceneObject* t = templateOf(key);
         ASSERT_NE(t, nullptr) << key;
-        const auto systems = t->GetComponents<host::ParticleSystem>();
+        const auto systems = t->GetBehaviours<host::ParticleSystem>();
         ASSERT_EQ(systems.size(), 1u) << key;
         EXPECT_FALSE(systems[0]->texture.empty()) << key << " would burst without art";
     }
@@ -232,12 +232,12 @@ TEST_F(GameSceneTest, ABombThatGoesOffLingersForItsClip) {
         for (int y = 0; y < 9 && !bomb; ++y)
             if (Chip* chip = ChipAt({x, y}); chip && ChipKindName(*chip) == "SimpleBomb") bomb = chip;
     ASSERT_NE(bomb, nullptr);
-    host::Ref<host::GameObject> go = bomb->gameObject();
-    const double start = host::Time::time();
+    host::Ref<host::SceneObject> go = bomb->sceneObject();
+    const double start = host::Clock::time();
     bomb->DestroyChip();
-    while (go && host::Time::time() - start < 5) driver.Step();
+    while (go && host::Clock::time() - start < 5) driver.Step();
     ASSERT_FALSE(go) << "the bomb never went";
-    EXPECT_GE(host::Time::time() - start, host::AnimationClips::Find("SimpleBump")->length);
+    EXPECT_GE(host::Clock::time() - start, host::AnimationClips::Find("SimpleBump")->length);
 }
 
 // Events placed in a chip's clips hand over to another clip by name, on the board's copies.
@@ -255,7 +255,7 @@ TEST_F(GameSceneTest, AnEventInAChipClipHandsOverToTheClipItNames) {
             for (int y = 0; y < 9 && !chip; ++y)
                 if (Chip* c = ChipAt({x, y}); c && ChipKindName(*c) == kind) chip = c;
         ASSERT_NE(chip, nullptr) << kind;
-        auto* clips = chip->GetComponent<host::Animation>();
+        auto* clips = chip->GetBehaviour<host::Animation>();
         ASSERT_NE(clips, nullptr) << kind;
         ASSERT_TRUE(clips->Play("HandOverOpening"));
         driver.StepFrames(30);

@@ -19,7 +19,7 @@
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 #include "tools/assets_dir.h"
 #include "ui/ui_server.h"
@@ -34,7 +34,7 @@ class LevelFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::Scene::Clear();
-        host::Time::Reset();
+        host::Clock::Reset();
         host::SettingsStore::UseMemory();
         host::Random::InitState(11);
         host::Input::Reset();

@@ -36,10 +36,10 @@
 #include "host/log.h"
 #include "host/object.h"
 #include "host/particle_system.h"
-#include "host/physics2d.h"
+#include "host/point_query.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class TemplateCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::Scene::Clear();
-        host::Time::Reset();
+        host::Clock::Reset();
         host::SettingsStore::UseMemory();
         host::Random::InitState(3);
         for (const ContentAssistantItem& item : BuildTemplateCatalogue()) {
@@ -60,87 +60,87 @@ protected:
     }
     void TearDown() override { host::Scene::Clear(); }
 
-    host::GameObject* Template(const std::string& key) {
+    host::SceneObject* Template(const std::string& key) {
         auto it = byName.find(key);
         return it == byName.end() ? nullptr : it->second;
     }
 
-    std::map<std::string, host::GameObject*> byName;
+    std::map<std::string, host::SceneObject*> byName;
     host::FrameDriver driver;
 };
 
 // What one template must carry.
 struct Expectation {
     std::string key;
-    std::function<void(const host::GameObject&)> check;
+    std::function<void(const host::SceneObject&)> check;
 };
 
 template <class Kind>
 Expectation ChipOf(std::string key, int id, bool destroyable = true) {
-    return {key, [key, id, destroyable](const host::GameObject& t) {
-                const Chip* chip = t.GetComponent<Chip>();
+    return {key, [key, id, destroyable](const host::SceneObject& t) {
+                const Chip* chip = t.GetBehaviour<Chip>();
                 ASSERT_NE(chip, nullptr) << key;
                 EXPECT_EQ(chip->id, id) << key;
                 EXPECT_EQ(chip->destroyable, destroyable) << key;
-                EXPECT_NE(t.GetComponent<Kind>(), nullptr) << key;
-                EXPECT_EQ(t.GetComponents<ChipKind>().size(), 1u) << key << " carries exactly one kind";
-                EXPECT_NE(t.GetComponent<host::Collider2D>(), nullptr) << key << " can be pressed";
+                EXPECT_NE(t.GetBehaviour<Kind>(), nullptr) << key;
+                EXPECT_EQ(t.GetBehaviours<ChipKind>().size(), 1u) << key << " carries exactly one kind";
+                EXPECT_NE(t.GetBehaviour<host::HitArea>(), nullptr) << key << " can be pressed";
             }};
 }
 
 template <class B>
 Expectation Carries(std::string key) {
-    return {key, [key](const host::GameObject& t) { EXPECT_NE(t.GetComponent<B>(), nullptr) << key; }};
+    return {key, [key](const host::SceneObject& t) { EXPECT_NE(t.GetBehaviour<B>(), nullptr) << key; }};
 }
 
 template <class Effect>
 Expectation MixOf(std::string key) {
-    return {key, [key](const host::GameObject& t) {
-                const Chip* chip = t.GetComponent<Chip>();
+    return {key, [key](const host::SceneObject& t) {
+                const Chip* chip = t.GetBehaviour<Chip>();
                 ASSERT_NE(chip, nullptr) << key;
                 EXPECT_LT(chip->id, 0) << key << " never matches";
-                EXPECT_NE(t.GetComponent<Effect>(), nullptr) << key;
-                EXPECT_EQ(t.GetComponents<BombMixEffect>().size(), 1u) << key;
-                EXPECT_EQ(t.GetComponent<ChipKind>(), nullptr) << key;
+                EXPECT_NE(t.GetBehaviour<Effect>(), nullptr) << key;
+                EXPECT_EQ(t.GetBehaviours<BombMixEffect>().size(), 1u) << key;
+                EXPECT_EQ(t.GetBehaviour<ChipKind>(), nullptr) << key;
             }};
 }
 
 Expectation ColourMix(std::string key, Powerup bomb) {
-    return {key, [key, bomb](const host::GameObject& t) {
+    return {key, [key, bomb](const host::SceneObject& t) {
                 MixOf<ColorMixEffect>(key).check(t);
-                ASSERT_NE(t.GetComponent<ColorMixEffect>(), nullptr);
-                EXPECT_EQ(t.GetComponent<ColorMixEffect>()->targetBomb, bomb) << key;
+                ASSERT_NE(t.GetBehaviour<ColorMixEffect>(), nullptr);
+                EXPECT_EQ(t.GetBehaviour<ColorMixEffect>()->targetBomb, bomb) << key;
             }};
 }
 
 Expectation Burst(std::string key) {
-    return {key, [key](const host::GameObject& t) {
-                EXPECT_NE(t.GetComponent<ParticleEffect>(), nullptr) << key;
-                EXPECT_NE(t.GetComponent<host::ParticleSystem>(), nullptr) << key;
+    return {key, [key](const host::SceneObject& t) {
+                EXPECT_NE(t.GetBehaviour<ParticleEffect>(), nullptr) << key;
+                EXPECT_NE(t.GetBehaviour<host::ParticleSystem>(), nullptr) << key;
             }};
 }
 
 Expectation Mark(std::string key) {
-    return {key, [key](const host::GameObject& t) { EXPECT_TRUE(t.behaviours().empty()) << key; }};
+    return {key, [key](const host::SceneObject& t) { EXPECT_TRUE(t.behaviours().empty()) << key; }};
 }
 
 std::vector<Expectation> Expected() {
     std::vector<Expectation> out;
-    out.push_back({"SlotEmpty", [](const host::GameObject& t) {
-                       const Slot* slot = t.GetComponent<Slot>();
+    out.push_back({"SlotEmpty", [](const host::SceneObject& t) {
+                       const Slot* slot = t.GetBehaviour<Slot>();
                        ASSERT_NE(slot, nullptr);
                        EXPECT_TRUE(slot->gravity);
-                       EXPECT_NE(t.GetComponent<SlotForChip>(), nullptr);
-                       EXPECT_NE(t.GetComponent<SlotGravity>(), nullptr);
-                       EXPECT_EQ(t.GetComponent<host::Collider2D>(), nullptr) << "a press on a cell finds its chip";
+                       EXPECT_NE(t.GetBehaviour<SlotForChip>(), nullptr);
+                       EXPECT_NE(t.GetBehaviour<SlotGravity>(), nullptr);
+                       EXPECT_EQ(t.GetBehaviour<host::HitArea>(), nullptr) << "a press on a cell finds its chip";
                    }});
-    out.push_back({"Jelly", [](const host::GameObject& t) {
-                       const Jelly* jelly = t.GetComponent<Jelly>();
+    out.push_back({"Jelly", [](const host::SceneObject& t) {
+                       const Jelly* jelly = t.GetBehaviour<Jelly>();
                        ASSERT_NE(jelly, nullptr);
                        EXPECT_EQ(static_cast<int>(jelly->sprites.size()), maxJellyLevel);
                    }});
-    out.push_back({"Block", [](const host::GameObject& t) {
-                       const Block* block = t.GetComponent<Block>();
+    out.push_back({"Block", [](const host::SceneObject& t) {
+                       const Block* block = t.GetBehaviour<Block>();
                        ASSERT_NE(block, nullptr);
                        EXPECT_EQ(block->sprites.size(), 3u);
                    }});
@@ -177,7 +177,7 @@ TEST_F(TemplateCatalogueTest, EveryKeyTheGameAsksForIsThereWithItsBehaviours) {
     BombMixEffect::Initialize();
     for (const auto& [pair, key] : BombMixEffect::data) EXPECT_NE(Template(key), nullptr) << key;
     for (const Expectation& e : Expected()) {
-        host::GameObject* t = Template(e.key);
+        host::SceneObject* t = Template(e.key);
         ASSERT_NE(t, nullptr) << "no template " << e.key;
         EXPECT_TRUE(t->IsTemplate());
         e.check(*t);
@@ -186,10 +186,10 @@ TEST_F(TemplateCatalogueTest, EveryKeyTheGameAsksForIsThereWithItsBehaviours) {
 
 TEST_F(TemplateCatalogueTest, BombsWeighMoreTheWiderTheyClear) {
     for (const std::string& c : colours) {
-        const int simple = Template("SimpleBomb" + c)->GetComponent<Chip>()->powerId;
-        const int cross = Template("CrossBomb" + c)->GetComponent<Chip>()->powerId;
-        const int colour = Template("ColorBomb" + c)->GetComponent<Chip>()->powerId;
-        EXPECT_EQ(Template("SimpleChip" + c)->GetComponent<Chip>()->powerId, 0);
+        const int simple = Template("SimpleBomb" + c)->GetBehaviour<Chip>()->powerId;
+        const int cross = Template("CrossBomb" + c)->GetBehaviour<Chip>()->powerId;
+        const int colour = Template("ColorBomb" + c)->GetBehaviour<Chip>()->powerId;
+        EXPECT_EQ(Template("SimpleChip" + c)->GetBehaviour<Chip>()->powerId, 0);
         EXPECT_GE(simple, 1);
         EXPECT_LT(simple, cross);
         EXPECT_LT(cross, colour);
@@ -199,17 +199,17 @@ TEST_F(TemplateCatalogueTest, BombsWeighMoreTheWiderTheyClear) {
 
 TEST_F(TemplateCatalogueTest, ColourBombsDrawTheirLightningsInTheirChipColour) {
     for (int id = 0; id < 6; ++id)
-        EXPECT_EQ(Template("ColorBomb" + colours[id])->GetComponent<ColorBomb>()->color,
+        EXPECT_EQ(Template("ColorBomb" + colours[id])->GetBehaviour<ColorBomb>()->color,
                   Chip::colors[static_cast<std::size_t>(id)]);
 }
 
 TEST_F(TemplateCatalogueTest, CrushEffectsRemoveThemselvesAndMarksStay) {
-    std::vector<host::Ref<host::GameObject>> effects;
+    std::vector<host::Ref<host::SceneObject>> effects;
     for (const char* key : {"JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush", "ScoreBubble",
                             "Lightning"})
-        effects.emplace_back(host::GameObject::Instantiate(Template(key)));
-    host::Ref<host::GameObject> shine = host::GameObject::Instantiate(Template("ShineEffect"));
-    host::Ref<host::GameObject> exit = host::GameObject::Instantiate(Template("SugarDrop"));
+        effects.emplace_back(host::SceneObject::CloneTemplate(Template(key)));
+    host::Ref<host::SceneObject> shine = host::SceneObject::CloneTemplate(Template("ShineEffect"));
+    host::Ref<host::SceneObject> exit = host::SceneObject::CloneTemplate(Template("SugarDrop"));
     driver.StepFrames(120);
     for (const auto& e : effects) EXPECT_FALSE(e) << "an effect outlived two seconds";
     EXPECT_TRUE(shine);
@@ -219,7 +219,7 @@ TEST_F(TemplateCatalogueTest, CrushEffectsRemoveThemselvesAndMarksStay) {
 TEST_F(TemplateCatalogueTest, TheLookIsAskedForOncePerTemplateWithItsKey) {
     host::Scene::Clear();
     std::vector<std::string> asked;
-    const auto items = BuildTemplateCatalogue([&](host::GameObject* t, const std::string& key) {
+    const auto items = BuildTemplateCatalogue([&](host::SceneObject* t, const std::string& key) {
         EXPECT_EQ(t->name(), key);
         EXPECT_TRUE(t->IsTemplate());
         asked.push_back(key);
@@ -231,9 +231,9 @@ TEST_F(TemplateCatalogueTest, TheLookIsAskedForOncePerTemplateWithItsKey) {
 TEST_F(TemplateCatalogueTest, TheCatalogueTakesEveryTemplateWithoutComplaint) {
     std::vector<std::string> errors;
     host::Log::SetSink([&](host::LogLevel, std::string_view text) { errors.emplace_back(text); });
-    host::GameObject* go = host::GameObject::Create("ContentAssistant");
+    host::SceneObject* go = host::SceneObject::Create("ContentAssistant");
     go->SetActive(false);
-    auto* content = go->AddComponent<ContentAssistant>();
+    auto* content = go->AddBehaviour<ContentAssistant>();
     content->cItems = BuildTemplateCatalogue();
     go->SetActive(true);
     host::Log::SetSink(nullptr);

@@ -3,7 +3,7 @@
 #include "host/input.h"
 #include "host/object.h"
 #include "host/screen.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 using namespace host;
 
@@ -13,7 +13,7 @@ class InputStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Scene::Clear();
-        Time::Reset();
+        Clock::Reset();
         Input::Reset();
         Screen::Reset();
     }
@@ -22,7 +22,7 @@ protected:
         Scene::Clear();
     }
     // The clock tick that starts a frame; whatever was fed before it is this frame's input.
-    static void NextFrame() { Time::Advance(1.0 / 60.0); }
+    static void NextFrame() { Clock::Advance(1.0 / 60.0); }
 };
 
 struct PointerFrame {

@@ -5,7 +5,7 @@
 
 #include "host/headless/frame_driver.h"
 #include "host/object.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 using namespace host;
 
@@ -16,13 +16,13 @@ std::vector<std::string> g_calls;
 class Recorder : public Cloneable<Recorder> {
 public:
     std::string tag = "r";
-    void Awake() override { g_calls.push_back(tag + ".Awake"); }
-    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
-    void Start() override { g_calls.push_back(tag + ".Start"); }
-    void Update() override { g_calls.push_back(tag + ".Update"); }
-    void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
-    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
-    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+    void OnCreate() override { g_calls.push_back(tag + ".OnCreate"); }
+    void OnEnabled() override { g_calls.push_back(tag + ".OnEnabled"); }
+    void OnFirstFrame() override { g_calls.push_back(tag + ".OnFirstFrame"); }
+    void OnFrame() override { g_calls.push_back(tag + ".OnFrame"); }
+    void OnAfterFrame() override { g_calls.push_back(tag + ".OnAfterFrame"); }
+    void OnDisabled() override { g_calls.push_back(tag + ".OnDisabled"); }
+    void OnDestroyed() override { g_calls.push_back(tag + ".OnDestroyed"); }
     bool ReceiveMessage(std::string_view m) override {
         if (m != "Ping") return false;
         g_calls.push_back(tag + ".Ping");
@@ -34,7 +34,7 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Scene::Clear();
-        Time::Reset();
+        Clock::Reset();
         g_calls.clear();
     }
     void TearDown() override { Scene::Clear(); }
@@ -42,60 +42,60 @@ protected:
 };
 
 TEST_F(SceneTest, LifecycleRunsInOrderAndUpdatesInCreationOrder) {
-    auto* a = GameObject::Create("a")->AddComponent<Recorder>();
-    a->tag = "a";  // Awake already ran under the default tag
-    auto* b = GameObject::Create("b")->AddComponent<Recorder>();
+    auto* a = SceneObject::Create("a")->AddBehaviour<Recorder>();
+    a->tag = "a";  // OnCreate already ran under the default tag
+    auto* b = SceneObject::Create("b")->AddBehaviour<Recorder>();
     b->tag = "b";
     g_calls.clear();
     driver.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                                 "b.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnFirstFrame", "b.OnFirstFrame", "a.OnFrame", "b.OnFrame", "a.OnAfterFrame",
+                                                 "b.OnAfterFrame"}));
 }
 
 TEST_F(SceneTest, DestroyTakesEffectAtEndOfFrameAndRefsReadAsNone) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child");
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child");
     child->SetParent(parent);
-    Ref<GameObject> parentRef = parent;
-    Ref<Recorder> rec = child->AddComponent<Recorder>();
-    GameObject::Destroy(parent);
+    Ref<SceneObject> parentRef = parent;
+    Ref<Recorder> rec = child->AddBehaviour<Recorder>();
+    SceneObject::Destroy(parent);
     EXPECT_TRUE(parentRef);  // still there until the frame ends
     EXPECT_TRUE(rec);
     driver.Step();
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(rec);
     EXPECT_EQ(rec.Get(), nullptr);
-    EXPECT_EQ(GameObject::Find("child"), nullptr);
-    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.OnDestroy"), g_calls.end());
+    EXPECT_EQ(SceneObject::Find("child"), nullptr);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.OnDestroyed"), g_calls.end());
 }
 
 TEST_F(SceneTest, StaleRefDoesNotResolveToAnObjectReusingItsSlot) {
-    Ref<GameObject> old = GameObject::Create("old");
-    GameObject::DestroyImmediate(old.Get());
-    GameObject* fresh = GameObject::Create("fresh");
+    Ref<SceneObject> old = SceneObject::Create("old");
+    SceneObject::DestroyNow(old.Get());
+    SceneObject* fresh = SceneObject::Create("fresh");
     EXPECT_FALSE(old);
-    EXPECT_TRUE(Ref<GameObject>(fresh));
+    EXPECT_TRUE(Ref<SceneObject>(fresh));
 }
 
 TEST_F(SceneTest, InstantiateCopiesFieldsAndWakesTheCopyOnly) {
-    GameObject* tpl = GameObject::CreateTemplate("Chip_Red");
+    SceneObject* tpl = SceneObject::CreateTemplate("Chip_Red");
     tpl->SetLocalPosition({1, 2, 0});
-    tpl->AddComponent<Recorder>()->tag = "tpl";
+    tpl->AddBehaviour<Recorder>()->tag = "tpl";
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_EQ(GameObject::Find("Chip_Red"), nullptr);  // templates are out of play
-    GameObject* copy = GameObject::Instantiate(tpl);
+    EXPECT_EQ(SceneObject::Find("Chip_Red"), nullptr);  // templates are out of play
+    SceneObject* copy = SceneObject::CloneTemplate(tpl);
     EXPECT_EQ(copy->name(), "Chip_Red");
     EXPECT_EQ(copy->position(), Vector3(1, 2, 0));
-    EXPECT_EQ(copy->GetComponent<Recorder>()->tag, "tpl");
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"tpl.Awake", "tpl.OnEnable"}));
-    EXPECT_EQ(GameObject::Find("Chip_Red"), copy);
+    EXPECT_EQ(copy->GetBehaviour<Recorder>()->tag, "tpl");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"tpl.OnCreate", "tpl.OnEnabled"}));
+    EXPECT_EQ(SceneObject::Find("Chip_Red"), copy);
 }
 
 TEST_F(SceneTest, WorldPositionFollowsParentAndSurvivesReparenting) {
-    GameObject* slot = GameObject::Create("Slot");
+    SceneObject* slot = SceneObject::Create("Slot");
     slot->SetPosition({2, 3, 0});
     slot->SetLocalScale({2, 2, 1});
-    GameObject* chip = GameObject::Create("Chip");
+    SceneObject* chip = SceneObject::Create("Chip");
     chip->SetPosition({0, 2, 0});
     chip->SetParent(slot);
     EXPECT_EQ(chip->position(), Vector3(0, 2, 0));
@@ -105,29 +105,29 @@ TEST_F(SceneTest, WorldPositionFollowsParentAndSurvivesReparenting) {
 }
 
 TEST_F(SceneTest, DeactivatingCallsOnDisableAndReactivatingOnEnable) {
-    GameObject* go = GameObject::Create("go");
-    go->AddComponent<Recorder>();
+    SceneObject* go = SceneObject::Create("go");
+    go->AddBehaviour<Recorder>();
     g_calls.clear();
     go->SetActive(false);
-    EXPECT_EQ(GameObject::Find("go"), nullptr);
+    EXPECT_EQ(SceneObject::Find("go"), nullptr);
     go->SetActive(true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisabled", "r.OnEnabled"}));
 }
 
 TEST_F(SceneTest, SendMessageReachesHandlersAndReportsMissingReceiver) {
-    GameObject* go = GameObject::Create("go");
-    go->AddComponent<Recorder>();
-    EXPECT_TRUE(go->SendMessage("Ping"));
-    EXPECT_FALSE(go->SendMessage("Unknown", false));
+    SceneObject* go = SceneObject::Create("go");
+    go->AddBehaviour<Recorder>();
+    EXPECT_TRUE(go->Send("Ping"));
+    EXPECT_FALSE(go->Send("Unknown", false));
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.Ping"), g_calls.end());
 }
 
 TEST_F(SceneTest, FindObjectsOfTypeSkipsInactive) {
-    GameObject::Create("a")->AddComponent<Recorder>();
-    GameObject* b = GameObject::Create("b");
-    b->AddComponent<Recorder>();
+    SceneObject::Create("a")->AddBehaviour<Recorder>();
+    SceneObject* b = SceneObject::Create("b");
+    b->AddBehaviour<Recorder>();
     b->SetActive(false);
-    EXPECT_EQ(Scene::FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(Scene::FindAll<Recorder>().size(), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/utils.h"
 #include "host/headless/frame_driver.h"
 #include "host/object.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 using namespace host;
 
@@ -32,8 +32,8 @@ public:
         g_log.push_back(name + " done");
     }
     Task Sleeper(float seconds) {
-        co_await WaitForSeconds{seconds};
-        g_log.push_back("woke at frame " + std::to_string(Time::frameCount()));
+        co_await WaitSeconds{seconds};
+        g_log.push_back("woke at frame " + std::to_string(Clock::frameCount()));
     }
     Task Parent() {
         g_log.push_back("parent begins");
@@ -50,9 +50,9 @@ class TaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Scene::Clear();
-        Time::Reset();
+        Clock::Reset();
         g_log.clear();
-        runner = GameObject::Create("runner")->AddComponent<Runner>();
+        runner = SceneObject::Create("runner")->AddBehaviour<Runner>();
     }
     void TearDown() override { Scene::Clear(); }
     FrameDriver driver;
@@ -87,20 +87,20 @@ TEST_F(TaskTest, StoppingDestroysLocals) {
 
 TEST_F(TaskTest, DeactivatingOrDestroyingTheOwnerEndsItsTasks) {
     TaskRef a = runner->StartTask(runner->Steps("a", 5));
-    runner->gameObject()->SetActive(false);
+    runner->sceneObject()->SetActive(false);
     EXPECT_FALSE(a.IsRunning());
     EXPECT_EQ(g_log.back(), "a freed");
 
-    runner->gameObject()->SetActive(true);
+    runner->sceneObject()->SetActive(true);
     TaskRef b = runner->StartTask(runner->Steps("b", 5));
-    GameObject::Destroy(runner->gameObject());
+    SceneObject::Destroy(runner->sceneObject());
     driver.Step();
     EXPECT_FALSE(b.IsRunning());
     EXPECT_EQ(g_log.back(), "b freed");
 }
 
 TEST_F(TaskTest, NoTaskStartsOnAnInactiveObject) {
-    runner->gameObject()->SetActive(false);
+    runner->sceneObject()->SetActive(false);
     TaskRef t = runner->StartTask(runner->Steps("a", 1));
     EXPECT_FALSE(t.IsRunning());
     EXPECT_TRUE(g_log.empty() || g_log.back() == "a freed");
@@ -116,10 +116,10 @@ TEST_F(TaskTest, WaitForSecondsCountsGameTimeAndFreezesWithTimeScale) {
 
     g_log.clear();
     runner->StartTask(runner->Sleeper(0.05f));
-    Time::SetTimeScale(0);
+    Clock::SetTimeScale(0);
     driver.StepFrames(100);
     EXPECT_TRUE(g_log.empty());
-    Time::SetTimeScale(1);
+    Clock::SetTimeScale(1);
     driver.StepFrames(3);
     EXPECT_EQ(g_log.size(), 1u);
 }
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TaskTest, WaitForCountsRealTimeWhileTheGameClockIsFrozen) {
     driver.Step();
-    Time::SetTimeScale(0);
+    Clock::SetTimeScale(0);
     TaskRef t = runner->StartTask(Utils::WaitFor([] { return true; }, 0.5f));
     driver.StepFrames(31);
     EXPECT_FALSE(t.IsRunning());

@@ -25,8 +25,8 @@ TEST_F(SwapAnimationTest, StandingSwapSpendsAMoveAndRaisesSwapEvent) {
 
     EXPECT_EQ(ChipAt(1, 0), a);
     EXPECT_EQ(ChipAt(0, 0), b);
-    EXPECT_EQ(a->gameObject()->position(), CellPos(1, 0));
-    EXPECT_EQ(b->gameObject()->position(), CellPos(0, 0));
+    EXPECT_EQ(a->sceneObject()->position(), CellPos(1, 0));
+    EXPECT_EQ(b->sceneObject()->position(), CellPos(0, 0));
     EXPECT_EQ(session->movesCount, 9);
     EXPECT_EQ(session->swapEvent, 1);
     EXPECT_EQ(session->eventCount, 1);
@@ -47,8 +47,8 @@ TEST_F(SwapAnimationTest, SwingBackOnNoMatchCostsNoMoveButCountsAnEvent) {
     EXPECT_EQ(ChipAt(1, 0), a);
     EXPECT_EQ(ChipAt(1, 1), b);
     EXPECT_EQ(a->parentSlot.Get(), Cell(1, 0)->slotForChip.Get());
-    EXPECT_EQ(a->gameObject()->position(), CellPos(1, 0));
-    EXPECT_EQ(b->gameObject()->position(), CellPos(1, 1));
+    EXPECT_EQ(a->sceneObject()->position(), CellPos(1, 0));
+    EXPECT_EQ(b->sceneObject()->position(), CellPos(1, 1));
     EXPECT_EQ(session->movesCount, 10);
     EXPECT_EQ(session->swapEvent, 0);
     EXPECT_EQ(session->eventCount, 1);
@@ -88,9 +88,9 @@ TEST_F(SwapAnimationTest, ArcPassesOnOppositeSidesAndEndsExactlyOnTheCells) {
     animation->SwapTwoItem(a, b);
     float largest = 0;
     int legFrames = 0;
-    while (animation->swaping && a->gameObject()->position() != posB) {
-        const Vector3 pa = a->gameObject()->position();
-        const Vector3 pb = b->gameObject()->position();
+    while (animation->swaping && a->sceneObject()->position() != posB) {
+        const Vector3 pa = a->sceneObject()->position();
+        const Vector3 pb = b->sceneObject()->position();
         const float t = (pa.x - posA.x) / (posB.x - posA.x);
         // A horizontal swap bumps along y: a above the line, b below, by the same amount.
         EXPECT_NEAR(pa.y - posA.y, std::sin(3.14f * t) * 0.2f, 1e-4f);
@@ -102,8 +102,8 @@ TEST_F(SwapAnimationTest, ArcPassesOnOppositeSidesAndEndsExactlyOnTheCells) {
     }
     EXPECT_NEAR(largest, 0.2f, 1e-3f);
     EXPECT_EQ(legFrames, 12);  // 0.2 s at 60 frames a second
-    EXPECT_EQ(a->gameObject()->position(), posB);
-    EXPECT_EQ(b->gameObject()->position(), posA);
+    EXPECT_EQ(a->sceneObject()->position(), posB);
+    EXPECT_EQ(b->sceneObject()->position(), posA);
 }
 
 TEST_F(SwapAnimationTest, VerticalSwapBumpsSideways) {
@@ -111,12 +111,12 @@ TEST_F(SwapAnimationTest, VerticalSwapBumpsSideways) {
     Chip* b = ChipAt(1, 1);
     animation->SwapTwoItem(a, b);
     Step(6);  // mid-way
-    EXPECT_NEAR(a->gameObject()->position().x - CellPos(1, 0).x, 0.2f, 1e-3f);
-    EXPECT_NEAR(b->gameObject()->position().x - CellPos(1, 0).x, -0.2f, 1e-3f);
+    EXPECT_NEAR(a->sceneObject()->position().x - CellPos(1, 0).x, 0.2f, 1e-3f);
+    EXPECT_NEAR(b->sceneObject()->position().x - CellPos(1, 0).x, -0.2f, 1e-3f);
     Step(12);  // into the swing-back: the mirrored arc puts a on the other side
-    EXPECT_LT(a->gameObject()->position().x, CellPos(1, 0).x);
+    EXPECT_LT(a->sceneObject()->position().x, CellPos(1, 0).x);
     StepUntilSwapEnds();
-    EXPECT_EQ(a->gameObject()->position(), CellPos(1, 0));
+    EXPECT_EQ(a->sceneObject()->position(), CellPos(1, 0));
 }
 
 TEST_F(SwapAnimationTest, ASecondRequestWhileSwappingIsRefused) {
@@ -127,7 +127,7 @@ TEST_F(SwapAnimationTest, ASecondRequestWhileSwappingIsRefused) {
     EXPECT_EQ(session->animate, 1);
     StepUntilSwapEnds();
     EXPECT_EQ(session->movesCount, 9);
-    EXPECT_EQ(ChipAt(2, 1)->gameObject()->position(), CellPos(2, 1));
+    EXPECT_EQ(ChipAt(2, 1)->sceneObject()->position(), CellPos(2, 1));
 }
 
 TEST_F(SwapAnimationTest, ChipGoneMidSwapGivesEverythingBack) {
@@ -135,21 +135,21 @@ TEST_F(SwapAnimationTest, ChipGoneMidSwapGivesEverythingBack) {
     Chip* b = ChipAt(1, 0);
     animation->SwapTwoItem(a, b);
     Step(3);
-    host::GameObject::Destroy(a->gameObject());
+    host::SceneObject::Destroy(a->sceneObject());
     StepUntilSwapEnds();
     EXPECT_EQ(session->animate, 0);
     EXPECT_FALSE(animation->swaping);
     EXPECT_EQ(session->movesCount, 10);
     EXPECT_EQ(session->eventCount, 0);
     EXPECT_EQ(ChipAt(1, 0), b);
-    EXPECT_EQ(b->gameObject()->position(), CellPos(1, 0));
+    EXPECT_EQ(b->sceneObject()->position(), CellPos(1, 0));
 }
 
 TEST_F(SwapAnimationTest, AssistantDestroyedMidSwapGivesAnimateBack) {
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
     Step(3);
     ASSERT_EQ(session->animate, 1);
-    host::GameObject::Destroy(animation->gameObject());
+    host::SceneObject::Destroy(animation->sceneObject());
     Step();
     EXPECT_EQ(session->animate, 0);
     EXPECT_EQ(AnimationAssistant::main, nullptr);
@@ -187,8 +187,8 @@ TEST_P(SwapRefusalTest, NothingHappens) {
     EXPECT_EQ(animation->swaping, swapingBefore);
     EXPECT_EQ(ChipAt(0, 0), a);
     EXPECT_EQ(ChipAt(1, 0), b);
-    EXPECT_EQ(a->gameObject()->position(), CellPos(0, 0));
-    EXPECT_EQ(b->gameObject()->position(), CellPos(1, 0));
+    EXPECT_EQ(a->sceneObject()->position(), CellPos(0, 0));
+    EXPECT_EQ(b->sceneObject()->position(), CellPos(1, 0));
     EXPECT_EQ(session->movesCount, movesBefore);
     EXPECT_EQ(session->eventCount, 0);
     EXPECT_EQ(session->swapEvent, 0);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SwapAnimationTest, SwapWithAnEmptyNeighbourIsRefused) {
     Chip* b = ChipAt(1, 0);
-    host::GameObject::DestroyImmediate(b->gameObject());
+    host::SceneObject::DestroyNow(b->sceneObject());
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
     EXPECT_EQ(session->animate, 0);
     EXPECT_FALSE(animation->swaping);
@@ -231,8 +231,8 @@ TEST_F(SwapAnimationTest, InstantSwapExchangesAndStampsWithoutCounters) {
     animation->SwapTwoItemNow(a, b);
     EXPECT_EQ(ChipAt(3, 2), a);
     EXPECT_EQ(ChipAt(2, 2), b);
-    EXPECT_EQ(a->gameObject()->position(), CellPos(3, 2));
-    EXPECT_EQ(b->gameObject()->position(), CellPos(2, 2));
+    EXPECT_EQ(a->sceneObject()->position(), CellPos(3, 2));
+    EXPECT_EQ(b->sceneObject()->position(), CellPos(2, 2));
     EXPECT_EQ(a->movementID, 1);
     EXPECT_EQ(b->movementID, 2);
     EXPECT_EQ(session->animate, 0);
@@ -299,9 +299,9 @@ protected:
 
 TEST_F(TeleportJumpTest, ShrinksMovesAndGrowsBackInTheTarget) {
     Chip* chip = ChipAt(0, 0);
-    auto* trail = host::GameObject::Create("Trail");
-    trail->SetParent(chip->gameObject(), false);
-    auto* renderer = trail->AddComponent<host::TrailRenderer>();
+    auto* trail = host::SceneObject::Create("Trail");
+    trail->SetParent(chip->sceneObject(), false);
+    auto* renderer = trail->AddBehaviour<host::TrailRenderer>();
     renderer->time = 0.5f;
 
     animation->TeleportChip(chip, Cell(0, 1));
@@ -309,44 +309,44 @@ TEST_F(TeleportJumpTest, ShrinksMovesAndGrowsBackInTheTarget) {
     float last = 1.0f;
     int shrinking = 0;
     while (ChipAt(0, 1) != chip) {
-        const float s = chip->gameObject()->localScale().x;
+        const float s = chip->sceneObject()->localScale().x;
         EXPECT_LT(s, last);
         last = s;
         ++shrinking;
         ASSERT_LT(shrinking, 100);
         Step();
     }
-    EXPECT_LE(chip->gameObject()->localScale().x, 0.0f);
-    EXPECT_EQ(chip->gameObject()->position(), CellPos(0, 1));
+    EXPECT_LE(chip->sceneObject()->localScale().x, 0.0f);
+    EXPECT_EQ(chip->sceneObject()->position(), CellPos(0, 1));
     EXPECT_EQ(Cell(0, 0)->GetChip(), nullptr);
     EXPECT_EQ(chip->parentSlot.Get(), Cell(0, 1)->slotForChip.Get());
-    for (int i = 0; i < 100 && chip->gameObject()->localScale().x < 1.0f; ++i) Step();
+    for (int i = 0; i < 100 && chip->sceneObject()->localScale().x < 1.0f; ++i) Step();
     Step(3);
-    EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(chip->gameObject()->localScale().y, 1.0f);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().y, 1.0f);
     EXPECT_FLOAT_EQ(renderer->time, 0.5f);
-    EXPECT_EQ(chip->gameObject()->position(), CellPos(0, 1));
+    EXPECT_EQ(chip->sceneObject()->position(), CellPos(0, 1));
 }
 
 TEST_F(TeleportJumpTest, OccupiedTargetLeavesTheChipInPlaceAtFullScale) {
     Chip* chip = ChipAt(0, 0);
-    chip->gameObject()->SetLocalScale({1.5f, 1.5f, 1.5f});
+    chip->sceneObject()->SetLocalScale({1.5f, 1.5f, 1.5f});
     animation->TeleportChip(chip, Cell(1, 1));
     Step(60);
     EXPECT_EQ(ChipAt(0, 0), chip);
-    EXPECT_EQ(chip->gameObject()->position(), CellPos(0, 0));
-    EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 1.5f);
+    EXPECT_EQ(chip->sceneObject()->position(), CellPos(0, 0));
+    EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().x, 1.5f);
 }
 
 TEST_F(TeleportJumpTest, ASecondRequestForAChipInTransitIsRefused) {
     Chip* chip = ChipAt(0, 0);
-    chip->gameObject()->SetLocalScale({2, 2, 2});
+    chip->sceneObject()->SetLocalScale({2, 2, 2});
     animation->TeleportChip(chip, Cell(0, 1));
     Step(2);
     animation->TeleportChip(chip, Cell(0, 1));
     Step(120);
     EXPECT_EQ(ChipAt(0, 1), chip);
-    EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().x, 2.0f);
 }
 
 TEST_F(TeleportJumpTest, ChipWithoutHolderIsLeftAlone) {
@@ -355,14 +355,14 @@ TEST_F(TeleportJumpTest, ChipWithoutHolderIsLeftAlone) {
     animation->TeleportChip(chip, Cell(0, 1));
     Step(30);
     EXPECT_EQ(Cell(0, 1)->GetChip(), nullptr);
-    EXPECT_FLOAT_EQ(chip->gameObject()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().x, 1.0f);
 }
 
 TEST_F(TeleportJumpTest, ChipDestroyedMidJumpEndsTheRoutine) {
     Chip* chip = ChipAt(0, 0);
     animation->TeleportChip(chip, Cell(0, 1));
     Step(2);
-    host::GameObject::Destroy(chip->gameObject());
+    host::SceneObject::Destroy(chip->sceneObject());
     Step(60);
     EXPECT_EQ(Cell(0, 1)->GetChip(), nullptr);
 }
@@ -377,8 +377,8 @@ TEST_F(SwapAnimationTest, TwoPowerUpsOfTheMixTableBecomeAMixInsteadOfASwap) {
     animation->SwapTwoItem(a, b);
     Step(3);
     ASSERT_TRUE(rb);
-    EXPECT_EQ(b->gameObject()->position(), CellPos(3, 1));  // only the moved chip travels
-    EXPECT_NE(a->gameObject()->position(), CellPos(2, 1));
+    EXPECT_EQ(b->sceneObject()->position(), CellPos(3, 1));  // only the moved chip travels
+    EXPECT_NE(a->sceneObject()->position(), CellPos(2, 1));
     StepUntilSwapEnds();
     Step();
     EXPECT_FALSE(ra);

@@ -128,10 +128,10 @@ TEST_F(ControlGestureTest, PressOnSomethingThatIsNotAChipPressesNothing) {
     const Vector2 p = CellScreen(0, 0);
     Pointer(p, true);
     Pointer(p, false);
-    host::GameObject* button = host::GameObject::Create("Button");
+    host::SceneObject* button = host::SceneObject::Create("Button");
     button->SetPosition({0, 3, 0});
-    button->AddComponent<host::Collider2D>();
-    const host::Vector3 s = camera->WorldToScreenPoint({0, 3, 0});
+    button->AddBehaviour<host::HitArea>();
+    const host::Vector3 s = camera->WorldToScreen({0, 3, 0});
     Pointer({s.x, s.y}, true);
     EXPECT_TRUE(control->hit);
     EXPECT_EQ(control->pressedChip.Get(), nullptr);
@@ -147,8 +147,8 @@ TEST_F(ControlGestureTest, DiagonalDragAsksTopFirstAndTheRunningSwapRefusesRight
     Pointer(p + Vector2(70, -70), true);
     ASSERT_TRUE(SwapStarted());
     Step(3);
-    EXPECT_NE(above->gameObject()->position(), CellPos(0, 1));
-    EXPECT_EQ(right->gameObject()->position(), CellPos(1, 0));
+    EXPECT_NE(above->sceneObject()->position(), CellPos(0, 1));
+    EXPECT_EQ(right->sceneObject()->position(), CellPos(1, 0));
     Pointer(p + Vector2(70, -70), false);
     StepUntilSwapEnds();
     EXPECT_EQ(session->eventCount, 1);  // one swap, swung back: no match upwards
@@ -157,12 +157,12 @@ TEST_F(ControlGestureTest, DiagonalDragAsksTopFirstAndTheRunningSwapRefusesRight
 
 TEST_F(ControlGestureTest, StoppedClockIgnoresPressesAndStoresNothing) {
     const Vector2 p = CellScreen(0, 0);
-    host::Time::SetTimeScale(0);
+    host::Clock::SetTimeScale(0);
     Pointer(p, true);
     Pointer(p + Vector2(100, 0), true);
     EXPECT_EQ(control->pressedChip.Get(), nullptr);
     EXPECT_FALSE(SwapStarted());
-    host::Time::SetTimeScale(1);
+    host::Clock::SetTimeScale(1);
     Pointer(p + Vector2(200, 0), true);  // still held: the press happened while stopped
     EXPECT_FALSE(SwapStarted());
     EXPECT_EQ(control->pressedChip.Get(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(ControlGestureTest, TouchPathFollowsTheFirstFinger) {
 TEST_F(ControlGestureTest, PressedChipDestroyedBeforeTheThresholdCountsAsNone) {
     const Vector2 p = CellScreen(0, 0);
     Pointer(p, true);
-    host::GameObject::DestroyImmediate(ChipAt(0, 0)->gameObject());
+    host::SceneObject::DestroyNow(ChipAt(0, 0)->sceneObject());
     Pointer(p + Vector2(100, 0), true);
     EXPECT_FALSE(SwapStarted());
 }
@@ -210,9 +210,9 @@ TEST_F(ControlGestureTest, PressedChipDestroyedBeforeTheThresholdCountsAsNone) {
 
 TEST_F(ControlGestureTest, ScriptedSwapPlaysThePlayersGesture) {
     Chip* a = ChipAt(0, 0);
-    const auto frame = host::Time::frameCount();
+    const auto frame = host::Clock::frameCount();
     ASSERT_TRUE(ScriptedInput::Swap(driver, 0, 0, Side::Right));
-    EXPECT_EQ(host::Time::frameCount(), frame + 5);
+    EXPECT_EQ(host::Clock::frameCount(), frame + 5);
     EXPECT_FALSE(Input::GetMouseButton(0));
     StepUntilSwapEnds();
     EXPECT_EQ(ChipAt(1, 0), a);
@@ -224,24 +224,24 @@ TEST_F(ControlGestureTest, ScriptedSwapTowardsTheTopOfTheBoard) {
     ASSERT_TRUE(ScriptedInput::Swap(driver, 1, 0, Side::Top));
     EXPECT_TRUE(animation->swaping || session->eventCount == 1);
     Step();
-    EXPECT_NE(a->gameObject()->position(), CellPos(1, 0));  // on its way up (and back)
+    EXPECT_NE(a->sceneObject()->position(), CellPos(1, 0));  // on its way up (and back)
     StepUntilSwapEnds();
     EXPECT_EQ(session->eventCount, 1);
 }
 
 TEST_F(ControlGestureTest, ScriptedGesturesRefuseMissingCellsAndSlantedSides) {
-    const auto frame = host::Time::frameCount();
+    const auto frame = host::Clock::frameCount();
     EXPECT_FALSE(ScriptedInput::Swap(driver, 9, 9, Side::Right));
     EXPECT_FALSE(ScriptedInput::Swap(driver, 0, 0, Side::TopRight));
     EXPECT_FALSE(ScriptedInput::Swap(driver, 0, 0, Side::Null));
     EXPECT_FALSE(ScriptedInput::Tap(driver, -1, 0));
-    EXPECT_EQ(host::Time::frameCount(), frame);
+    EXPECT_EQ(host::Clock::frameCount(), frame);
 }
 
 TEST_F(ControlGestureTest, ScriptedTapPressesAndReleasesWithoutSwapping) {
-    const auto frame = host::Time::frameCount();
+    const auto frame = host::Clock::frameCount();
     ASSERT_TRUE(ScriptedInput::Tap(driver, 2, 1));
-    EXPECT_EQ(host::Time::frameCount(), frame + 2);
+    EXPECT_EQ(host::Clock::frameCount(), frame + 2);
     EXPECT_EQ(control->pressedChip.Get(), ChipAt(2, 1));
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(SwapStarted());

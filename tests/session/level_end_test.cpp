@@ -185,7 +185,7 @@ TEST_F(SessionEndTest, ScoreLevelAtTheThirdStarIsWonAndSaved) {
     EXPECT_GE(session->score, 300);
     EXPECT_EQ(host::SettingsStore::GetInt("Best_Score_917", 0), session->score);
     EXPECT_EQ(host::SettingsStore::GetInt("Complete_917", 0), 1);
-    EXPECT_EQ(host::GameObject::Find("Slots"), nullptr);  // the board is gone
+    EXPECT_EQ(host::SceneObject::Find("Slots"), nullptr);  // the board is gone
 }
 
 // The whole win with a level after this one ends on "YouWin".

@@ -90,11 +90,11 @@ TEST_F(LimitTest, TimeLimitRunsDownAndEndsWhenTheClockPassesZero) {
 TEST_F(LimitTest, TimeLimitStandsStillWhileTheGameClockIsStopped) {
     profile->limitation = Limitation::Time;
     session->timeLeft = 2;
-    host::Time::SetTimeScale(0);
+    host::Clock::SetTimeScale(0);
     Run(session->TimeLimitation());
     StepSeconds(5);
     EXPECT_FLOAT_EQ(session->timeLeft, 1.9f);
-    host::Time::SetTimeScale(1);
+    host::Clock::SetTimeScale(1);
     StepSeconds(1);
     EXPECT_LT(session->timeLeft, 1.1f);
     EXPECT_FALSE(Over());

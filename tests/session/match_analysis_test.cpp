@@ -94,7 +94,7 @@ TEST_F(MatchAnalysisMotionTest, AFallingChipBreaksTheRunUntilItLands) {
     ASSERT_TRUE(Settle());
     // A chip of colour 0 dropped into (1, 0) from well above.
     Slot* gap = S(1, 0);
-    fa->GetNewSimpleChip(1, 0, gap->gameObject()->position() + host::Vector3{0, 1.4f, 0}, 0);
+    fa->GetNewSimpleChip(1, 0, gap->sceneObject()->position() + host::Vector3{0, 1.4f, 0}, 0);
     Step();
     ASSERT_GT(session->gravity, 0);
     EXPECT_FALSE(S(0, 0)->slotForChip->MatchAnaliz().has_value());

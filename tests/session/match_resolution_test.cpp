@@ -19,13 +19,13 @@ protected:
     // Every chip of the board whose destruction has not begun, with this kind name.
     int Count(const std::string& chipType) const {
         int n = 0;
-        for (Chip* c : host::Scene::FindObjectsOfType<Chip>())
+        for (Chip* c : host::Scene::FindAll<Chip>())
             if (!c->destroing && c->chipType == chipType) ++n;
         return n;
     }
     // Gives every chip on the board the movement number 0.
     void Unstamp() {
-        for (Chip* c : host::Scene::FindObjectsOfType<Chip>()) c->movementID = 0;
+        for (Chip* c : host::Scene::FindAll<Chip>()) c->movementID = 0;
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(MatchResolutionTest, EveryStandingMatchGoesInOnePassHeaviestFirst) {
     Chip* bomb = ChipAt(3, 0);
     ASSERT_NE(bomb, nullptr);
     ASSERT_EQ(bomb->chipType, "SimpleBomb");
-    EXPECT_EQ(bomb->GetComponent<SimpleBomb>()->birth, event + 2);
+    EXPECT_EQ(bomb->GetBehaviour<SimpleBomb>()->birth, event + 2);
 }
 
 TEST_F(MatchResolutionTest, AMatchHitsTheJellyUnderItAndTheStoneBesideIt) {

@@ -97,14 +97,14 @@ TEST_F(MoveSearchTest, SearchLeavesTheBoardAsItFoundIt) {
     const std::vector<Chip*> before = Chips();
     const Field::Grid<int> grid = F().chips;
     std::vector<host::Vector3> positions;
-    for (Chip* c : before) positions.push_back(c->gameObject()->position());
+    for (Chip* c : before) positions.push_back(c->sceneObject()->position());
 
     ASSERT_FALSE(session->FindMoves().empty());
 
     EXPECT_EQ(Chips(), before);
     EXPECT_EQ(F().chips, grid);
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(before[i]->gameObject()->position(), positions[i]) << i;
+        EXPECT_EQ(before[i]->sceneObject()->position(), positions[i]) << i;
         EXPECT_EQ(before[i]->parentSlot.Get()->slot.Get(), S(static_cast<int>(i) / 2, static_cast<int>(i) % 2)) << i;
     }
 }
@@ -113,7 +113,7 @@ TEST_F(MoveSearchTest, AnalizSwapExchangesInTheHoldersOnlyAndASecondCallRestores
     Draw({"01"}, true);
     Chip* left = ChipAt(0, 0);
     Chip* right = ChipAt(1, 0);
-    const host::Vector3 leftAt = left->gameObject()->position();
+    const host::Vector3 leftAt = left->sceneObject()->position();
     const SessionAssistant::Move m{0, 0, 1, 0, {}, 0};
 
     session->AnalizSwap(m);
@@ -121,7 +121,7 @@ TEST_F(MoveSearchTest, AnalizSwapExchangesInTheHoldersOnlyAndASecondCallRestores
     EXPECT_EQ(ChipAt(1, 0), left);
     EXPECT_EQ(F().chips[0][0], 1);
     EXPECT_EQ(F().chips[1][0], 0);
-    EXPECT_EQ(left->gameObject()->position(), leftAt);  // nothing moves on the screen
+    EXPECT_EQ(left->sceneObject()->position(), leftAt);  // nothing moves on the screen
     EXPECT_EQ(session->eventCount, 1);
 
     session->AnalizSwap(m);
@@ -145,9 +145,9 @@ TEST_F(MoveSearchTest, NoBoardOrNoLevelMeansNoMoves) {
     Draw({"2323", "0010"}, true);
     ASSERT_EQ(session->FindMoves().size(), 1u);
 
-    fa->gameObject()->SetActive(false);
+    fa->sceneObject()->SetActive(false);
     EXPECT_TRUE(session->FindMoves().empty());
-    fa->gameObject()->SetActive(true);
+    fa->sceneObject()->SetActive(true);
 
     LevelProfile::main = nullptr;
     EXPECT_TRUE(session->FindMoves().empty());

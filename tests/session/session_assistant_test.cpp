@@ -111,7 +111,7 @@ TEST_F(SessionAssistantTest, ResetPreparesANewSessionAndLeavesTheRest) {
 }
 
 TEST_F(SessionAssistantTest, ResetWithoutASessionDoesNothing) {
-    host::GameObject::DestroyImmediate(session->gameObject());
+    host::SceneObject::DestroyNow(session->sceneObject());
     ASSERT_EQ(SessionAssistant::main, nullptr);
     SessionAssistant::Reset();
 }

@@ -17,13 +17,13 @@ class ShuffleTest : public TargetsFixture {
 protected:
     std::map<Slot*, host::Vector3> CellPositions() const {
         std::map<Slot*, host::Vector3> out;
-        for (Slot* s : host::Scene::FindObjectsOfType<Slot>()) out[s] = s->gameObject()->position();
+        for (Slot* s : host::Scene::FindAll<Slot>()) out[s] = s->sceneObject()->position();
         return out;
     }
     bool ChipsRestOnTheirCells() const {
         for (int x = 0; x < F().width; ++x)
             for (int y = 0; y < F().height; ++y)
-                if (Chip* c = ChipAt(x, y); c && c->gameObject()->position() != S(x, y)->gameObject()->position())
+                if (Chip* c = ChipAt(x, y); c && c->sceneObject()->position() != S(x, y)->sceneObject()->position())
                     return false;
         return true;
     }
@@ -59,7 +59,7 @@ TEST_F(ShuffleTest, AStuckBoardGetsAMoveAndNoReadyMatch) {
     // The cells fly together to the middle of the board ...
     EXPECT_TRUE(StepUntil([&cells] {
         for (const auto& [slot, at] : cells)
-            if (slot->gameObject()->position() != host::Vector3(0, 0, 0)) return false;
+            if (slot->sceneObject()->position() != host::Vector3(0, 0, 0)) return false;
         return true;
     }, 1));
     // ... and apart again.
@@ -70,7 +70,7 @@ TEST_F(ShuffleTest, AStuckBoardGetsAMoveAndNoReadyMatch) {
     EXPECT_GT(session->eventCount, events);  // every pass is a board event
     EXPECT_FALSE(session->FindMoves().empty());
     EXPECT_TRUE(session->FindSolutions().empty());
-    for (const auto& [slot, at] : cells) EXPECT_EQ(slot->gameObject()->position(), at);
+    for (const auto& [slot, at] : cells) EXPECT_EQ(slot->sceneObject()->position(), at);
     EXPECT_TRUE(ChipsRestOnTheirCells());
     EXPECT_EQ(FlashingCount(), 0);
 }
@@ -112,8 +112,8 @@ TEST_F(ShuffleTest, AnUnrepairableBoardIsLostAfterThePassLimit) {
     EXPECT_EQ(Page(), "YouLose");
     EXPECT_FALSE(session->isPlaying);
     EXPECT_EQ(session->eventCount, events + 151);
-    EXPECT_EQ(S(0, 0)->gameObject()->position(), host::Vector3(0, 0, 0));
-    EXPECT_EQ(S(1, 0)->gameObject()->position(), host::Vector3(0, 0, 0));
+    EXPECT_EQ(S(0, 0)->sceneObject()->position(), host::Vector3(0, 0, 0));
+    EXPECT_EQ(S(1, 0)->sceneObject()->position(), host::Vector3(0, 0, 0));
     EXPECT_EQ(ChipAt(0, 0), right);
     EXPECT_EQ(ChipAt(1, 0), left);
 }

@@ -29,15 +29,15 @@ public:
 
     host::Task DestroyChipFunction() override {
         SetMatching(true);
-        co_await host::WaitForSeconds(0.1f);
+        co_await host::WaitSeconds(0.1f);
         SetMatching(false);
         if (Chip* c = chip.Get()) c->ParentRemove();
-        host::GameObject::Destroy(gameObject());
+        host::SceneObject::Destroy(sceneObject());
     }
 
 protected:
-    void Awake() override {
-        ChipKind::Awake();
+    void OnCreate() override {
+        ChipKind::OnCreate();
         if (Chip* c = chip.Get()) c->chipType = kindName;
     }
 };
@@ -52,10 +52,10 @@ protected:
 
     void RegisterTemplates() override {
         CellTemplates();
-        Template("Block")->AddComponent<Block>()->sprites = {"block1", "block2", "block3"};
-        Template("Weed")->AddComponent<Weed>();
-        Template("Branch")->AddComponent<Branch>();
-        Template("Wall")->AddComponent<Wall>();
+        Template("Block")->AddBehaviour<Block>()->sprites = {"block1", "block2", "block3"};
+        Template("Weed")->AddBehaviour<Weed>();
+        Template("Branch")->AddBehaviour<Branch>();
+        Template("Wall")->AddBehaviour<Wall>();
         MarkTemplates({"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush"});
         for (int i = 0; i < 6; ++i) {
             const std::string color = kColors[i];
@@ -100,7 +100,7 @@ protected:
     // Whether the chip in (x, y) rests on its cell.
     bool RestsAt(int x, int y) const {
         Chip* c = ChipAt(x, y);
-        return c && c->gameObject()->position() == S(x, y)->gameObject()->position();
+        return c && c->sceneObject()->position() == S(x, y)->sceneObject()->position();
     }
     int GridChip(int x, int y) const { return F().chips[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
     int GridBlock(int x, int y) const { return F().blocks[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
@@ -110,8 +110,8 @@ protected:
     // Chips under the board folder whose object has this name prefix.
     int CountChips(const std::string& prefix = "") const {
         int n = 0;
-        for (Chip* c : host::Scene::FindObjectsOfType<Chip>())
-            if (!c->gameObject()->IsDestroyPending() && c->gameObject()->name().rfind(prefix, 0) == 0) ++n;
+        for (Chip* c : host::Scene::FindAll<Chip>())
+            if (!c->sceneObject()->IsDestroyPending() && c->sceneObject()->name().rfind(prefix, 0) == 0) ++n;
         return n;
     }
 };

@@ -47,14 +47,14 @@ protected:
     }
 
     void AddControllers() override {
-        animation = host::GameObject::Create("Animation")->AddComponent<AnimationAssistant>();
+        animation = host::SceneObject::Create("Animation")->AddBehaviour<AnimationAssistant>();
     }
 
     // --- Templates ------------------------------------------------------------------------
 
     void RegisterTemplates() override {
         CellTemplates();
-        Template("Block")->AddComponent<Block>()->sprites = {"block1", "block2", "block3"};
+        Template("Block")->AddBehaviour<Block>()->sprites = {"block1", "block2", "block3"};
         MarkTemplates({"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "StoneCrush"});
         for (int i = 0; i < 6; ++i) {
             const std::string colour = kColours[i];
@@ -71,14 +71,14 @@ protected:
         ChipTemplate<ColorMixEffect>("CrossColorMixEffect", -1, 0)->targetBomb = Powerup::CrossBomb;
         ChipTemplate<ColorMixEffect>("SimpleColorMixEffect", -1, 0)->targetBomb = Powerup::SimpleBomb;
 
-        host::GameObject* lightning = Template("Lightning");
-        lightning->AddComponent<host::LineRenderer>();
-        lightning->AddComponent<Lightning>();
-        host::GameObject* bubble = Template("ScoreBubble");
-        host::GameObject* body = host::GameObject::CreateTemplate("Body");
+        host::SceneObject* lightning = Template("Lightning");
+        lightning->AddBehaviour<host::LineRenderer>();
+        lightning->AddBehaviour<Lightning>();
+        host::SceneObject* bubble = Template("ScoreBubble");
+        host::SceneObject* body = host::SceneObject::CreateTemplate("Body");
         body->SetParent(bubble, false);
-        body->AddComponent<host::TextMesh>();
-        bubble->AddComponent<ScoreBubble>();
+        body->AddBehaviour<host::TextMesh>();
+        bubble->AddBehaviour<ScoreBubble>();
     }
 
     // --- The board ------------------------------------------------------------------------
@@ -156,8 +156,8 @@ protected:
     template <class T>
     int Count() const {
         int n = 0;
-        for (T* t : host::Scene::FindObjectsOfType<T>())
-            if (!t->gameObject()->IsDestroyPending()) ++n;
+        for (T* t : host::Scene::FindAll<T>())
+            if (!t->sceneObject()->IsDestroyPending()) ++n;
         return n;
     }
 

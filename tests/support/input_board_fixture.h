@@ -20,11 +20,11 @@
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
 #include "host/object.h"
-#include "host/physics2d.h"
+#include "host/point_query.h"
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "input/animation_assistant.h"
 #include "input/control_assistant.h"
 #include "session/session_assistant.h"
@@ -77,26 +77,26 @@ public:
         LevelProfile::main->height = height();
         LevelProfile::main->limitation = Limitation::Moves;
 
-        session = host::GameObject::Create("Session")->AddComponent<SessionAssistant>();
+        session = host::SceneObject::Create("Session")->AddBehaviour<SessionAssistant>();
         session->isPlaying = true;
         session->firstChipGeneration = true;
         session->movesCount = 10;
         session->timeLeft = 100;
 
-        board = host::GameObject::Create("Field")->AddComponent<FieldAssistant>();
+        board = host::SceneObject::Create("Field")->AddBehaviour<FieldAssistant>();
         board->field = std::make_shared<Field>(width(), height());
-        host::GameObject* folder = host::GameObject::Create("Slots");
+        host::SceneObject* folder = host::SceneObject::Create("Slots");
         board->slotFolder = folder;
         for (int x = 0; x < width(); ++x)
             for (int y = 0; y < height(); ++y) {
                 board->field->slots[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
-                host::GameObject* go = host::GameObject::Create(Slot::ObjectName(x, y));
+                host::SceneObject* go = host::SceneObject::Create(Slot::ObjectName(x, y));
                 go->SetParent(folder, false);
                 go->SetPosition(board->CellPosition(x, y));
-                go->AddComponent<SlotForChip>();
-                Slot* slot = go->AddComponent<Slot>();
-                go->GetComponent<SlotForChip>()->slot = slot;
-                slot->slotForChip = go->GetComponent<SlotForChip>();
+                go->AddBehaviour<SlotForChip>();
+                Slot* slot = go->AddBehaviour<Slot>();
+                go->GetBehaviour<SlotForChip>()->slot = slot;
+                slot->slotForChip = go->GetBehaviour<SlotForChip>();
                 slot->x = x;
                 slot->y = y;
                 board->slots[Slot::Key(x, y)] = slot;
@@ -110,25 +110,25 @@ public:
             }
         session->SetGravity(0);
 
-        host::GameObject* cam = host::GameObject::Create("Camera");
+        host::SceneObject* cam = host::SceneObject::Create("Camera");
         cam->SetPosition({0, 0, -10});
-        camera = cam->AddComponent<host::Camera>();
+        camera = cam->AddBehaviour<host::Camera>();
         camera->orthographicSize = 5;
 
-        animation = host::GameObject::Create("Animation")->AddComponent<AnimationAssistant>();
-        control = host::GameObject::Create("Control")->AddComponent<ControlAssistant>();
+        animation = host::SceneObject::Create("Animation")->AddBehaviour<AnimationAssistant>();
+        control = host::SceneObject::Create("Control")->AddBehaviour<ControlAssistant>();
         control->controlCamera = camera;
         Step();  // everything started; the clock runs at the driver's step from here on
     }
 
     // A plain chip of `colour` resting on cell (x, y), with a collider covering the cell.
     Chip* AddChip(int x, int y, int colour) {
-        host::GameObject* go = host::GameObject::Create("Chip");
-        go->SetPosition(Cell(x, y)->gameObject()->position());
-        Chip* chip = go->AddComponent<Chip>();
+        host::SceneObject* go = host::SceneObject::Create("Chip");
+        go->SetPosition(Cell(x, y)->sceneObject()->position());
+        Chip* chip = go->AddBehaviour<Chip>();
         chip->id = colour;
         chip->chipType = "SimpleChip";
-        auto* collider = go->AddComponent<host::Collider2D>();
+        auto* collider = go->AddBehaviour<host::HitArea>();
         collider->size = {0.7f, 0.7f};
         Cell(x, y)->SetChip(chip);
         chip->move = false;
@@ -138,16 +138,16 @@ public:
 
     Slot* Cell(int x, int y) const { return board->GetSlot(x, y); }
     Chip* ChipAt(int x, int y) const { return Cell(x, y)->GetChip(); }
-    host::Vector3 CellPos(int x, int y) const { return Cell(x, y)->gameObject()->position(); }
+    host::Vector3 CellPos(int x, int y) const { return Cell(x, y)->sceneObject()->position(); }
     host::Vector2 CellScreen(int x, int y) const {
-        const host::Vector3 s = camera->WorldToScreenPoint(CellPos(x, y));
+        const host::Vector3 s = camera->WorldToScreen(CellPos(x, y));
         return {s.x, s.y};
     }
 
     StillBlock* Block(int x, int y) {
-        host::GameObject* go = host::GameObject::Create("Block");
-        go->SetParent(Cell(x, y)->gameObject(), false);
-        StillBlock* block = go->AddComponent<StillBlock>();
+        host::SceneObject* go = host::SceneObject::Create("Block");
+        go->SetParent(Cell(x, y)->sceneObject(), false);
+        StillBlock* block = go->AddBehaviour<StillBlock>();
         block->slot = Cell(x, y);
         Cell(x, y)->SetBlock(block);
         return block;

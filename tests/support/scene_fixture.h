@@ -28,7 +28,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 
 namespace scene_test {
@@ -43,7 +43,7 @@ protected:
 
     void SetUp() override {
         host::Scene::Clear();
-        host::Time::Reset();
+        host::Clock::Reset();
         host::SettingsStore::UseMemory();
         host::Random::InitState(seed);
     }
@@ -66,9 +66,9 @@ protected:
 
         profile = std::make_shared<LevelProfile>();
         LevelProfile::main = profile;
-        session = host::GameObject::Create("Session")->AddComponent<SessionAssistant>();
-        content = host::GameObject::Create("Content")->AddComponent<ContentAssistant>();
-        fa = host::GameObject::Create("Field")->AddComponent<FieldAssistant>();
+        session = host::SceneObject::Create("Session")->AddBehaviour<SessionAssistant>();
+        content = host::SceneObject::Create("Content")->AddBehaviour<ContentAssistant>();
+        fa = host::SceneObject::Create("Field")->AddBehaviour<FieldAssistant>();
         AddControllers();
         RegisterTemplates();
     }
@@ -87,8 +87,8 @@ protected:
     // --- Templates ------------------------------------------------------------------------
 
     // An empty template under `name` in the catalogue.
-    host::GameObject* Template(const std::string& name) {
-        host::GameObject* t = host::GameObject::CreateTemplate(name);
+    host::SceneObject* Template(const std::string& name) {
+        host::SceneObject* t = host::SceneObject::CreateTemplate(name);
         content->AddItem(t, "test");
         return t;
     }
@@ -96,21 +96,21 @@ protected:
     // A chip template of kind `Kind`; the kind behaviour.
     template <class Kind>
     Kind* ChipTemplate(const std::string& name, int id, int powerId, bool destroyable = true) {
-        host::GameObject* t = Template(name);
-        Chip* c = t->AddComponent<Chip>();
+        host::SceneObject* t = Template(name);
+        Chip* c = t->AddBehaviour<Chip>();
         c->id = id;
         c->powerId = powerId;
         c->destroyable = destroyable;
-        return t->AddComponent<Kind>();
+        return t->AddBehaviour<Kind>();
     }
 
     // The cell every board is made of ("SlotEmpty": a holder with gravity) and the jelly.
     void CellTemplates() {
-        host::GameObject* slot = Template("SlotEmpty");
-        slot->AddComponent<Slot>()->gravity = true;
-        slot->AddComponent<SlotForChip>();
-        slot->AddComponent<SlotGravity>();
-        Template("Jelly")->AddComponent<Jelly>()->sprites = {"jelly1", "jelly2", "jelly3"};
+        host::SceneObject* slot = Template("SlotEmpty");
+        slot->AddBehaviour<Slot>()->gravity = true;
+        slot->AddBehaviour<SlotForChip>();
+        slot->AddBehaviour<SlotGravity>();
+        Template("Jelly")->AddBehaviour<Jelly>()->sprites = {"jelly1", "jelly2", "jelly3"};
     }
 
     // Empty templates for marks and crush effects that only need to exist.
@@ -160,7 +160,7 @@ protected:
     void RemoveChip(int x, int y) {
         if (Chip* old = ChipAt(x, y)) {
             old->ParentRemove();
-            host::GameObject::DestroyImmediate(old->gameObject());
+            host::SceneObject::DestroyNow(old->sceneObject());
         }
     }
 

@@ -30,16 +30,16 @@ protected:
     SessionFixture() : SceneFixture(4242) {}
 
     void AddControllers() override {
-        animation = host::GameObject::Create("Animation")->AddComponent<AnimationAssistant>();
+        animation = host::SceneObject::Create("Animation")->AddBehaviour<AnimationAssistant>();
     }
 
     void RegisterTemplates() override {
         CellTemplates();
-        Template("Branch")->AddComponent<Branch>();
-        Template("Wall")->AddComponent<Wall>();
+        Template("Branch")->AddBehaviour<Branch>();
+        Template("Wall")->AddBehaviour<Wall>();
         MarkTemplates(
             {"SugarDrop", "ShineEffect", "JellyCrush", "BlockCrush", "BranchCrush", "WeedCrush", "StoneCrush"});
-        Template("ScoreBubble")->AddComponent<ScoreBubble>();
+        Template("ScoreBubble")->AddBehaviour<ScoreBubble>();
         for (int i = 0; i < 6; ++i) {
             const std::string color = kColorNames[i];
             ChipTemplate<SimpleChip>("SimpleChip" + color, i, 0);
@@ -76,7 +76,7 @@ protected:
         Slot* s = S(x, y);
         if (!s) return nullptr;
         RemoveChip(x, y);
-        const host::Vector3 at = s->gameObject()->position();
+        const host::Vector3 at = s->sceneObject()->position();
         if (c >= '0' && c <= '5') return fa->GetNewSimpleChip(x, y, at, c - '0');
         if (c >= 'a' && c <= 'f') return fa->GetNewBomb(x, y, at, c - 'a');
         if (c == '.') return fa->GetNewSimpleChip(x, y, at, 3 + (x + y) % 3);

@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         DebugPanel::Reset();
-        ui = host::GameObject::Create("UI")->AddComponent<UIServer>();
-        if (!content->content.count("Block")) Template("Block")->AddComponent<Block>()->sprites = {"b1", "b2", "b3"};
-        if (!content->content.count("Weed")) Template("Weed")->AddComponent<Weed>();
+        ui = host::SceneObject::Create("UI")->AddBehaviour<UIServer>();
+        if (!content->content.count("Block")) Template("Block")->AddBehaviour<Block>()->sprites = {"b1", "b2", "b3"};
+        if (!content->content.count("Weed")) Template("Weed")->AddBehaviour<Weed>();
         if (!host::AnimationClips::Find("Flashing")) {
             host::AnimationClip flashing;
             flashing.name = "Flashing";
@@ -35,7 +35,7 @@ protected:
             host::AnimationClips::Add(flashing);
         }
         for (auto& [key, t] : content->content)
-            if (t && t->GetComponent<Chip>() && !t->GetComponent<host::Animation>()) t->AddComponent<host::Animation>();
+            if (t && t->GetBehaviour<Chip>() && !t->GetBehaviour<host::Animation>()) t->AddBehaviour<host::Animation>();
     }
 
     // Starts one of the session's tasks on the controller.
@@ -46,13 +46,13 @@ protected:
     // Whether the chip in (x, y) is flashing as a hint.
     bool Flashing(int x, int y) const {
         Chip* c = ChipAt(x, y);
-        host::Animation* a = c ? c->GetComponent<host::Animation>() : nullptr;
+        host::Animation* a = c ? c->GetBehaviour<host::Animation>() : nullptr;
         return a && a->IsPlaying("Flashing");
     }
     int FlashingCount() const {
         int n = 0;
-        for (Chip* c : host::Scene::FindObjectsOfType<Chip>())
-            if (host::Animation* a = c->GetComponent<host::Animation>(); a && a->IsPlaying("Flashing")) ++n;
+        for (Chip* c : host::Scene::FindAll<Chip>())
+            if (host::Animation* a = c->GetBehaviour<host::Animation>(); a && a->IsPlaying("Flashing")) ++n;
         return n;
     }
 

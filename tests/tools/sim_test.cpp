@@ -16,7 +16,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "tools/assets_dir.h"
 #include "tools/sim_bot.h"
 #include "tools/sim_play.h"
@@ -39,7 +39,7 @@ class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::Scene::Clear();
-        host::Time::Reset();
+        host::Clock::Reset();
         host::SettingsStore::UseMemory();
         host::Random::InitState(7);
     }

@@ -24,9 +24,9 @@ protected:
 
     template <class Counter>
     Counter* Make(bool levelTarget) {
-        host::GameObject* go = host::GameObject::Create("Counter");
+        host::SceneObject* go = host::SceneObject::Create("Counter");
         go->SetActive(false);
-        auto* c = go->AddComponent<Counter>();
+        auto* c = go->AddBehaviour<Counter>();
         c->IsLevelTarget = levelTarget;
         go->SetActive(true);
         return c;
@@ -55,15 +55,15 @@ TEST_F(CellCounterTest, ALevelTargetWithoutALevelLeavesItsLabel) {
 }
 
 TEST_F(CellCounterTest, BoardCountsFollowThePiecesAtMostEveryThreeTenthsOfASecond) {
-    host::GameObject::Create("Jelly")->AddComponent<Jelly>();
-    host::GameObject::Create("Block")->AddComponent<Block>();
+    host::SceneObject::Create("Jelly")->AddBehaviour<Jelly>();
+    host::SceneObject::Create("Block")->AddBehaviour<Block>();
     JellyCounter* jellies = Make<JellyCounter>(false);
     BlockCounter* blocks = Make<BlockCounter>(false);
     EXPECT_EQ(jellies->label, "1");
     EXPECT_EQ(blocks->label, "1");
 
-    host::GameObject::Create("Jelly")->AddComponent<Jelly>();
-    host::GameObject::Create("Block")->AddComponent<Block>();
+    host::SceneObject::Create("Jelly")->AddBehaviour<Jelly>();
+    host::SceneObject::Create("Block")->AddBehaviour<Block>();
     driver.StepFrames(6);  // 0.1 s: not yet
     EXPECT_EQ(jellies->label, "1");
     EXPECT_EQ(blocks->label, "1");

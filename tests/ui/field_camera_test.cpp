@@ -11,7 +11,7 @@
 #include "host/random.h"
 #include "host/screen.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "ui/field_camera.h"
 
 namespace {
@@ -23,17 +23,17 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         host::Screen::SetSize(1080, 1920);
-        host::GameObject* go = host::GameObject::Create("FieldCamera");
-        camera = go->AddComponent<host::Camera>();
-        fieldCamera = go->AddComponent<FieldCamera>();
-        board = host::GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>();
+        host::SceneObject* go = host::SceneObject::Create("FieldCamera");
+        camera = go->AddBehaviour<host::Camera>();
+        fieldCamera = go->AddBehaviour<FieldCamera>();
+        board = host::SceneObject::Create("FieldAssistant")->AddBehaviour<FieldAssistant>();
     }
     void TearDown() override {
         HostFixture::TearDown();
         host::Screen::Reset();
     }
     void GiveBoard(int w, int h) { board->field = std::make_shared<Field>(w, h); }
-    host::Vector3 Where() const { return fieldCamera->gameObject()->position(); }
+    host::Vector3 Where() const { return fieldCamera->sceneObject()->position(); }
 
     host::Camera* camera = nullptr;
     FieldCamera* fieldCamera = nullptr;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FieldCameraFit,
 
 TEST_F(FieldCameraTest, TheZoomToTheBoardEndsInAboutEightTenthsOfASecondWithTheClockStopped) {
     GiveBoard(9, 9);
-    host::Time::SetTimeScale(0);
+    host::Clock::SetTimeScale(0);
     fieldCamera->ShowField();
     driver.StepFrames(40);  // 0.67 s: still gliding
     EXPECT_NE(Where(), FieldCamera::boardView);

@@ -16,7 +16,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 #include "tools/assets_dir.h"
 #include "ui/game_settings.h"
@@ -38,7 +38,7 @@ class LevelHudTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::Scene::Clear();
-        host::Time::Reset();
+        host::Clock::Reset();
         host::Input::Reset();
         host::SettingsStore::UseMemory();
         host::Random::InitState(3);
@@ -69,7 +69,7 @@ protected:
     }
     template <class T>
     T* Widget() {
-        return host::Scene::FindObjectOfType<T>();
+        return host::Scene::FindFirst<T>();
     }
 
     std::shared_ptr<LevelProfile> profile;
@@ -115,7 +115,7 @@ TEST_F(LevelHudTest, StarsFillWhenTheScoreReachesTheirStarScore) {
         session->score = c.score;
         Show("Field");
         driver.StepFrames(40);  // the stars look twice a second
-        const std::vector<ScoreStar*> stars = host::Scene::FindObjectsOfType<ScoreStar>();
+        const std::vector<ScoreStar*> stars = host::Scene::FindAll<ScoreStar>();
         ASSERT_EQ(stars.size(), 3u);
         for (ScoreStar* s : stars) {
             const bool want = c.filled[static_cast<std::size_t>(s->starType)];

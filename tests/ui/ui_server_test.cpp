@@ -5,7 +5,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "session/session_assistant.h"
 #include "ui/ui_server.h"
 
@@ -17,8 +17,8 @@ protected:
 
     void SetUp() override {
         HostFixture::SetUp();
-        host::GameObject* go = host::GameObject::Create("UIServer");
-        ui = go->AddComponent<UIServer>();
+        host::SceneObject* go = host::SceneObject::Create("UIServer");
+        ui = go->AddBehaviour<UIServer>();
         ui->defaultPage = "LevelList";
         ui->pages = {Page{"LevelList", {"Map"}}, Page{"Field", {"Board", "?Booster"}}, Page{"YouWin", {}}};
     }
@@ -64,13 +64,13 @@ TEST_F(UIServerTest, HideAllKeepsThePageNames) {
 
 TEST_F(UIServerTest, PauseStopsTheGameClock) {
     ui->SetPause(true);
-    EXPECT_EQ(host::Time::timeScale(), 0);
+    EXPECT_EQ(host::Clock::timeScale(), 0);
     ui->SetPause(false);
-    EXPECT_EQ(host::Time::timeScale(), 1);
+    EXPECT_EQ(host::Clock::timeScale(), 1);
 }
 
 TEST_F(UIServerTest, AWatchedVideoGivesFiveMovesOnlyWhileTheLevelIsPlayed) {
-    auto* session = host::GameObject::Create("SessionAssistant")->AddComponent<SessionAssistant>();
+    auto* session = host::SceneObject::Create("SessionAssistant")->AddBehaviour<SessionAssistant>();
     driver.Step();
     ui->ShowPage("YouWin");
     session->movesCount = 0;

@@ -15,7 +15,7 @@
 #include "host/random.h"
 #include "host/settings_store.h"
 #include "host/sprite_renderer.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "tools/assets_dir.h"
 
 namespace {
@@ -151,13 +151,13 @@ protected:
                  {"property": "rotation", "keys": [[0, 0], [0.5, 90]]}],
                 "events": [{"time": 0.25, "function": "Tick"}]})");
         Add(R"({"name": "Shrink", "length": 1, "tracks": [{"property": "scale", "keys": [[0, 1], [1, 0]]}]})");
-        root = host::GameObject::Create("Root");
-        host::GameObject* child = host::GameObject::Create("Child");
+        root = host::SceneObject::Create("Root");
+        host::SceneObject* child = host::SceneObject::Create("Child");
         child->SetParent(root, false);
-        childSprite = child->AddComponent<host::SpriteRenderer>();
-        glow = root->AddComponent<Glow>();
-        events = root->AddComponent<EventLog>();
-        anim = root->AddComponent<host::Animation>();
+        childSprite = child->AddBehaviour<host::SpriteRenderer>();
+        glow = root->AddBehaviour<Glow>();
+        events = root->AddBehaviour<EventLog>();
+        anim = root->AddBehaviour<host::Animation>();
     }
     void TearDown() override {
         HostFixture::TearDown();
@@ -170,7 +170,7 @@ protected:
         host::AnimationClips::Add(std::move(clip));
     }
 
-    host::GameObject* root = nullptr;
+    host::SceneObject* root = nullptr;
     host::SpriteRenderer* childSprite = nullptr;
     Glow* glow = nullptr;
     EventLog* events = nullptr;
@@ -202,7 +202,7 @@ TEST_F(AnimationTest, OnceClipPosesEveryTrackAndEndsByItself) {
 TEST_F(AnimationTest, LoopKeepsCountingTimeAndFiresEachRound) {
     anim->Play("Spin");
     anim->Advance(0.6f);
-    EXPECT_NEAR(root->localEulerAngles().z, 18.0f, 1e-3f);
+    EXPECT_NEAR(root->localAngles().z, 18.0f, 1e-3f);
     anim->Advance(0.5f);
     EXPECT_NEAR(anim->State("Spin")->time, 1.1f, 1e-4f);
     EXPECT_TRUE(anim->IsPlaying("Spin"));
@@ -252,22 +252,22 @@ TEST_F(AnimationTest, DeactivatingRewindsAndTheClipsRunOnTheGameClock) {
     host::FrameDriver frames(0.1);
     frames.StepFrames(3);
     EXPECT_NEAR(anim->State("Grow")->time, 0.3f, 1e-4f);
-    host::Time::SetTimeScale(0);
+    host::Clock::SetTimeScale(0);
     frames.StepFrames(3);
     EXPECT_NEAR(anim->State("Grow")->time, 0.3f, 1e-4f) << "a stopped game clock holds game clips";
-    host::Time::SetTimeScale(1);
+    host::Clock::SetTimeScale(1);
     root->SetActive(false);
     EXPECT_FALSE(anim->IsPlaying("Grow"));
     EXPECT_EQ(anim->State("Grow")->time, 0.0f);
 }
 
 TEST_F(AnimationTest, AutoplayStartsTheDefaultClipOnEnable) {
-    host::GameObject* t = host::GameObject::CreateTemplate("Bubble");
-    auto* a = t->AddComponent<host::Animation>();
+    host::SceneObject* t = host::SceneObject::CreateTemplate("Bubble");
+    auto* a = t->AddBehaviour<host::Animation>();
     a->clip = "Spin";
     a->playAutomatically = true;
-    host::GameObject* copy = host::GameObject::Instantiate(t);
-    EXPECT_TRUE(copy->GetComponent<host::Animation>()->IsPlaying("Spin"));
+    host::SceneObject* copy = host::SceneObject::CloneTemplate(t);
+    EXPECT_TRUE(copy->GetBehaviour<host::Animation>()->IsPlaying("Spin"));
     EXPECT_FALSE(a->isPlaying()) << "the template itself stays still";
 }
 

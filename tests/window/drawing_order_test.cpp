@@ -17,7 +17,7 @@
 #include "host/settings_store.h"
 #include "host/sorting_layers.h"
 #include "host/sprite_renderer.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "host/trail_renderer.h"
 #include "ui/set_sorting_layer.h"
 
@@ -37,11 +37,11 @@ protected:
     }
 
     host::SpriteRenderer* Sprite(const std::string& art, const std::string& layer, int order, float z = 0,
-                                 host::GameObject* parent = nullptr) {
-        host::GameObject* go = host::GameObject::Create(art);
+                                 host::SceneObject* parent = nullptr) {
+        host::SceneObject* go = host::SceneObject::Create(art);
         if (parent) go->SetParent(parent, false);
         go->SetLocalPosition({0, 0, z});
-        auto* r = go->AddComponent<host::SpriteRenderer>();
+        auto* r = go->AddBehaviour<host::SpriteRenderer>();
         r->sprite = art;
         r->sortingLayerName = layer;
         r->sortingOrder = order;
@@ -64,7 +64,7 @@ TEST_F(DrawingTest, LayersThenOrderThenFarBeforeNearThenSceneOrder) {
     Sprite("chipLowFar", "Chips", 1, 2);
     Sprite("back", "Background", 100);
     host::SpriteRenderer* parent = Sprite("first", "Default", 0);
-    Sprite("second", "Default", 0, 0, parent->gameObject());
+    Sprite("second", "Default", 0, 0, parent->sceneObject());
     Sprite("third", "Default", 0);
     EXPECT_EQ(Order(), (std::vector<std::string>{"back", "first", "second", "third", "chipLowFar", "chipLowNear",
                                                  "chipHigh", "front"}));
@@ -76,13 +76,13 @@ TEST_F(DrawingTest, UnknownLayerDrawsAsDefaultAndHiddenThingsDrawNothing) {
     Sprite("back", "Background", 0);
     Sprite("hidden", "Chips", 0)->visible = false;
     Sprite("disabled", "Chips", 0)->SetEnabled(false);
-    Sprite("inactive", "Chips", 0)->gameObject()->SetActive(false);
+    Sprite("inactive", "Chips", 0)->sceneObject()->SetActive(false);
     host::SpriteRenderer* under = Sprite("underInactive", "Chips", 0);
-    host::GameObject* off = host::GameObject::Create("Off");
+    host::SceneObject* off = host::SceneObject::Create("Off");
     off->SetActive(false);
-    under->gameObject()->SetParent(off, false);
+    under->sceneObject()->SetParent(off, false);
     Sprite("clear", "Chips", 0)->color.a = 0;
-    host::GameObject::CreateTemplate("Template")->AddComponent<host::SpriteRenderer>()->sprite = "template";
+    host::SceneObject::CreateTemplate("Template")->AddBehaviour<host::SpriteRenderer>()->sprite = "template";
     EXPECT_EQ(Order(), (std::vector<std::string>{"back", "typo", "chip"}));
 }
 
@@ -95,10 +95,10 @@ TEST_F(DrawingTest, ChangingTheLayerMovesTheChipToTheFront) {
 }
 
 TEST_F(DrawingTest, SetSortingLayerPicksTheRendererByType) {
-    host::GameObject* go = host::GameObject::Create("Effect");
-    auto* line = go->AddComponent<host::LineRenderer>();
-    auto* trail = go->AddComponent<host::TrailRenderer>();
-    auto* ps = go->AddComponent<host::ParticleSystem>();
+    host::SceneObject* go = host::SceneObject::Create("Effect");
+    auto* line = go->AddBehaviour<host::LineRenderer>();
+    auto* trail = go->AddBehaviour<host::TrailRenderer>();
+    auto* ps = go->AddBehaviour<host::ParticleSystem>();
     struct Case {
         SortingLayerType type;
         host::Drawable* expected;
@@ -109,7 +109,7 @@ TEST_F(DrawingTest, SetSortingLayerPicksTheRendererByType) {
             d->sortingLayerName = "Default";
             d->sortingOrder = 0;
         }
-        auto* setter = go->AddComponent<SetSortingLayer>();
+        auto* setter = go->AddBehaviour<SetSortingLayer>();
         setter->type = c.type;
         setter->sortingLayerName = "Foreground";
         setter->sortingOrder = 7;
@@ -125,8 +125,8 @@ TEST_F(DrawingTest, SetSortingLayerPicksTheRendererByType) {
 }
 
 TEST_F(DrawingTest, TheNullBackEndGetsTheSortedFrame) {
-    host::GameObject* cam = host::GameObject::Create("Camera");
-    cam->AddComponent<host::Camera>();
+    host::SceneObject* cam = host::SceneObject::Create("Camera");
+    cam->AddBehaviour<host::Camera>();
     Sprite("top", "Foreground", 0);
     Sprite("bottom", "Background", 0);
     host::NullRenderer r;
@@ -143,8 +143,8 @@ TEST_F(DrawingTest, SpriteCornersFollowTheObjectsTransform) {
     a.height = 1;
     host::Sprite::Register(a);
     host::SpriteRenderer* r = Sprite("box", "Default", 0);
-    r->gameObject()->SetLocalPosition({3, 4, 0});
-    r->gameObject()->SetLocalEulerAngles({0, 0, 90});
+    r->sceneObject()->SetLocalPosition({3, 4, 0});
+    r->sceneObject()->SetLocalAngles({0, 0, 90});
     r->flipX = true;
     host::DrawList list;
     host::RenderPass::Collect(list);
@@ -158,8 +158,8 @@ TEST_F(DrawingTest, SpriteCornersFollowTheObjectsTransform) {
 }
 
 TEST_F(DrawingTest, TrailForgetsItsPointsWhenItsTimeIsZero) {
-    host::GameObject* go = host::GameObject::Create("Chip");
-    auto* trail = go->AddComponent<host::TrailRenderer>();
+    host::SceneObject* go = host::SceneObject::Create("Chip");
+    auto* trail = go->AddBehaviour<host::TrailRenderer>();
     trail->time = 0.5f;
     host::FrameDriver frames;
     for (int i = 0; i < 5; ++i) {
@@ -181,8 +181,8 @@ TEST_F(DrawingTest, ParticlesBurstDieOutAndNeverDrawOnTheGamesChance) {
         return host::Random::NextUInt();
     }();
     host::Random::InitState(11);
-    host::GameObject* go = host::GameObject::Create("Crush");
-    auto* ps = go->AddComponent<host::ParticleSystem>();
+    host::SceneObject* go = host::SceneObject::Create("Crush");
+    auto* ps = go->AddBehaviour<host::ParticleSystem>();
     ps->duration = 0.2f;
     ps->startLifetime = 0.5f;
     ps->bursts = {{0, 12}};
@@ -203,8 +203,8 @@ TEST_F(DrawingTest, ParticlesBurstDieOutAndNeverDrawOnTheGamesChance) {
 TEST_F(DrawingTest, ParticlesOfOneSeedRepeat) {
     auto run = [] {
         host::Scene::Clear();
-        host::GameObject* go = host::GameObject::Create("Sparks");
-        auto* ps = go->AddComponent<host::ParticleSystem>();
+        host::SceneObject* go = host::SceneObject::Create("Sparks");
+        auto* ps = go->AddBehaviour<host::ParticleSystem>();
         ps->randomSeed = 42;
         ps->rateOverTime = 30;
         ps->duration = 1;

@@ -22,7 +22,7 @@
 #include "host/screen.h"
 #include "host/screen_painter.h"
 #include "host/settings_store.h"
-#include "host/time.h"
+#include "host/clock.h"
 #include "host/sdl/sdl_window_factory.h"
 #include "tools/assets_dir.h"
 #include "tools/window_game.h"
@@ -103,7 +103,7 @@ TEST_F(WindowRenderTest, EveryCellShowsTheColourOfItsChip) {
     ASSERT_EQ(w, 540);
     ASSERT_EQ(h, 960);
     ASSERT_TRUE(FieldAssistant::main && FieldAssistant::main->field);
-    const host::Camera* camera = host::Camera::main;
+    const host::Camera* camera = host::Camera::current;
     ASSERT_TRUE(camera);
 
     int checked = 0, matched = 0;
@@ -114,7 +114,7 @@ TEST_F(WindowRenderTest, EveryCellShowsTheColourOfItsChip) {
             Chip* chip = slot ? slot->GetChip() : nullptr;
             if (!chip || chip->id < 0 || chip->id > 5) continue;
             // A patch a little below the chip's centre, away from the art's highlights.
-            const host::Vector3 s = camera->WorldToScreenPoint(slot->gameObject()->position() + host::Vector3{0, -0.06f, 0});
+            const host::Vector3 s = camera->WorldToScreen(slot->sceneObject()->position() + host::Vector3{0, -0.06f, 0});
             Rgb sum{0, 0, 0};
             int n = 0;
             for (int dy = -3; dy <= 3; ++dy)
@@ -160,8 +160,8 @@ int LitPixels(const std::vector<std::uint32_t>& pixels) {
 }
 
 TEST_F(WindowRenderTest, CyrillicTextDraws) {
-    host::GameObject* go = host::GameObject::Create("Label");
-    auto* painter = go->AddComponent<TextPainter>();
+    host::SceneObject* go = host::SceneObject::Create("Label");
+    auto* painter = go->AddBehaviour<TextPainter>();
     std::vector<std::uint32_t> pixels;
     int w = 0, h = 0;
     Frame(pixels, w, h);

@@ -1,12 +1,12 @@
 #include "host/headless/frame_driver.h"
 
 #include "host/object.h"
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace host {
 
 void FrameDriver::Step() {
-    Time::Advance(step_);
+    Clock::Advance(step_);
     Scene::Frame();
 }
 
@@ -15,8 +15,8 @@ void FrameDriver::StepFrames(long frames) {
 }
 
 bool FrameDriver::StepUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double start = Time::unscaledTime();
-    while (Time::unscaledTime() - start < maxSeconds) {
+    const double start = Clock::realTime();
+    while (Clock::realTime() - start < maxSeconds) {
         Step();
         if (done()) return true;
     }

@@ -1,6 +1,6 @@
 #include "host/headless/null_audio_device.h"
 
-#include "host/time.h"
+#include "host/clock.h"
 
 namespace host {
 
@@ -20,7 +20,7 @@ AudioDevice::Voice NullAudioDevice::Play(const AudioClipPtr& clip, float /*volum
     }
     const Voice v = next_++;
     if (next_ == 0) next_ = 1;
-    voices_[v] = VoiceState{Time::unscaledTime(), LengthAt(*clip, pitch), loop};
+    voices_[v] = VoiceState{Clock::realTime(), LengthAt(*clip, pitch), loop};
     return v;
 }
 
@@ -35,7 +35,7 @@ bool NullAudioDevice::IsPlaying(Voice voice) const {
     if (it == voices_.end()) return false;
     if (it->second.loop) return true;
     // A clip started in this frame counts as playing until a later frame passes its end.
-    return Time::unscaledTime() - it->second.start < it->second.length;
+    return Clock::realTime() - it->second.start < it->second.length;
 }
 
 }  // namespace host

@@ -11,7 +11,7 @@ namespace host {
 // A 2D shape on a scene object that the point query can find: a box of `size` or a circle of
 // `radius`, centred at `offset`, all in the object's local units, so the shape follows the
 // object's position, rotation and scale.
-class Collider2D : public Cloneable<Collider2D> {
+class HitArea : public Cloneable<HitArea> {
 public:
     enum class Shape : std::uint8_t { Box, Circle };
 
@@ -21,32 +21,32 @@ public:
     Vector2 offset;
 
     // Whether the world point lies inside the shape (edges included).
-    bool OverlapPoint(Vector2 world) const;
+    bool Contains(Vector2 world) const;
 };
 
 // The result of a point query: the collider found, if any, and the point asked.
-struct RaycastHit2D {
-    Ref<Collider2D> collider;
+struct PointHit {
+    Ref<HitArea> collider;
     Vector2 point;
 
     explicit operator bool() const { return collider.Get() != nullptr; }
     // The object of the collider hit; nullptr when nothing was hit or it is gone.
-    GameObject* gameObject() const {
-        Collider2D* c = collider.Get();
-        return c ? c->gameObject() : nullptr;
+    SceneObject* sceneObject() const {
+        HitArea* c = collider.Get();
+        return c ? c->sceneObject() : nullptr;
     }
 };
 
 // Point queries against every active, enabled collider in play (templates never count).
-class Physics2D {
+class PointQuery {
 public:
     // The collider at a world point; where several overlap, the one created last (the one
     // drawn on top when the board builds chips after cells). nullptr when none.
-    static Collider2D* OverlapPoint(Vector2 world);
+    static HitArea* At(Vector2 world);
     // Every collider at the point, the one created last first.
-    static std::vector<Collider2D*> OverlapPointAll(Vector2 world);
+    static std::vector<HitArea*> AllAt(Vector2 world);
     // The point query as a hit record, for callers that keep the last result.
-    static RaycastHit2D HitAt(Vector2 world);
+    static PointHit HitAt(Vector2 world);
 };
 
 }  // namespace host
