@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "tools/assets_dir.h"
+#include "tools/program_version.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void PrintUsage(std::ostream& out) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
     }
     out << "  help [COMMAND]\n      this text, or more about one command\n"
+        << "  --version\n      the program's version and the commit it was built from\n"
         << "\nevery command also takes:\n"
         << "  --data-dir DIR   where settings and saves live\n"
         << "  --assets DIR     the game's data folder (default: " << DefaultAssetsDir().string() << ")\n"
@@ -75,6 +77,10 @@ int RunChipfall(std::span<const std::string> args, std::ostream& out, std::ostre
     const std::string& first = args.front();
     if (IsHelpFlag(first)) {
         PrintUsage(out);
+        return 0;
+    }
+    if (first == "--version") {
+        out << "chipfall " << ProgramVersion::Text() << "\n";
         return 0;
     }
     if (first == "help") {

@@ -1,4 +1,5 @@
 #include "tools/commands.h"
+#include "tools/program_version.h"
 
 #include <sstream>
 #include <string>
@@ -39,6 +40,16 @@ TEST(CommandsTest, HelpForOneCommand) {
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.out.starts_with("usage: chipfall check-levels [DIR]")) << o.out;
     EXPECT_NE(o.out.find("row R, column C"), std::string::npos) << o.out;
+}
+
+TEST(CommandsTest, VersionNamesTheReleaseAndTheCommit) {
+    const Outcome o = Chipfall({"--version"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "chipfall " + std::string(ProgramVersion::Version()) + " (commit " +
+                         std::string(ProgramVersion::Commit()) + ")\n");
+    EXPECT_FALSE(ProgramVersion::Version().empty());
+    EXPECT_FALSE(ProgramVersion::Commit().empty());
 }
 
 TEST(CommandsTest, UnknownNamesGiveOneLineAndStatusTwo) {
