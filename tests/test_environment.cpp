@@ -10,4 +10,10 @@ const bool kSdlDrivers = [] {
     ::setenv("SDL_RENDER_DRIVER", "software", 0);
     return true;
 }();
+// The game's data is the source tree's: a data folder named in the caller's environment
+// would put other levels and art under every test.
+const bool kSourceData = [] {
+    ::unsetenv("CHIPFALL_DATA");
+    return true;
+}();
 }  // namespace

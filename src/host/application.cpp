@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <system_error>
 
 namespace host {
 
@@ -18,6 +19,30 @@ std::string Application::SystemLanguage() {
         if (!code.empty()) return code;
     }
     return "en";
+}
+
+std::filesystem::path Application::ProgramFolder() {
+    if (programFolder_) return programFolder_();
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path();
+}
+
+std::filesystem::path Application::UserDataFolder() {
+    if (userDataFolder_) return userDataFolder_();
+    std::filesystem::path dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = std::filesystem::path(xdg) / "chipfall";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::filesystem::path(home) / ".local" / "share" / "chipfall";
+    else return {};
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? std::filesystem::path() : dir;
+}
+
+void Application::SetFolderSources(FolderSource programFolder, FolderSource userDataFolder) {
+    programFolder_ = programFolder;
+    userDataFolder_ = userDataFolder;
 }
 
 void Application::SetSystemLanguage(std::optional<std::string> language) { override_ = std::move(language); }

@@ -115,8 +115,17 @@ int CheckLevels(std::span<const std::string> args, std::ostream& out, std::ostre
         }
         dir = arg;
     }
-    const std::filesystem::path folder =
-        dir ? std::filesystem::path(*dir) : (assets ? std::filesystem::path(*assets) : DefaultAssetsDir()) / "levels";
+    std::filesystem::path folder;
+    if (dir) {
+        folder = *dir;
+    } else {
+        std::filesystem::path data = assets ? std::filesystem::path(*assets) : std::filesystem::path();
+        if (std::string error; !ResolveAssetsDir(data, error)) {
+            err << "chipfall: check-levels: " << error << "\n";
+            return 2;
+        }
+        folder = data / "levels";
+    }
 
     const LevelFolderReport report = CheckLevelFolder(folder);
     for (const LevelFault& fault : report.faults) err << FormatLevelFault(fault) << "\n";

@@ -46,7 +46,9 @@ const Command* FindCommand(std::string_view name) {
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: chipfall [COMMAND] [ARGUMENTS]\n\ncommands:\n";
+    out << "usage: chipfall [COMMAND] [ARGUMENTS]\n\n"
+        << "Chipfall, a match-three puzzle game: swap neighbouring chips to line up three or more.\n"
+        << "\ncommands:\n";
     for (const Command& c : commands) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
     }
@@ -54,8 +56,9 @@ void PrintUsage(std::ostream& out) {
         << "  --version\n      the program's version and the commit it was built from\n"
         << "\nevery command also takes:\n"
         << "  --data-dir DIR   where settings and saves live\n"
-        << "  --assets DIR     the game's data folder (default: " << DefaultAssetsDir().string() << ")\n"
-        << "\nBad arguments and invalid files give one line on stderr and exit status 2.\n";
+        << "  --assets DIR     the game's data folder; without it, the first of:\n";
+    for (const std::string& place : AssetsDirSearchOrder()) out << "                     " << place << "\n";
+    out << "\nBad arguments and invalid files give one line on stderr and exit status 2.\n";
 }
 
 void PrintCommandHelp(const Command& command, std::ostream& out) {

@@ -28,7 +28,7 @@ std::span<const Command> Commands();
 const Command* FindCommand(std::string_view name);
 
 // Runs `chipfall` with the arguments after the program name: a command name and its arguments,
-// `help [COMMAND]`, `--help`/`-h`; no command at all means `play`.
+// `help [COMMAND]`, `--help`/`-h`, `--version`; no command at all means `play`.
 int RunChipfall(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 // The help text of the program / of one command.

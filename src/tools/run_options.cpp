@@ -5,7 +5,6 @@
 
 RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
     RunOptionsResult r;
-    r.options.assets = DefaultAssetsDir();
     bool haveSeed = false;
     bool haveScript = false;
     auto fail = [&](std::string message) {
@@ -54,5 +53,6 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
     if (!in.error().empty()) return fail(in.error());
     if (!haveSeed) return fail("--seed S is required");
     if (!haveScript) return fail("--script FILE is required");
+    if (std::string error; !ResolveAssetsDir(r.options.assets, error)) return fail(error);
     return r;
 }

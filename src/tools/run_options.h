@@ -15,7 +15,7 @@ struct RunOptions {
     // --data-dir DIR: settings live in DIR/settings.json and are saved when the run ends.
     // Without it the settings are kept in memory only, so a run never touches a player's saves.
     std::optional<std::filesystem::path> dataDir;
-    std::filesystem::path assets;                    // --assets DIR (default: the game's data)
+    std::filesystem::path assets;                    // --assets DIR, else the data folder found
     double step = 1.0 / 60.0;                        // --step S: seconds per frame
     double limit = 600;                              // --limit S: longest wait, simulated seconds
 };

@@ -15,7 +15,6 @@ std::string_view SimBotName(SimBotKind kind) { return kind == SimBotKind::Random
 
 SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
     SimOptionsResult r;
-    r.options.assets = DefaultAssetsDir();
     bool haveLevels = false, havePlays = false, haveBot = false, haveSeed = false;
     auto fail = [&](std::string message) {
         r.error = std::move(message);
@@ -78,5 +77,6 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
     if (!havePlays) return fail("--plays N is required");
     if (!haveBot) return fail("--bot random|greedy is required");
     if (!haveSeed) return fail("--seed S is required");
+    if (std::string error; !ResolveAssetsDir(r.options.assets, error)) return fail(error);
     return r;
 }

@@ -1,7 +1,6 @@
 #include "tools/window_game.h"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "core/level_fault.h"
 #include "core/level_file.h"
@@ -48,7 +47,6 @@ void AddWindowInterface() {
 
 bool ParseWindowGameOptions(std::string_view command, std::span<const std::string> args, WindowGameOptions& o,
                             std::string& error) {
-    o.assets = DefaultAssetsDir();
     const bool shot = command == "shot";
     const std::string see = " (see chipfall help " + std::string(command) + ")";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -112,15 +110,10 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
         error = "--out FILE.png is required" + see;
         return false;
     }
-    return true;
+    return ResolveAssetsDir(o.assets, error);
 }
 
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "chipfall";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "chipfall";
-    return std::filesystem::current_path() / "chipfall-data";
-}
+std::filesystem::path DefaultDataDir() { return host::Application::UserDataFolder(); }
 
 int FirstUnfinishedLevel() {
     const auto& levels = LevelDirectory::Levels();
@@ -144,6 +137,10 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     }
     if (options.dataDir || persistentSettings) {
         const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
+        if (dir.empty()) {
+            error = "cannot tell where to keep your progress (HOME is not set); give --data-dir DIR";
+            return false;
+        }
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec) {

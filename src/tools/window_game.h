@@ -10,7 +10,7 @@
 // The options shared by the commands that draw the game (play and shot).
 struct WindowGameOptions {
     std::optional<int> levelNumber;                 // --level-number N: start that level at once
-    std::filesystem::path assets;                   // --assets DIR
+    std::filesystem::path assets;                   // --assets DIR, else the data folder found
     std::optional<std::filesystem::path> dataDir;   // --data-dir DIR
     int width = 0, height = 0;                      // --size WxH (0: the command's default)
     int frames = 120;                               // --frames K (shot)
@@ -20,11 +20,13 @@ struct WindowGameOptions {
     bool help = false;
 };
 
-// Parses the arguments of `command` ("play" or "shot"); false with a one-line error.
+// Parses the arguments of `command` ("play" or "shot") and finds the data folder; false with a
+// one-line error.
 bool ParseWindowGameOptions(std::string_view command, std::span<const std::string> args, WindowGameOptions& options,
                             std::string& error);
 
-// Where a player's settings live when no --data-dir is given.
+// Where a player's settings live when no --data-dir is given: the user's data folder, never
+// beside the program; empty when the system has none.
 std::filesystem::path DefaultDataDir();
 
 // The lowest level the player has not completed yet (the last one when all are), or 0 when the
