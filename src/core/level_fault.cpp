@@ -19,3 +19,9 @@ std::string FormatLevelFault(const LevelFault& fault) {
     out += " " + fault.message;
     return out;
 }
+
+std::string FormatLevelWarning(const LevelFault& warning) {
+    LevelFault marked = warning;
+    marked.message = "warning: " + marked.message;
+    return FormatLevelFault(marked);
+}

@@ -19,3 +19,6 @@ struct LevelFault {
 // "FILE: field FIELD, row R, column C: message", leaving out what does not apply;
 // "FILE: line L, column C: message" for a syntax error.
 std::string FormatLevelFault(const LevelFault& fault);
+
+// As FormatLevelFault, with "warning: " before the message: for a value the game ignores.
+std::string FormatLevelWarning(const LevelFault& warning);

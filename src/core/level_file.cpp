@@ -47,7 +47,7 @@ struct IntField {
 
 constexpr std::array<IntField, 12> intFields{{
     {"levelID", INT_MIN, INT_MAX, &LevelProfile::levelID},
-    {"level", 1, INT_MAX, &LevelProfile::level},
+    {"level", 0, INT_MAX, &LevelProfile::level},
     {"width", 1, maxSize, &LevelProfile::width},
     {"height", 1, maxSize, &LevelProfile::height},
     {"chipCount", 1, 6, &LevelProfile::chipCount},
@@ -60,11 +60,15 @@ constexpr std::array<IntField, 12> intFields{{
     {"duraction", 0, INT_MAX, &LevelProfile::duraction},
 }};
 
-// Fields of the file that are not part of the profile: notes for the designers.
-constexpr std::array<const char*, 3> noteFields{"title", "name", "comment"};
+// Fields of the file that are not part of the profile: notes for the designers. "title" is
+// read separately: a string, or the title in each language of the game.
+constexpr std::array<const char*, 2> noteFields{"name", "comment"};
 
-constexpr std::array<const char*, 5> otherFields{"stonePortion", "target", "limitation",
-                                                 "countOfEachTargetCount", "cells"};
+// The languages a level title is given in.
+constexpr std::array<const char*, 2> titleLanguages{"en", "ru"};
+
+constexpr std::array<const char*, 6> otherFields{"stonePortion", "target", "limitation",
+                                                 "countOfEachTargetCount", "cells", "title"};
 
 // The per-cell grids, in the order they are checked, with the codes each accepts.
 enum class GridId { slot, generator, teleport, sugarDrop, chip, jelly, block, powerup, wallV, wallH };
@@ -137,6 +141,7 @@ public:
             return Finish();
         }
         ReadUnknownFields();
+        ReadTitle();
         ReadInts();
         ReadStonePortion();
         ReadEnums();
@@ -160,6 +165,11 @@ public:
 private:
     void Fault(std::string field, int row, int column, std::string message) {
         result_.faults.push_back({file_, std::move(field), row, column, std::move(message)});
+    }
+
+    // A value the game ignores: reported, and the level still loads without it.
+    void Warning(std::string field, int row, int column, std::string message) {
+        result_.warnings.push_back({file_, std::move(field), row, column, std::move(message)});
     }
 
     LevelFileResult Finish() {
@@ -186,6 +196,34 @@ private:
                 Fault(key, 0, 0, "unknown field (level fields are named as in the level profile; "
                                  "notes go under \"title\", \"name\" or \"comment\")");
             }
+        }
+    }
+
+    // "title": one string for every language, or an object with a string per language.
+    void ReadTitle() {
+        if (!Has("title")) return;
+        const json& v = root_.at("title");
+        if (v.is_string()) {
+            profile_.titleEn = profile_.titleRu = v.get<std::string>();
+            return;
+        }
+        if (!v.is_object()) {
+            Fault("title", 0, 0, "expected a string or {\"en\": ..., \"ru\": ...}, found " + Describe(v));
+            return;
+        }
+        for (const auto& [key, text] : v.items()) {
+            const bool known = std::any_of(titleLanguages.begin(), titleLanguages.end(),
+                                           [&](const char* l) { return key == l; });
+            if (!known) {
+                Fault("title." + key, 0, 0, "unknown language; a title is given in \"en\" and \"ru\"");
+            } else if (!text.is_string() || text.get<std::string>().empty()) {
+                Fault("title." + key, 0, 0, "expected a title text, found " + Describe(text));
+            } else {
+                (key == "en" ? profile_.titleEn : profile_.titleRu) = text.get<std::string>();
+            }
+        }
+        for (const char* language : titleLanguages) {
+            if (!v.contains(language)) Fault(std::string("title.") + language, 0, 0, "the title is missing in this language");
         }
     }
 
@@ -427,6 +465,14 @@ private:
 
     void CheckLevelNumber() {
         const auto number = LevelNumberFromFileName(std::filesystem::path(file_).filename().string());
+        if (Has("level") && !badFields_.count("level") && profile_.level == 0) {
+            // The map numbers its levels itself; 0 only says the number was never set.
+            Warning("level", 0, 0,
+                    number ? "level 0 is no level number; the file's number " + Str(*number) + " is used"
+                           : "level 0 is no level number; the level's place on the map is used");
+            if (number) profile_.level = *number;
+            return;
+        }
         if (!number) return;
         if (!Has("level")) {
             profile_.level = *number;
@@ -437,15 +483,17 @@ private:
 
     void CheckStars() {
         auto ok = [&](const char* f) { return !badFields_.count(f); };
+        // Each star is earned on its own score, so stars out of order still load; they are
+        // most likely a typo.
         if (ok("firstStarScore") && ok("secondStarScore") && profile_.secondStarScore < profile_.firstStarScore) {
-            Fault("secondStarScore", 0, 0,
-                  "secondStarScore " + Str(profile_.secondStarScore) + " is below firstStarScore " +
-                      Str(profile_.firstStarScore));
+            Warning("secondStarScore", 0, 0,
+                    "secondStarScore " + Str(profile_.secondStarScore) + " is below firstStarScore " +
+                        Str(profile_.firstStarScore) + "; each star is still earned on its own score");
         }
         if (ok("secondStarScore") && ok("thirdStarScore") && profile_.thirdStarScore < profile_.secondStarScore) {
-            Fault("thirdStarScore", 0, 0,
-                  "thirdStarScore " + Str(profile_.thirdStarScore) + " is below secondStarScore " +
-                      Str(profile_.secondStarScore));
+            Warning("thirdStarScore", 0, 0,
+                    "thirdStarScore " + Str(profile_.thirdStarScore) + " is below secondStarScore " +
+                        Str(profile_.secondStarScore) + "; each star is still earned on its own score");
         }
     }
 
@@ -508,7 +556,10 @@ private:
                 Fault("cells.teleport", row + 1, x + 1,
                       "teleport code " + Str(code) + " targets a hole at " + target);
             } else if (tx == x && trow == row) {
-                Fault("cells.teleport", row + 1, x + 1, "teleport code " + Str(code) + " targets its own cell");
+                // A teleport into its own cell would only mark the cell as a chip source.
+                Warning("cells.teleport", row + 1, x + 1,
+                        "teleport code " + Str(code) + " targets its own cell; ignored");
+                G(GridId::teleport).code[At(x, row)] = 0;
             }
         });
     }
@@ -517,15 +568,18 @@ private:
         if (G(GridId::wallV).usable) {
             for (int row = 0; row < profile_.height; ++row) {
                 if (Code(GridId::wallV, profile_.width - 1, row) != 0) {
-                    Fault("cells.wallV", row + 1, profile_.width,
-                          "a wall right of the last column is never built");
+                    Warning("cells.wallV", row + 1, profile_.width,
+                            "a wall right of the last column is never built; ignored");
+                    G(GridId::wallV).code[At(profile_.width - 1, row)] = 0;
                 }
             }
         }
         if (G(GridId::wallH).usable) {
             for (int x = 0; x < profile_.width; ++x) {
                 if (Code(GridId::wallH, x, profile_.height - 1) != 0) {
-                    Fault("cells.wallH", profile_.height, x + 1, "a wall below the bottom row is never built");
+                    Warning("cells.wallH", profile_.height, x + 1,
+                            "a wall below the bottom row is never built; ignored");
+                    G(GridId::wallH).code[At(x, profile_.height - 1)] = 0;
                 }
             }
         }

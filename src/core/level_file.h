@@ -15,11 +15,13 @@
 // Level files: data/levels/NNN.json, one level each. Every LevelProfile field goes under its
 // own name, enumerations by name; per-cell grids go under "cells", each an array of `height`
 // strings (top row first) of `width` space-separated codes. A field left out keeps the
-// new-profile default. Besides the profile's fields a file may carry "title", "name" and
-// "comment" (strings) for the designers; any other field is refused as a typo.
+// new-profile default. Besides the profile's fields a file may carry "title" (one string, or
+// {"en": ..., "ru": ...}), "name" and "comment" (strings); any other field is refused as a typo.
 //
 // The game's loader and `chipfall check-levels` share this validator: a file with any fault is
-// refused as a whole, nothing is guessed or repaired.
+// refused as a whole, nothing is guessed or repaired. Values the game never reads (a wall past
+// the board's edge, a teleport into its own cell, level 0, star scores out of order) are
+// warnings: the level loads without them.
 
 // Jelly levels that the jelly template has sprites for; a cell's jelly may not exceed it.
 inline constexpr int maxJellyLevel = 3;
@@ -28,6 +30,8 @@ struct LevelFileResult {
     // Set only when the file has no fault.
     std::shared_ptr<LevelProfile> profile;
     std::vector<LevelFault> faults;
+    // Stray values, left out of the profile; they do not stop the level from loading.
+    std::vector<LevelFault> warnings;
 
     bool Ok() const { return profile != nullptr && faults.empty(); }
 };

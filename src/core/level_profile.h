@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "core/field_target.h"
 #include "core/limitation.h"
@@ -33,6 +34,9 @@ public:
     int moveCount = 30;
     int duraction = 100;
     std::array<int, 6> countOfEachTargetCount{};
+    // The level's name as the map and its popup show it, in English and in Russian.
+    std::string titleEn;
+    std::string titleRu;
 
     std::array<bool, cellCount> slot{};
     std::array<bool, cellCount> generator{};

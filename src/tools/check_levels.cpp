@@ -70,6 +70,7 @@ LevelFolderReport CheckLevelFolder(const std::filesystem::path& dir) {
         numbers.insert(*number);
         const LevelFileResult result = LoadLevelFile(entry.path());
         report.faults.insert(report.faults.end(), result.faults.begin(), result.faults.end());
+        report.warnings.insert(report.warnings.end(), result.warnings.begin(), result.warnings.end());
     }
     if (numbers.empty()) {
         report.faults.push_back({dir.string(), "", 0, 0, "holds no level files (NNN.json)"});
@@ -87,11 +88,16 @@ LevelFolderReport CheckLevelFolder(const std::filesystem::path& dir) {
 int CheckLevels(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     std::optional<std::string> dir;
     std::optional<std::string> assets;
+    bool strict = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             PrintCommandHelp(*FindCommand("check-levels"), out);
             return 0;
+        }
+        if (arg == "--strict") {
+            strict = true;
+            continue;
         }
         std::string error;
         if (auto value = OptionValue(args, i, "--assets", error)) {
@@ -129,17 +135,29 @@ int CheckLevels(std::span<const std::string> args, std::ostream& out, std::ostre
 
     const LevelFolderReport report = CheckLevelFolder(folder);
     for (const LevelFault& fault : report.faults) err << FormatLevelFault(fault) << "\n";
-    std::set<std::string> faultyFiles;
-    for (const LevelFault& fault : report.faults) faultyFiles.insert(fault.file);
-    out << "check-levels: " << report.levelFiles << " level file" << (report.levelFiles == 1 ? "" : "s") << " in "
+    for (const LevelFault& warning : report.warnings) err << FormatLevelWarning(warning) << "\n";
+    auto files = [](const std::vector<LevelFault>& list) {
+        std::set<std::string> names;
+        for (const LevelFault& f : list) names.insert(f.file);
+        return names.size();
+    };
+    auto count = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    out << "check-levels: " << count(static_cast<std::size_t>(report.levelFiles), "level file") << " in "
         << folder.string() << ", ";
     if (report.faults.empty()) {
-        out << "all valid\n";
-        return 0;
+        out << "all valid";
+    } else {
+        out << count(report.faults.size(), "fault") << " in " << count(files(report.faults), "file");
     }
-    out << report.faults.size() << " fault" << (report.faults.size() == 1 ? "" : "s") << " in "
-        << faultyFiles.size() << " file" << (faultyFiles.size() == 1 ? "" : "s") << "\n";
-    return 2;
+    if (!report.warnings.empty()) {
+        out << (report.faults.empty() ? ", " : "; ") << count(report.warnings.size(), "warning") << " in "
+            << count(files(report.warnings), "file");
+    }
+    out << "\n";
+    if (!report.faults.empty()) return 2;
+    return strict && !report.warnings.empty() ? 1 : 0;
 }
 
 int RunCheckLevels(std::span<const std::string> args) { return CheckLevels(args, std::cout, std::cerr); }

@@ -17,7 +17,12 @@ constexpr std::string_view checkLevelsDetails =
     "rows are counted as the file writes them, top row first, and the column is the position\n"
     "of the code in the row string. A JSON syntax error is given as FILE: line L, column C.\n"
     "Files not named NNN.json and gaps in the numbering are faults too.\n"
-    "Exit status: 0 when every file is valid, 2 on any fault or an unreadable folder.\n";
+    "Values the game ignores (a wall right of the last column or below the bottom row, a\n"
+    "teleport into its own cell, level 0, star scores out of order) are warnings, one line each\n"
+    "with \"warning: \" before the message; the game loads such a level without them.\n"
+    "  --strict          warnings count against the folder too\n"
+    "Exit status: 0 when no file has a fault (warnings allowed), 1 with --strict and warnings,\n"
+    "2 on any fault or an unreadable folder.\n";
 
 const std::array<Command, 5> commands{{
     {"play", "[--level-number N] [--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
@@ -26,7 +31,7 @@ const std::array<Command, 5> commands{{
      "headless game driven by a script, printing state as JSON lines", "", &RunHeadless},
     {"sim", "--levels A-B --plays N --bot random|greedy --seed S --jobs J",
      "difficulty estimate: plays levels with a bot and reports win rate, stars, score", "", &RunSim},
-    {"check-levels", "[DIR] [--assets DIR]", "validates level files and reports every fault",
+    {"check-levels", "[DIR] [--strict] [--assets DIR]", "validates level files and reports every fault",
      checkLevelsDetails, &RunCheckLevels},
     {"shot", "--level-number N --out FILE.png [--frames K] [--size WxH]", "renders one frame of a level to a PNG",
      "", &RunShot},

@@ -1,6 +1,7 @@
 #include "core/level_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -140,7 +141,12 @@ const FaultCase faultCases[] = {
     {"DuplicateGrid", R"({"width": 1, "height": 1, "cells": {"chip": ["1"], "chip": ["2"]}})", "cells.chip", 0, 0,
      "appears twice"},
     {"UnknownField", With(R"({"widht": 5})"), "widht", 0, 0, "unknown field"},
-    {"NoteNotAString", With(R"({"title": 5})"), "title", 0, 0, "expected a string"},
+    {"NoteNotAString", With(R"({"comment": 5})"), "comment", 0, 0, "expected a string"},
+    {"TitleNotAString", With(R"({"title": 5})"), "title", 0, 0, "expected a string or"},
+    {"TitleMissingALanguage", With(R"({"title": {"en": "Start"}})"), "title.ru", 0, 0, "missing in this language"},
+    {"TitleInAnUnknownLanguage", With(R"({"title": {"en": "Start", "ru": "Старт", "de": "Start"}})"), "title.de", 0, 0,
+     "unknown language"},
+    {"TitleTextEmpty", With(R"({"title": {"en": "", "ru": "Старт"}})"), "title.en", 0, 0, "expected a title text"},
     // Scalars.
     {"WidthTooLarge", With(R"({"width": 13})"), "width", 0, 0, "outside 1..12"},
     {"WidthZero", With(R"({"width": 0})"), "width", 0, 0, "outside 1..12"},
@@ -154,16 +160,12 @@ const FaultCase faultCases[] = {
     {"NoTimeOnATimeLevel", With(R"({"limitation": "Time", "duraction": 0})"), "duraction", 0, 0,
      "at least 1 second"},
     {"NegativeTime", With(R"({"duraction": -5})"), "duraction", 0, 0, "may not be negative"},
-    {"LevelZero", With(R"({"level": 0})"), "level", 0, 0, "at least 1"},
     {"LevelOtherThanFileName", With(R"({"level": 8})"), "level", 0, 0, "differs from the file's number 7"},
     {"UnknownTarget", With(R"({"target": "Jely"})"), "target", 0, 0, "unknown target \"Jely\""},
     {"LimitationAsNumber", With(R"({"limitation": 1})"), "limitation", 0, 0, "expected one of Moves, Time"},
     {"StonePortionAboveOne", With(R"({"stonePortion": 1.5})"), "stonePortion", 0, 0, "outside 0..1"},
     {"StonePortionAsString", With(R"({"stonePortion": "0.5"})"), "stonePortion", 0, 0, "expected a number"},
     {"StarScoreZero", With(R"({"firstStarScore": 0})"), "firstStarScore", 0, 0, "at least 1"},
-    {"SecondStarBelowFirst", With(R"({"firstStarScore": 100, "secondStarScore": 50})"), "secondStarScore", 0, 0,
-     "below firstStarScore"},
-    {"ThirdStarBelowSecond", With(R"({"thirdStarScore": 150})"), "thirdStarScore", 0, 0, "below secondStarScore"},
     {"ColourCountsTooShort", With(R"({"countOfEachTargetCount": [1, 2, 3]})"), "countOfEachTargetCount", 0, 0,
      "array of 6"},
     {"NegativeColourCount", With(R"({"countOfEachTargetCount": [0, 0, 0, -1, 0, 0]})"), "countOfEachTargetCount", 0,
@@ -220,8 +222,6 @@ const FaultCase faultCases[] = {
     {"TeleportToAHole",
      With(R"({"cells": {"slot": ["1 1 1 1", "1 1 0 1", "1 1 1 1"], "teleport": ["0 0 0 0", "0 0 0 0", "0 0 15 0"]}})"),
      "cells.teleport", 3, 3, "targets a hole at row 2, column 3"},
-    {"TeleportToItself", With(R"({"cells": {"teleport": ["0 0 0 0", "0 14 0 0", "0 0 0 0"]}})"), "cells.teleport", 2,
-     2, "targets its own cell"},
     {"TeleportOnAHole",
      With(R"({"cells": {"slot": ["1 1 1 1", "1 1 1 1", "0 1 1 1"], "teleport": ["0 0 0 0", "0 0 0 0", "2 0 0 0"]}})"),
      "cells.teleport", 3, 1, "on a hole"},
@@ -237,10 +237,6 @@ const FaultCase faultCases[] = {
     {"PowerupOnAStone",
      With(R"({"cells": {"chip": ["0 0 0 0", "0 0 9 0", "0 0 0 0"], "powerup": ["0 0 0 0", "0 0 2 0", "0 0 0 0"]}})"),
      "cells.powerup", 2, 3, "cannot replace a stone"},
-    {"WallRightOfTheLastColumn", With(R"({"cells": {"wallV": ["0 0 0 0", "0 0 0 1", "0 0 0 0"]}})"), "cells.wallV", 2,
-     4, "never built"},
-    {"WallBelowTheBottomRow", With(R"({"cells": {"wallH": ["0 0 0 0", "0 0 0 0", "0 1 0 0"]}})"), "cells.wallH", 3, 2,
-     "never built"},
     {"NoCellAtAll", With(R"({"cells": {"slot": ["0 0 0 0", "0 0 0 0", "0 0 0 0"]}})"), "cells.slot", 0, 0,
      "no cell"},
     // Targets that can never be met.
@@ -278,6 +274,76 @@ const FaultCase faultCases[] = {
 INSTANTIATE_TEST_SUITE_P(BrokenLevels, LevelFaultTest, testing::ValuesIn(faultCases),
                          [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
+// Values the game never reads: the level loads, each is reported once as a warning with its
+// place, and the profile holds what the game will use.
+struct StrayCase {
+    const char* name;
+    std::string text;
+    const char* field;
+    int row;
+    int column;
+    const char* message;
+    std::function<bool(const LevelProfile&)> loaded;  // what the profile holds instead
+};
+
+class LevelStrayTest : public testing::TestWithParam<StrayCase> {};
+
+TEST_P(LevelStrayTest, IsAWarningAndTheLevelLoadsWithoutIt) {
+    const StrayCase& c = GetParam();
+    const LevelFileResult result = ParseLevelText(c.text, "levels/007.json");
+    ASSERT_TRUE(result.Ok()) << Describe(result.faults);
+    ASSERT_EQ(result.warnings.size(), 1u) << Describe(result.warnings);
+    const LevelFault& w = result.warnings.front();
+    EXPECT_EQ(w.file, "levels/007.json");
+    EXPECT_EQ(w.field, c.field);
+    EXPECT_EQ(w.row, c.row);
+    EXPECT_EQ(w.column, c.column);
+    EXPECT_NE(w.message.find(c.message), std::string::npos) << w.message;
+    EXPECT_TRUE(c.loaded(*result.profile));
+}
+
+const StrayCase strayCases[] = {
+    {"WallRightOfTheLastColumn", With(R"({"cells": {"wallV": ["0 0 0 0", "0 1 0 1", "0 0 0 0"]}})"), "cells.wallV", 2,
+     4, "right of the last column is never built",
+     [](const LevelProfile& p) { return !p.GetWallV(3, 1) && p.GetWallV(1, 1); }},
+    {"WallBelowTheBottomRow", With(R"({"cells": {"wallH": ["0 0 0 0", "0 1 0 0", "0 1 0 0"]}})"), "cells.wallH", 3, 2,
+     "below the bottom row is never built", [](const LevelProfile& p) { return !p.GetWallH(1, 2) && p.GetWallH(1, 1); }},
+    {"TeleportToItsOwnCell", With(R"({"cells": {"teleport": ["0 0 0 0", "0 14 0 0", "0 0 2 0"]}})"), "cells.teleport",
+     2, 2, "targets its own cell", [](const LevelProfile& p) { return p.GetTeleport(1, 1) == 0 && p.GetTeleport(2, 2) == 2; }},
+    {"LevelZero", With(R"({"level": 0})"), "level", 0, 0, "the file's number 7 is used",
+     [](const LevelProfile& p) { return p.level == 7; }},
+    {"SecondStarBelowFirst", With(R"({"firstStarScore": 100, "secondStarScore": 50})"), "secondStarScore", 0, 0,
+     "below firstStarScore", [](const LevelProfile& p) { return p.firstStarScore == 100 && p.secondStarScore == 50; }},
+    {"ThirdStarBelowSecond", With(R"({"thirdStarScore": 150})"), "thirdStarScore", 0, 0, "below secondStarScore",
+     [](const LevelProfile& p) { return p.thirdStarScore == 150; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(StrayValues, LevelStrayTest, testing::ValuesIn(strayCases),
+                         [](const testing::TestParamInfo<StrayCase>& param) { return param.param.name; });
+
+// A fault and a stray value in one file: the fault refuses the file, the stray is still named.
+TEST(LevelFileTest, AFaultRefusesTheFileAndTheStrayIsStillReported) {
+    const LevelFileResult result =
+        ParseLevelText(With(R"({"chipCount": 9, "cells": {"wallV": ["0 0 0 1", "0 0 0 0", "0 0 0 0"]}})"), "x.json");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.faults.size(), 1u) << Describe(result.faults);
+    EXPECT_EQ(result.warnings.size(), 1u) << Describe(result.warnings);
+}
+
+TEST(LevelFileTest, TitlesComeInBothLanguagesOrAsOneString) {
+    const LevelFileResult both = ParseLevelText(With(R"({"title": {"en": "First steps", "ru": "Первые шаги"}})"), "t.json");
+    ASSERT_TRUE(both.Ok()) << Describe(both.faults);
+    EXPECT_EQ(both.profile->titleEn, "First steps");
+    EXPECT_EQ(both.profile->titleRu, "Первые шаги");
+    const LevelFileResult one = ParseLevelText(With(R"({"title": "Corners"})"), "t.json");
+    ASSERT_TRUE(one.Ok()) << Describe(one.faults);
+    EXPECT_EQ(one.profile->titleEn, "Corners");
+    EXPECT_EQ(one.profile->titleRu, "Corners");
+    const LevelFileResult none = ParseLevelText(With("{}"), "t.json");
+    ASSERT_TRUE(none.Ok());
+    EXPECT_EQ(none.profile->titleEn, "");
+}
+
 // Boards that look close to a fault but are sound.
 TEST(LevelFileTest, SoundEdgeCasesAreAccepted) {
     const std::vector<std::string> sound = {
@@ -289,7 +355,7 @@ TEST(LevelFileTest, SoundEdgeCasesAreAccepted) {
         // A colour not in play, asked for no more often than it is authored.
         R"({"width": 4, "height": 1, "chipCount": 3, "target": "Color", "countOfEachTargetCount": [4, 0, 0, 0, 0, 2],
             "cells": {"chip": ["6 0 0 6"]}})",
-        // Equal star scores, a teleport to the top of the board, a wall between two cells.
+        // Equal star scores, a teleport to the top of the board, walls between cells.
         R"({"width": 3, "height": 3, "firstStarScore": 50, "secondStarScore": 50, "thirdStarScore": 50,
             "cells": {"teleport": ["0 0 0", "0 0 0", "0 2 0"], "wallV": ["1 1 0", "0 0 0", "0 0 0"],
                       "wallH": ["1 0 1", "0 0 0", "0 0 0"]}})",

@@ -72,6 +72,24 @@ TEST_F(CheckLevelsTest, EachFaultIsOneLineWithFileFieldRowAndColumn) {
     EXPECT_NE(out_.str().find("2 faults in 1 file"), std::string::npos) << out_.str();
 }
 
+TEST_F(CheckLevelsTest, StrayValuesAreWarningsThatFailOnlyWhenStrict) {
+    Write("001.json", goodLevel);
+    Write("002.json", R"({"width": 4, "height": 3, "moveCount": 10, "cells": {"wallV": ["0 0 0 0", "0 0 0 1", "0 0 0 0"]}})");
+    const std::string line = (levels_ / "002.json").string() +
+                             ": field cells.wallV, row 2, column 4: warning: a wall right of the last column is never "
+                             "built; ignored";
+    EXPECT_EQ(Run({levels_.string()}), 0);
+    EXPECT_EQ(ErrLines(), std::vector<std::string>{line});
+    EXPECT_NE(out_.str().find("all valid, 1 warning in 1 file"), std::string::npos) << out_.str();
+    EXPECT_EQ(Run({levels_.string(), "--strict"}), 1);
+    EXPECT_EQ(ErrLines(), std::vector<std::string>{line});
+    // A real fault beside it still fails the folder.
+    Write("001.json", R"({"width": 13})");
+    EXPECT_EQ(Run({levels_.string()}), 2);
+    EXPECT_EQ(ErrLines().size(), 2u) << err_.str();
+    EXPECT_NE(out_.str().find("1 fault in 1 file; 1 warning in 1 file"), std::string::npos) << out_.str();
+}
+
 TEST_F(CheckLevelsTest, NamesAndNumberingAreChecked) {
     Write("001.json", goodLevel);
     Write("004.json", goodLevel);
