@@ -30,8 +30,13 @@ bool Blocked(const Chip* chip) {
     return cell && cell->block.Get() != nullptr;
 }
 
+// A chip still on the board: it exists, sits in a holder and its destruction has not begun.
+// A match resolved while the swap animates can take either chip out of its cell.
+bool Seated(const Chip* chip) { return chip && !chip->destroing && chip->parentSlot; }
+
+// Moves a chip of the swap; one whose destruction has begun flies off on its own.
 void Place(Chip* chip, const Vector3& world) {
-    if (chip) chip->sceneObject()->SetPosition(world);
+    if (Seated(chip)) chip->sceneObject()->SetPosition(world);
 }
 
 void Stamp(Chip* chip) {
@@ -122,7 +127,7 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
 
     // Forward leg: the two chips pass each other on opposite sides of the straight line; in a
     // mix only `a` moves, onto `b`.
-    while (progress < swapDuration && a) {
+    while (progress < swapDuration && Seated(a) && Seated(b)) {
         const float t = progress / swapDuration;
         const Vector3 bump = Bump(normal, t);
         Place(a, Vector3::Lerp(posA, posB, t) + bump);
@@ -132,11 +137,11 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
     }
 
     session = SessionAssistant::main;
-    if (!a || !b || !session || !holderA || !holderB) {
-        // A chip (or the board) went away mid-swap: nothing is exchanged or spent, and the
-        // chip that is left goes back onto its own cell.
-        if (a && a->parentSlot) Place(a, a->parentSlot->sceneObject()->position());
-        if (b && b->parentSlot) Place(b, b->parentSlot->sceneObject()->position());
+    if (!Seated(a) || !Seated(b) || !session || !holderA || !holderB) {
+        // A chip (or the board) went away mid-swap, or a match took it: nothing is exchanged
+        // or spent, and the chip that is left goes back onto its own cell.
+        if (Seated(a)) Place(a, a->parentSlot->sceneObject()->position());
+        if (Seated(b)) Place(b, b->parentSlot->sceneObject()->position());
         co_return;
     }
 
@@ -180,8 +185,9 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
         Place(b, posB);
         Stamp(a);
         Stamp(b);
-        if (slotB && b) slotB->SetChip(b);
-        if (slotA && a) slotA->SetChip(a);
+        // A chip a match took during the swing back stays with its destruction.
+        if (slotB && Seated(b)) slotB->SetChip(b);
+        if (slotA && Seated(a)) slotA->SetChip(a);
         move = 0;
     } else {
         AudioAssistant::Shot("SwapSuccess");

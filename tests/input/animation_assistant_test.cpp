@@ -145,6 +145,50 @@ TEST_F(SwapAnimationTest, ChipGoneMidSwapGivesEverythingBack) {
     EXPECT_EQ(b->sceneObject()->position(), CellPos(1, 0));
 }
 
+// A match still waiting for its pass can be resolved while a swap animates and take one of
+// the two chips out of its cell: the swap must neither re-seat nor dereference that chip.
+struct TakenMidSwap {
+    const char* name;
+    bool takeA;      // the moved chip, else its partner
+    bool swingBack;  // taken during the swing back of a swap without a match
+};
+
+class SwapChipTakenTest : public InputBoardFixture, public ::testing::WithParamInterface<TakenMidSwap> {};
+
+TEST_P(SwapChipTakenTest, TheOtherChipGoesHomeAndTheCountersSettle) {
+    const TakenMidSwap& c = GetParam();
+    // (0,0)<->(1,0) makes a match; (1,0)<->(1,1) makes none and swings back.
+    Chip* a = c.swingBack ? ChipAt(1, 0) : ChipAt(0, 0);
+    Chip* b = c.swingBack ? ChipAt(1, 1) : ChipAt(1, 0);
+    const host::Vector3 homeA = a->sceneObject()->position();
+    const host::Vector3 homeB = b->sceneObject()->position();
+    animation->SwapTwoItem(a, b);
+    Step(c.swingBack ? 16 : 3);
+    Chip* taken = c.takeA ? a : b;
+    Chip* kept = c.takeA ? b : a;
+    // What a plain chip's destruction does once its pause is over.
+    taken->destroing = true;
+    taken->ParentRemove();
+    StepUntilSwapEnds();
+
+    EXPECT_EQ(session->animate, 0);
+    EXPECT_FALSE(animation->swaping);
+    EXPECT_EQ(taken->parentSlot.Get(), nullptr);
+    ASSERT_NE(kept->parentSlot.Get(), nullptr);
+    EXPECT_EQ(kept->parentSlot->GetChip(), kept);
+    EXPECT_EQ(kept->sceneObject()->position(), c.takeA ? homeB : homeA);
+    if (!c.swingBack) {
+        EXPECT_EQ(session->movesCount, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwapChipTakenTest,
+                         ::testing::Values(TakenMidSwap{"MovedChipInForwardLeg", true, false},
+                                           TakenMidSwap{"PartnerInForwardLeg", false, false},
+                                           TakenMidSwap{"MovedChipInSwingBack", true, true},
+                                           TakenMidSwap{"PartnerInSwingBack", false, true}),
+                         [](const ::testing::TestParamInfo<TakenMidSwap>& p) { return std::string(p.param.name); });
+
 TEST_F(SwapAnimationTest, AssistantDestroyedMidSwapGivesAnimateBack) {
     animation->SwapTwoItem(ChipAt(0, 0), ChipAt(1, 0));
     Step(3);
