@@ -43,6 +43,12 @@ void Chip::GiveGravityBack() {
     s->SetGravity(s->Gravity() - 1);
 }
 
+void Chip::LeaveGravity() {
+    if (!move) return;
+    move = false;
+    GiveGravityBack();
+}
+
 void Chip::OnFrame() {
     SessionAssistant* s = SessionAssistant::main;
     if (destroing || !s || !s->isPlaying) return;
@@ -194,6 +200,9 @@ void Chip::DestroyChip() {
         return;
     }
     destroing = true;
+    // A chip on its way out no longer moves towards a cell: a knock-back or fall it was in the
+    // middle of stops holding the board now, however long its destruction plays.
+    LeaveGravity();
     if (SessionAssistant* s = SessionAssistant::main; s && IsColour(id))
         s->countOfEachTargetCount[static_cast<std::size_t>(id)] -= 1;
     sceneObject()->Send("DestroyChipFunction", false);
@@ -202,6 +211,7 @@ void Chip::DestroyChip() {
 void Chip::HideChip() {
     if (destroing) return;
     destroing = true;
+    LeaveGravity();
     if (SessionAssistant* s = SessionAssistant::main; s && IsColour(id))
         s->countOfEachTargetCount[static_cast<std::size_t>(id)] -= 1;
     ParentRemove();

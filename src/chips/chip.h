@@ -94,6 +94,8 @@ private:
     // Counts this chip in the session's `gravity`, and takes it out again.
     void TakeGravity();
     void GiveGravityBack();
+    // Stops counting as moving (when its destruction begins).
+    void LeaveGravity();
     // The knock-back step; runs instead of the fall in the frames it applies to.
     void ImpulseStep(float dt);
     void FallStep(float dt);

@@ -1,6 +1,7 @@
 #include "chips/popping_chip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_assistant.h"
 #include "chips/chip.h"
@@ -9,6 +10,13 @@
 #include "host/clock.h"
 
 using host::Vector3;
+
+namespace {
+
+// Beyond this distance from the board's centre a flying chip is out of every view.
+constexpr float flightBound = 30.0f;
+
+}  // namespace
 
 host::Task PoppingChip::Pop(float pause, float spinRange, bool refreshChildren, bool destroyAtEnd) {
     SetMatching(true);
@@ -33,7 +41,13 @@ host::Task PoppingChip::Pop(float pause, float spinRange, bool refreshChildren, 
     rotationSpeed = host::Random::Range(-spinRange, spinRange);
     growSpeed = host::Random::Range(0.2f, 0.8f);
 
-    while (go->position().y > -10) {
+    // The flight ends below the board, or far off to a side or above it: a chip knocked upwards
+    // harder than it can fall would otherwise climb for ever.
+    auto inFlight = [go] {
+        const Vector3 p = go->position();
+        return p.y > -10 && p.y < flightBound && std::fabs(p.x) < flightBound;
+    };
+    while (inFlight()) {
         const float dt = host::Clock::frameTime();
         velocity = std::min(velocity + 20 * dt, 40.0f);
         const float s = go->localScale().x;  // a chip that has grown moves faster

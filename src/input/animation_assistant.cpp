@@ -186,8 +186,10 @@ host::Task AnimationAssistant::SwapTwoItemRoutine(host::Ref<Chip> a, host::Ref<C
         Stamp(a);
         Stamp(b);
         // A chip a match took during the swing back stays with its destruction.
-        if (slotB && Seated(b)) slotB->SetChip(b);
-        if (slotA && Seated(a)) slotA->SetChip(a);
+        const bool homeA = Seated(a);
+        const bool homeB = Seated(b);
+        if (slotB && homeB) slotB->SetChip(b);
+        if (slotA && homeA) slotA->SetChip(a);
         move = 0;
     } else {
         AudioAssistant::Shot("SwapSuccess");
