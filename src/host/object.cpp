@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <unordered_map>
 
@@ -11,15 +12,14 @@ namespace host {
 
 namespace {
 
-struct RegistryEntry {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
+// A behaviour in one of the frame's lists. The serial stays when the behaviour is destroyed
+// and its pointer cleared, so the list stays sorted for the search that finds an entry.
+struct ListEntry {
+    std::uint64_t serial = 0;
+    Behaviour* behaviour = nullptr;
 };
 
 struct SceneState {
-    std::vector<RegistryEntry> registry;
-    std::vector<std::uint32_t> freeIndices;
-
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned;
     std::vector<SceneObject*> roots;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName;
@@ -29,7 +29,39 @@ struct SceneState {
 
     std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Behaviour>> pendingBehaviours;
+
+    // The frame's lists, in creation order: behaviours not yet through OnFirstFrame, and
+    // started behaviours with OnFrame and OnAfterFrame handlers of their own.
+    std::vector<ListEntry> unstarted;
+    std::vector<ListEntry> onFrame;
+    std::vector<ListEntry> onAfterFrame;
+    bool listHoles = false;
+    std::size_t updatedLastFrame = 0;
+
+    std::vector<std::unique_ptr<detail::TypeList>> typeLists;
 };
+
+SceneState& S();
+
+std::vector<ListEntry>::iterator FindEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
+    return it != list.end() && it->serial == serial ? it : list.end();
+}
+
+void ClearEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
+    auto it = FindEntry(list, serial);
+    if (it == list.end()) return;
+    it->behaviour = nullptr;
+    S().listHoles = true;
+}
+
+void InsertSorted(std::vector<ListEntry>& list, Behaviour* b) {
+    const std::uint64_t serial = b->CreationSerial();
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
+    list.insert(it, ListEntry{serial, b});
+}
 
 SceneState& S() {
     static SceneState state;
@@ -49,6 +81,21 @@ void UnindexName(SceneObject* go) {
     if (it->second.empty()) S().byName.erase(it);
 }
 
+void ListInTypeLists(Behaviour* b, std::uint64_t& bits) {
+    for (auto& list : S().typeLists)
+        if (void* typed = list->cast(b)) {
+            list->entries.push_back({b, typed});
+            if (list->index < 64) bits |= std::uint64_t{1} << list->index;
+        }
+}
+
+void UnlistFromTypeLists(Behaviour* b, std::uint64_t bits) {
+    for (auto& list : S().typeLists) {
+        if (list->index < 64 && !(bits & (std::uint64_t{1} << list->index))) continue;
+        std::erase_if(list->entries, [b](const detail::TypeList::Entry& e) { return e.behaviour == b; });
+    }
+}
+
 void Multiply(const float a[6], const float b[6], float out[6]) {
     // [a0 a2 a4; a1 a3 a5] * [b0 b2 b4; b1 b3 b5]
     const float r0 = a[0] * b[0] + a[2] * b[1];
@@ -62,7 +109,7 @@ void Multiply(const float a[6], const float b[6], float out[6]) {
 
 float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
-void LocalAffine(const SceneObject& go, float m[6]) {
+void ComputeLocalAffine(const SceneObject& go, float m[6]) {
     const Vector3 e = go.localAngles();
     const Vector3 s = go.localScale();
     const float c = std::cos(Radians(e.z));
@@ -74,40 +121,53 @@ void LocalAffine(const SceneObject& go, float m[6]) {
     m[0] = c * sx; m[1] = sn * sx; m[2] = -sn * sy; m[3] = c * sy; m[4] = p.x; m[5] = p.y;
 }
 
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
 }  // namespace
+
+namespace detail {
+TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
+    auto& s = S();
+    auto list = std::make_unique<TypeList>();
+    list->cast = cast;
+    list->index = static_cast<int>(s.typeLists.size());
+    for (Behaviour* b : s.behaviours)
+        if (b)
+            if (void* typed = cast(b)) list->entries.push_back({b, typed});
+    TypeList& ref = *list;
+    s.typeLists.push_back(std::move(list));
+    // Bits of behaviours already in the scene, now that the list has its index.
+    if (ref.index < 64)
+        for (auto& e : ref.entries) e.behaviour->typeLists_ |= std::uint64_t{1} << ref.index;
+    return ref;
+}
+}  // namespace detail
 
 // --- Object ----------------------------------------------------------------------------
 
 Object::Object() {
-    auto& s = S();
-    if (!s.freeIndices.empty()) {
-        index_ = s.freeIndices.back();
-        s.freeIndices.pop_back();
+    if (!freeIndices_.empty()) {
+        index_ = freeIndices_.back();
+        freeIndices_.pop_back();
     } else {
-        index_ = static_cast<std::uint32_t>(s.registry.size());
-        s.registry.push_back({});
+        index_ = static_cast<std::uint32_t>(registry_.size());
+        registry_.push_back({});
     }
-    s.registry[index_].object = this;
-    generation_ = s.registry[index_].generation;
+    registry_[index_].object = this;
+    generation_ = registry_[index_].generation;
 }
 
 Object::Object(const Object&) : Object() {}
 Object& Object::operator=(const Object&) { return *this; }
 
 Object::~Object() {
-    auto& s = S();
-    auto& entry = s.registry[index_];
+    auto& entry = registry_[index_];
     entry.object = nullptr;
     ++entry.generation;
     if (entry.generation == 0) entry.generation = 1;
-    s.freeIndices.push_back(index_);
-}
-
-Object* Object::Resolve(std::uint32_t index, std::uint32_t generation) {
-    const auto& reg = S().registry;
-    if (index >= reg.size()) return nullptr;
-    const auto& e = reg[index];
-    return e.generation == generation ? e.object : nullptr;
+    freeIndices_.push_back(index_);
 }
 
 // --- SceneObject ------------------------------------------------------------------------
@@ -140,16 +200,19 @@ void SceneObject::SetName(std::string name) {
     IndexName(this);
 }
 
-bool SceneObject::activeInTree() const {
-    for (const SceneObject* g = this; g; g = g->parent_)
-        if (!g->activeFlag_) return false;
-    return true;
+void SceneObject::RefreshActiveInTree() {
+    const bool now = activeFlag_ && (!parent_ || parent_->activeInTree_);
+    if (now == activeInTree_) return;  // then every object below is right too
+    activeInTree_ = now;
+    for (SceneObject* c : children_) c->RefreshActiveInTree();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeFlag_ == active) return;
     const bool was = activeInTree();
     activeFlag_ = active;
+    // The whole subtree reads its new state before the first OnEnabled or OnDisabled runs.
+    RefreshActiveInTree();
     if (was != activeInTree()) SetActiveRecursive(was);
 }
 
@@ -183,34 +246,70 @@ void SceneObject::SetActiveRecursive(bool wasActive) {
         if (c->activeFlag_) c->SetActiveRecursive(wasActive);
 }
 
-void SceneObject::AffineWorld(float m[6]) const {
-    LocalAffine(*this, m);
-    for (const SceneObject* p = parent_; p; p = p->parent_) {
-        float pm[6];
-        LocalAffine(*p, pm);
-        Multiply(pm, m, m);
-    }
+void SceneObject::SetLocalPosition(const Vector3& p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    TransformChanged(true);
 }
 
-Vector3 SceneObject::position() const {
-    float m[6];
+void SceneObject::SetLocalAngles(const Vector3& e) {
+    if (SameBits(e, localEuler_)) return;
+    localEuler_ = e;
+    TransformChanged(true);
+}
+
+void SceneObject::SetLocalScale(const Vector3& sc) {
+    if (SameBits(sc, localScale_)) return;
+    localScale_ = sc;
+    TransformChanged(true);
+}
+
+void SceneObject::TransformChanged(bool localToo) {
+    if (localToo) localDirty_ = true;
+    // The whole subtree is marked: a child's cache may be fresh while its parent's is stale.
+    worldDirty_ = true;
+    positionDirty_ = true;
+    for (SceneObject* c : children_) c->TransformChanged(false);
+}
+
+const float* SceneObject::LocalAffine() const {
+    if (localDirty_) {
+        ComputeLocalAffine(*this, local_);
+        localDirty_ = false;
+    }
+    return local_;
+}
+
+const float* SceneObject::AffineWorld() const {
+    if (worldDirty_) {
+        // From this object up: the product is grouped as it always was, so the floats agree.
+        std::memcpy(world_, LocalAffine(), sizeof world_);
+        for (const SceneObject* p = parent_; p; p = p->parent_) Multiply(p->LocalAffine(), world_, world_);
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void SceneObject::RefreshPosition() const {
+    positionDirty_ = false;
+    if (!parent_) {
+        position_ = localPosition_;
+        return;
+    }
     float z = localPosition_.z;
     for (const SceneObject* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
-    if (!parent_) return localPosition_;
-    parent_->AffineWorld(m);
-    return {m[0] * localPosition_.x + m[2] * localPosition_.y + m[4],
-            m[1] * localPosition_.x + m[3] * localPosition_.y + m[5], z};
+    const float* m = parent_->AffineWorld();
+    position_ = {m[0] * localPosition_.x + m[2] * localPosition_.y + m[4],
+                 m[1] * localPosition_.x + m[3] * localPosition_.y + m[5], z};
 }
 
 Vector3 SceneObject::LocalToWorld(const Vector3& local) const {
-    float m[6];
-    AffineWorld(m);
+    const float* m = AffineWorld();
     return {m[0] * local.x + m[2] * local.y + m[4], m[1] * local.x + m[3] * local.y + m[5], position().z + local.z};
 }
 
 Vector3 SceneObject::WorldToLocal(const Vector3& world) const {
-    float m[6];
-    AffineWorld(m);
+    const float* m = AffineWorld();
     const float det = m[0] * m[3] - m[2] * m[1];
     if (std::fabs(det) < 1e-12f) return {};
     const float dx = world.x - m[4];
@@ -219,11 +318,7 @@ Vector3 SceneObject::WorldToLocal(const Vector3& world) const {
 }
 
 void SceneObject::SetPosition(const Vector3& world) {
-    if (!parent_) {
-        localPosition_ = world;
-        return;
-    }
-    localPosition_ = parent_->WorldToLocal(world);
+    SetLocalPosition(parent_ ? parent_->WorldToLocal(world) : world);
 }
 
 float SceneObject::WorldRotationZ() const {
@@ -235,7 +330,9 @@ float SceneObject::WorldRotationZ() const {
 void SceneObject::SetWorldRotationZ(float degrees) {
     float parentRot = 0;
     for (const SceneObject* p = parent_; p; p = p->parent_) parentRot += p->localEuler_.z;
-    localEuler_.z = degrees - parentRot;
+    Vector3 e = localEuler_;
+    e.z = degrees - parentRot;
+    SetLocalAngles(e);
 }
 
 Vector3 SceneObject::worldScale() const {
@@ -266,12 +363,14 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else S().roots.push_back(this);
+    TransformChanged(false);
+    RefreshActiveInTree();
     if (worldPositionStays) {
         SetPosition(world);
         SetWorldRotationZ(worldRot);
         Vector3 ps = parent_ ? parent_->worldScale() : Vector3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(oldScale.x, ps.x), div(oldScale.y, ps.y), div(oldScale.z, ps.z)};
+        SetLocalScale({div(oldScale.x, ps.x), div(oldScale.y, ps.y), div(oldScale.z, ps.z)});
     }
     if (was != activeInTree()) SetActiveRecursive(was);
 }
@@ -302,8 +401,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     b->sceneObject_ = this;
     behaviours_.push_back(std::move(behaviour));
     if (isTemplate_) return;
-    b->serial_ = S().nextSerial++;
-    S().behaviours.push_back(b);
+    Scene::Enter(b);
     if (activeInTree()) {
         b->awoken_ = true;
         b->OnCreate();
@@ -332,6 +430,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         go->localEuler_ = src->localEuler_;
         go->localScale_ = src->localScale_;
         go->activeFlag_ = src->activeFlag_;
+        go->RefreshActiveInTree();
         if (dstParent) go->SetParent(dstParent, false);
         else root = go;
         for (auto& b : src->behaviours_) pending.push_back({go, b->Clone()});
@@ -348,9 +447,11 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->started_ = false;
         b->enableCalled_ = false;
         b->destroyPending_ = false;
-        b->serial_ = S().nextSerial++;
+        b->noFrameHandler_ = false;
+        b->noAfterFrameHandler_ = false;
+        b->typeLists_ = 0;
         p.go->behaviours_.push_back(std::move(p.b));
-        S().behaviours.push_back(b);
+        Scene::Enter(b);
         attached.push_back(b);
     }
     for (Behaviour* b : attached) {
@@ -452,6 +553,10 @@ Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled_(other.ena
 Behaviour::~Behaviour() {
     Scheduler::Instance().StopAllOf(this);
     if (serial_ == 0) return;  // never entered play (a template's behaviour)
+    if (!started_) ClearEntry(S().unstarted, serial_);
+    ClearEntry(S().onFrame, serial_);
+    ClearEntry(S().onAfterFrame, serial_);
+    UnlistFromTypeLists(this, typeLists_);
     auto& list = S().behaviours;
     auto it = std::lower_bound(list.begin(), list.end(), serial_, [](const Behaviour* b, std::uint64_t serial) {
         return b ? b->serial_ < serial : true;
@@ -463,6 +568,9 @@ Behaviour::~Behaviour() {
         S().behavioursHoles = true;
     }
 }
+
+void Behaviour::OnFrame() { noFrameHandler_ = true; }
+void Behaviour::OnAfterFrame() { noAfterFrameHandler_ = true; }
 
 bool Behaviour::IsRunning() const { return enabled_ && sceneObject_ && sceneObject_->activeInTree(); }
 
@@ -497,26 +605,49 @@ void Behaviour::Destroy(Behaviour* behaviour) {
 
 // --- Scene -----------------------------------------------------------------------------
 
+void Scene::Enter(Behaviour* b) {
+    auto& s = S();
+    b->serial_ = s.nextSerial++;
+    s.behaviours.push_back(b);
+    s.unstarted.push_back({b->serial_, b});  // serials only grow: the list stays sorted
+    ListInTypeLists(b, b->typeLists_);
+}
+
 void Scene::Frame() {
     auto& s = S();
-    const std::size_t n = s.behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.behaviours[i];
-        if (!b || b->started_ || b->destroyPending_ || !b->IsRunning()) continue;
+    // Only behaviours that were in the scene when the frame began take part in it.
+    const std::uint64_t serialLimit = s.nextSerial;
+    for (std::size_t i = 0; i < s.unstarted.size() && s.unstarted[i].serial < serialLimit; ++i) {
+        Behaviour* b = s.unstarted[i].behaviour;
+        if (!b || b->destroyPending_ || !b->IsRunning()) continue;
         b->started_ = true;
+        s.unstarted[i].behaviour = nullptr;
+        s.listHoles = true;
+        // Every started behaviour is listed until its first call of an empty default handler.
+        InsertSorted(s.onFrame, b);
+        InsertSorted(s.onAfterFrame, b);
         b->OnFirstFrame();
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.behaviours[i];
-        if (!b || !b->started_ || b->destroyPending_ || !b->IsRunning()) continue;
-        b->OnFrame();
-    }
+    std::size_t updated = 0;
+    // Entries are cleared but never added or removed while a pass runs.
+    auto pass = [&s, &updated](std::vector<ListEntry>& list, void (Behaviour::*handler)(), bool Behaviour::*none) {
+        for (auto& entry : list) {
+            Behaviour* b = entry.behaviour;
+            if (!b || b->destroyPending_ || !b->IsRunning()) continue;
+            (b->*handler)();
+            Behaviour* after = entry.behaviour;  // cleared if the handler destroyed it
+            if (after && after->*none) {
+                entry.behaviour = nullptr;
+                s.listHoles = true;
+            } else {
+                ++updated;
+            }
+        }
+    };
+    pass(s.onFrame, &Behaviour::OnFrame, &Behaviour::noFrameHandler_);
     Scheduler::Instance().ResumeDue();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.behaviours[i];
-        if (!b || !b->started_ || b->destroyPending_ || !b->IsRunning()) continue;
-        b->OnAfterFrame();
-    }
+    pass(s.onAfterFrame, &Behaviour::OnAfterFrame, &Behaviour::noAfterFrameHandler_);
+    s.updatedLastFrame = updated;
     // End of frame: destructions, including those that OnDestroyed asks for.
     while (!s.pendingObjects.empty() || !s.pendingBehaviours.empty()) {
         auto objects = std::move(s.pendingObjects);
@@ -533,11 +664,25 @@ void Scene::Frame() {
             std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
         }
     }
+    CompactLists();
+}
+
+void Scene::CompactLists() {
+    auto& s = S();
     if (s.behavioursHoles) {
         std::erase(s.behaviours, nullptr);
         s.behavioursHoles = false;
     }
+    if (s.listHoles) {
+        auto empty = [](const ListEntry& e) { return e.behaviour == nullptr; };
+        std::erase_if(s.unstarted, empty);
+        std::erase_if(s.onFrame, empty);
+        std::erase_if(s.onAfterFrame, empty);
+        s.listHoles = false;
+    }
 }
+
+std::size_t Scene::UpdatedLastFrame() { return S().updatedLastFrame; }
 
 void Scene::Clear() {
     auto& s = S();
@@ -549,8 +694,7 @@ void Scene::Clear() {
     s.pendingObjects.clear();
     s.pendingBehaviours.clear();
     Scheduler::Instance().Clear();
-    std::erase(s.behaviours, nullptr);
-    s.behavioursHoles = false;
+    CompactLists();
 }
 
 std::size_t Scene::ObjectCount() { return S().owned.size(); }

@@ -16,6 +16,21 @@ class SceneObject;
 class Behaviour;
 class Scene;
 
+namespace detail {
+// The behaviours of the scene that are of one type, in creation order, kept up to date as
+// behaviours enter and leave the scene, so that FindAll costs that type's behaviours only.
+struct TypeList {
+    struct Entry {
+        Behaviour* behaviour;
+        void* typed;  // the same behaviour as the type asked for
+    };
+    std::vector<Entry> entries;
+    void* (*cast)(Behaviour*) = nullptr;
+    int index = 0;
+};
+TypeList& RegisterTypeList(void* (*cast)(Behaviour*));
+}  // namespace detail
+
 // Base of everything in the scene that others may hold a weak reference to.
 class Object {
 public:
@@ -27,12 +42,25 @@ public:
     std::uint32_t InstanceGeneration() const { return generation_; }
 
     // The live object behind an index and generation, or nullptr once it is gone.
-    static Object* Resolve(std::uint32_t index, std::uint32_t generation);
+    static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
+        if (index >= registry_.size()) return nullptr;
+        const RegistryEntry& e = registry_[index];
+        return e.generation == generation ? e.object : nullptr;
+    }
 
 protected:
     Object();
 
 private:
+    struct RegistryEntry {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // Every live object by index; a weak reference reads through it on every use, so it is
+    // inline here rather than behind a call.
+    static inline std::vector<RegistryEntry> registry_;
+    static inline std::vector<std::uint32_t> freeIndices_;
+
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
@@ -81,7 +109,7 @@ public:
 
     // Active flag of this object, and whether it and all its parents are active.
     bool activeFlag() const { return activeFlag_; }
-    bool activeInTree() const;
+    bool activeInTree() const { return activeInTree_; }
     void SetActive(bool active);
 
     SceneObject* parent() const { return parent_; }
@@ -96,14 +124,19 @@ public:
 
     // Transform, local to the parent: position, rotation in degrees (z turns in the plane;
     // 180 about x or y mirrors) and scale.
+    // The world transform is kept from one call to the next and recomputed only after this
+    // object or one above it has moved, turned, scaled or changed parent.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p);
     Vector3 localAngles() const { return localEuler_; }
-    void SetLocalAngles(const Vector3& e) { localEuler_ = e; }
+    void SetLocalAngles(const Vector3& e);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s);
     // World position and rotation.
-    Vector3 position() const;
+    Vector3 position() const {
+        if (positionDirty_) RefreshPosition();
+        return position_;
+    }
     void SetPosition(const Vector3& world);
     float WorldRotationZ() const;
     void SetWorldRotationZ(float degrees);
@@ -171,7 +204,14 @@ private:
     SceneObject(std::string name, bool isTemplate);
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void SetActiveRecursive(bool wasActive);
-    void AffineWorld(float m[6]) const;
+    // Brings activeInTree_ of this subtree in line with the flags above it.
+    void RefreshActiveInTree();
+    // This object's local-to-world matrix, [a c e; b d f] as a[0..5].
+    const float* AffineWorld() const;
+    const float* LocalAffine() const;
+    void RefreshPosition() const;
+    // A local transform or the parent changed: this subtree's world transforms are stale.
+    void TransformChanged(bool localToo);
 
     std::string name_;
     SceneObject* parent_ = nullptr;
@@ -181,8 +221,18 @@ private:
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
     bool activeFlag_ = true;
+    bool activeInTree_ = true;  // activeFlag_ of this object and of every parent
     bool isTemplate_ = false;
     bool destroyPending_ = false;
+    // Caches of the transform. The world matrix is composed from the object up to the top,
+    // in the same order as it always was, so a cached value is the value a fresh computation
+    // gives, to the last bit.
+    mutable bool localDirty_ = true;
+    mutable bool worldDirty_ = true;
+    mutable bool positionDirty_ = true;
+    mutable float local_[6] = {};
+    mutable float world_[6] = {};
+    mutable Vector3 position_{};
 };
 
 // A piece of game code on a scene object, called by the scene through its lifecycle:
@@ -225,23 +275,31 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // The scene calls these only on behaviours that override them: the first call of the
+    // empty default takes the behaviour off the frame's list. An override must not call them.
+    virtual void OnFrame();
+    virtual void OnAfterFrame();
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
 
 private:
     friend class SceneObject;
     friend class Scene;
+    friend detail::TypeList& detail::RegisterTypeList(void* (*cast)(Behaviour*));
 
     SceneObject* sceneObject_ = nullptr;
     std::uint64_t serial_ = 0;
+    std::uint64_t typeLists_ = 0;  // bit i: listed in the i-th FindAll type list
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnabled ran without a matching OnDisabled
     bool destroyPending_ = false;
+    bool noFrameHandler_ = false;       // OnFrame is the empty default
+    bool noAfterFrameHandler_ = false;  // OnAfterFrame is the empty default
 };
+
+
 
 // Behaviours copy themselves field by field: `class Chip : public Cloneable<Chip, Behaviour>`.
 template <class Derived, class Base = Behaviour>
@@ -266,18 +324,18 @@ public:
     template <class T>
     static std::vector<T*> FindAll() {
         std::vector<T*> out;
-        for (Behaviour* b : Behaviours())
-            if (b && !b->destroyPending_ && b->IsRunning())
-                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        for (const auto& e : ListOf<T>().entries)
+            if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
         return out;
     }
     template <class T>
     static T* FindFirst() {
-        for (Behaviour* b : Behaviours())
-            if (b && !b->destroyPending_ && b->IsRunning())
-                if (auto* t = dynamic_cast<T*>(b)) return t;
+        for (const auto& e : ListOf<T>().entries)
+            if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) return static_cast<T*>(e.typed);
         return nullptr;
     }
+    // How many OnFrame and OnAfterFrame handlers the last frame ran.
+    static std::size_t UpdatedLastFrame();
 
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();
@@ -286,8 +344,17 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
+    template <class T>
+    static detail::TypeList& ListOf() {
+        static detail::TypeList& list =
+            detail::RegisterTypeList([](Behaviour* b) -> void* { return dynamic_cast<T*>(b); });
+        return list;
+    }
     static void DestroyTreeNow(SceneObject* object);
     static void TeardownBehaviour(Behaviour* behaviour);
+    // Gives a behaviour its creation serial and puts it on the scene's lists.
+    static void Enter(Behaviour* behaviour);
+    static void CompactLists();
 };
 
 // The object found under a name, with a behaviour of type T, or nullptr.
