@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/headless/frame_driver.h"
+#include "host/object.h"
+
+// What the scene keeps from one call to the next (world transforms, the active-in-tree state,
+// the frame's lists, the lists behind FindAll) must read as if computed afresh every time.
+
+using namespace host;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Ticker : public Cloneable<Ticker> {
+public:
+    std::string tag = "t";
+    std::function<void()> onFrame;
+    void OnFrame() override {
+        g_calls.push_back(tag);
+        if (onFrame) onFrame();
+    }
+};
+
+// No frame handlers of its own.
+class Quiet : public Cloneable<Quiet> {};
+
+class Marker : public Cloneable<Marker> {};
+
+class SceneCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear();
+        Clock::Reset();
+        g_calls.clear();
+    }
+    void TearDown() override { Scene::Clear(); }
+    FrameDriver driver;
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+// Every change above an object, read after the object's position has been read once.
+struct TransformCase {
+    const char* name;
+    std::function<void(SceneObject* top, SceneObject* middle)> change;
+    Vector3 expected;
+};
+
+class TransformCacheTest : public SceneCacheTest, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(TransformCacheTest, ALeafFollowsEveryChangeAboveIt) {
+    SceneObject* top = SceneObject::Create("top");
+    SceneObject* middle = SceneObject::Create("middle");
+    SceneObject* leaf = SceneObject::Create("leaf");
+    middle->SetParent(top, false);
+    leaf->SetParent(middle, false);
+    top->SetLocalPosition({1, 0, 0});
+    middle->SetLocalPosition({0, 1, 0});
+    leaf->SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf->position(), {2, 1, 0});  // cached from here on
+    GetParam().change(top, middle);
+    ExpectNear(leaf->position(), GetParam().expected);
+    ExpectNear(leaf->LocalToWorld({0, 0, 0}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformCacheTest,
+    ::testing::Values(
+        TransformCase{"TopMoves", [](SceneObject* topObject, SceneObject*) { topObject->SetLocalPosition({5, 0, 2}); }, {6, 1, 2}},
+        TransformCase{"TopTurns", [](SceneObject* topObject, SceneObject*) { topObject->SetLocalAngles({0, 0, 90}); }, {0, 1, 0}},
+        TransformCase{"MiddleScales", [](SceneObject*, SceneObject* m) { m->SetLocalScale({3, 3, 1}); }, {4, 1, 0}},
+        TransformCase{"MiddleSetsWorldPosition", [](SceneObject*, SceneObject* m) { m->SetPosition({-1, -1, 0}); },
+                      {0, -1, 0}},
+        TransformCase{"MiddleLeavesTop", [](SceneObject*, SceneObject* m) { m->SetParent(nullptr, false); }, {1, 1, 0}},
+        TransformCase{"MiddleTurnsInTheWorld", [](SceneObject*, SceneObject* m) { m->SetWorldRotationZ(180); },
+                      {0, 1, 0}}),
+    [](const ::testing::TestParamInfo<TransformCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SceneCacheTest, ActiveInTreeFollowsFlagsAndParents) {
+    SceneObject* top = SceneObject::Create("top");
+    SceneObject* child = SceneObject::Create("child");
+    SceneObject* grandchild = SceneObject::Create("grandchild");
+    child->SetParent(top);
+    grandchild->SetParent(child);
+    SceneObject* other = SceneObject::Create("other");
+    other->SetActive(false);
+
+    top->SetActive(false);
+    EXPECT_FALSE(grandchild->activeInTree());
+    top->SetActive(true);
+    EXPECT_TRUE(grandchild->activeInTree());
+    child->SetParent(other);
+    EXPECT_FALSE(grandchild->activeInTree());
+    grandchild->SetParent(top);
+    EXPECT_TRUE(grandchild->activeInTree());
+    // A copy of an inactive template subtree keeps its inactive part inactive.
+    SceneObject* templ = SceneObject::CreateTemplate("templ");
+    SceneObject* part = SceneObject::CreateTemplate("part");
+    part->SetParent(templ);
+    part->SetActive(false);
+    SceneObject* copy = SceneObject::CloneTemplate(templ, top);
+    ASSERT_EQ(copy->children().size(), 1u);
+    EXPECT_TRUE(copy->activeInTree());
+    EXPECT_FALSE(copy->children()[0]->activeInTree());
+}
+
+TEST_F(SceneCacheTest, OnlyBehavioursWithFrameHandlersAreCountedAsUpdated) {
+    SceneObject* go = SceneObject::Create("go");
+    go->AddBehaviour<Quiet>();
+    go->AddBehaviour<Quiet>();
+    go->AddBehaviour<Ticker>();
+    driver.Step();
+    driver.Step();
+    EXPECT_EQ(Scene::UpdatedLastFrame(), 1u);
+    go->SetActive(false);
+    driver.Step();
+    EXPECT_EQ(Scene::UpdatedLastFrame(), 0u);
+}
+
+TEST_F(SceneCacheTest, AHandlerThatDestroysALaterBehaviourAtOnceSkipsIt) {
+    auto* a = SceneObject::Create("a")->AddBehaviour<Ticker>();
+    a->tag = "a";
+    SceneObject* bObject = SceneObject::Create("b");
+    bObject->AddBehaviour<Ticker>()->tag = "b";
+    auto* c = SceneObject::Create("c")->AddBehaviour<Ticker>();
+    c->tag = "c";
+    driver.Step();
+    a->onFrame = [bObject] { SceneObject::DestroyNow(bObject); };
+    g_calls.clear();
+    driver.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(SceneCacheTest, ABehaviourStartedLateRunsInCreationOrder) {
+    SceneObject* late = SceneObject::Create("late");
+    late->SetActive(false);
+    late->AddBehaviour<Ticker>()->tag = "late";
+    SceneObject::Create("early")->AddBehaviour<Ticker>()->tag = "early";
+    driver.Step();
+    late->SetActive(true);
+    g_calls.clear();
+    driver.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late", "early"}));
+}
+
+TEST_F(SceneCacheTest, FindAllSeesBehavioursAddedAndRemovedAfterItsFirstSearch) {
+    SceneObject* first = SceneObject::Create("first");
+    first->AddBehaviour<Marker>();
+    EXPECT_EQ(Scene::FindAll<Marker>().size(), 1u);
+    SceneObject* second = SceneObject::Create("second");
+    auto* m2 = second->AddBehaviour<Marker>();
+    SceneObject* templ = SceneObject::CreateTemplate("templ");
+    templ->AddBehaviour<Marker>();
+    SceneObject* copy = SceneObject::CloneTemplate(templ);
+    EXPECT_EQ(Scene::FindAll<Marker>().size(), 3u);
+    EXPECT_EQ(Scene::FindFirst<Marker>(), first->GetBehaviour<Marker>());
+    m2->SetEnabled(false);
+    EXPECT_EQ(Scene::FindAll<Marker>().size(), 2u);
+    SceneObject::DestroyNow(first);
+    SceneObject::Destroy(copy);
+    driver.Step();
+    EXPECT_TRUE(Scene::FindAll<Marker>().empty());
+    m2->SetEnabled(true);
+    EXPECT_EQ(Scene::FindAll<Marker>(), (std::vector<Marker*>{m2}));
+}
+
+}  // namespace
