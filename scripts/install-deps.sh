@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core
   clang-tidy-16
+  librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

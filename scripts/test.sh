@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: first the debug build,
-# then the address + undefined-behaviour sanitizer build. `--quick` runs the debug build only.
+# then the address + undefined-behaviour sanitizer build; before them, the Debian package is built
+# and checked as installed. `--quick` runs the debug build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,15 @@ if [ "${1:-}" = "--quick" ]; then presets=(debug); fi
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# ---- package: the Debian package, unpacked into a scratch root and run from another folder
+# (scripts/package-test.sh says what it checks).
+if [ "${1:-}" != "--quick" ]; then
+  echo "== package: build the Debian package and check it as installed"
+  ./scripts/package-test.sh
+fi
+# ---- end of package
+
 for preset in "${presets[@]}"; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

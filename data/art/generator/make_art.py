@@ -12,6 +12,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import app_icon  # noqa: E402
 import chips  # noqa: E402
 import others  # noqa: E402
 import ui  # noqa: E402
@@ -52,6 +53,9 @@ def main():
         put("colorbomb_" + n, chips.color_bomb(col), [1, 1])
     others.build(put)
     ui.build(put)
+    # The desktop's icon for the program; the game itself never draws it, so it is no sprite.
+    with open(os.path.join(out, "app_icon.svg"), "w") as fh:
+        fh.write(app_icon.app_icon().text())
     with open(os.path.join(out, "manifest.json"), "w") as fh:
         lines = ['  "%s": %s' % (k, json.dumps(manifest[k], sort_keys=True)) for k in sorted(manifest)]
         fh.write("{\n" + ",\n".join(lines) + "\n}\n")
