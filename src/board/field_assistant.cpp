@@ -398,20 +398,19 @@ Chip* FieldAssistant::AddPowerup(int x, int y, Powerup p) {
 }
 
 Chip* FieldAssistant::AddPowerup(Powerup p) {
-    const std::vector<SimpleChip*> chips = host::Scene::FindAll<SimpleChip>();
-    if (chips.empty()) return nullptr;
-    // The redraw below ends only if some chip is free; when every chip is being matched
-    // there is nothing to turn.
-    bool anyFree = false;
-    for (SimpleChip* s : chips) anyFree = anyFree || !s->matching();
-    if (!anyFree) return nullptr;
-    SimpleChip* chosen = nullptr;
-    do {
-        chosen = chips[U(host::Random::Range(0, static_cast<int>(chips.size())))];
-    } while (chosen->matching());
-    Chip* chip = chosen->GetBehaviour<Chip>();
-    SlotForChip* holder = chip ? chip->parentSlot.Get() : nullptr;
-    Slot* slot = holder ? holder->slot.Get() : nullptr;
-    if (!slot) return nullptr;
+    // Only chips that stand in a cell and are neither being matched nor destroyed can turn: a
+    // popped chip flies off the board for a while after leaving its cell, and drawing it would
+    // make no power-up at all.
+    std::vector<Chip*> standing;
+    for (SimpleChip* s : host::Scene::FindAll<SimpleChip>()) {
+        if (s->matching()) continue;
+        Chip* chip = s->GetBehaviour<Chip>();
+        if (!chip || chip->destroing) continue;
+        SlotForChip* holder = chip->parentSlot.Get();
+        if (holder && holder->slot.Get()) standing.push_back(chip);
+    }
+    if (standing.empty()) return nullptr;
+    Chip* chosen = standing[U(host::Random::Range(0, static_cast<int>(standing.size())))];
+    Slot* slot = chosen->parentSlot.Get()->slot.Get();
     return AddPowerup(slot->x, slot->y, p);
 }

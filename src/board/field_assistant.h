@@ -75,8 +75,8 @@ public:
     // random colour when the cell holds no coloured chip); the old chip goes at once, without
     // score or effects.
     Chip* AddPowerup(int x, int y, Powerup p);
-    // Turns a random ordinary coloured chip that is not being matched into a power-up; nullptr
-    // when there is none.
+    // Turns a random ordinary coloured chip that stands in a cell, not being matched or
+    // destroyed, into a power-up; nullptr when there is none.
     Chip* AddPowerup(Powerup p);
 
     // Writes a blocker code into the current field's block grid at (x, y), if that cell exists.

@@ -111,6 +111,31 @@ TEST_F(PowerupTest, RandomPowerupSkipsChipsBeingMatched) {
     }
 }
 
+// Popped chips fly off the board for a while after leaving their cells; the draw passes them
+// by, so every call turns a chip that still stands in a cell.
+TEST_F(PowerupTest, RandomPowerupNeverDrawsAChipThatHasLeftItsCell) {
+    Board(8, 1);
+    for (int x = 0; x < 8; ++x) {
+        ChipCode(x, 0, 1 + x % 2);
+        Generator(x, 0, false);
+    }
+    Build();
+    ASSERT_TRUE(Settle());
+    for (int x = 0; x < 6; ++x) ChipAt(x, 0)->DestroyChip();
+    StepSeconds(0.2);  // past the pop's pause: out of their cells, still falling away
+    ASSERT_EQ(ChipAt(0, 0), nullptr);
+    ASSERT_EQ(CountChips("Chip_"), 8);
+    for (int i = 0; i < 2; ++i) {
+        Chip* made = fa->AddPowerup(Powerup::SimpleBomb);
+        ASSERT_NE(made, nullptr) << "call " << i;
+        EXPECT_NE(made->parentSlot.Get(), nullptr);
+    }
+    EXPECT_EQ(ChipAt(6, 0)->chipType, "SimpleBomb");
+    EXPECT_EQ(ChipAt(7, 0)->chipType, "SimpleBomb");
+    // Only flying chips are left: nothing to turn.
+    EXPECT_EQ(fa->AddPowerup(Powerup::SimpleBomb), nullptr);
+}
+
 TEST_F(PowerupTest, ReplacingAFlyingChipKeepsTheGravityCount) {
     Board(2, 2);
     Build();

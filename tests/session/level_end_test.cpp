@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,6 +201,41 @@ TEST_F(SessionEndTest, AWonLevelWithANextLevelShowsYouWin) {
     EXPECT_EQ(Page(), "YouWin");
     EXPECT_EQ(host::SettingsStore::GetInt("Complete_917", 0), 1);
 }
+
+// Every move left after a win becomes a power-up, also while the chips of the last batch are
+// still flying off the board: the bonus draws only from chips that stand in a cell.
+class WinBonusCount : public SessionEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WinBonusCount, EveryMoveLeftAfterAWinMakesItsPowerup) {
+    const int movesLeft = GetParam();
+    {
+        profile->firstStarScore = 100;
+        profile->thirdStarScore = 300;
+        profile->moveCount = 30;
+        StartLevel(FieldTarget::Score, Limitation::Moves);
+        session->movesCount = movesLeft;
+        session->score = 300;
+        std::vector<host::Ref<Chip>> seen;
+        int made = 0;
+        int lastMoves = session->movesCount;
+        ASSERT_TRUE(StepUntil([&] {
+            std::vector<Chip*> fresh;
+            for (Chip* c : session->FindPowerups())
+                if (std::none_of(seen.begin(), seen.end(), [c](const host::Ref<Chip>& r) { return r.Get() == c; }))
+                    fresh.push_back(c);
+            seen.insert(seen.end(), fresh.begin(), fresh.end());
+            // The bonus lowers the move counter in the step in which it adds the power-up.
+            if (session->movesCount < lastMoves) made += static_cast<int>(fresh.size());
+            lastMoves = session->movesCount;
+            return Ended();
+        }, 180));
+        EXPECT_EQ(Page(), "LastYouWin");
+        EXPECT_EQ(made, movesLeft);
+        EXPECT_EQ(session->movesCount, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MovesLeft, WinBonusCount, ::testing::Values(1, 6, 9, 14, 20));
 
 TEST_F(SessionEndTest, ScoreLevelOutOfMovesBelowTheFirstStarIsLost) {
     profile->firstStarScore = 100000;
