@@ -1,5 +1,6 @@
 #include "game/game_scene.h"
 
+#include "ads/ad_manager.h"
 #include "audio/audio_assistant.h"
 #include "audio/sound_bank.h"
 #include "board/content_assistant.h"
@@ -9,7 +10,9 @@
 #include "game/level_files.h"
 #include "game/template_catalogue.h"
 #include "game/template_looks.h"
+#include "host/ad_networks.h"
 #include "host/audio.h"
+#include "host/house_adverts.h"
 #include "debug/debug_panel.h"
 #include "host/camera.h"
 #include "host/input.h"
@@ -63,6 +66,9 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     if (!LoadTemplateLooks(assets, error)) return false;
     if (!UiStrings::Load(assets / "ui" / "strings.json", error)) return false;
     InstallLevelFiles(assets);
+    // A new game: its own advert manager and networks.
+    AdManager::ResetForNewGame();
+    host::HouseAdverts::Install(options.adverts.networks);
     host::Ref<host::Camera> camera;
     Controller("FieldCamera", [&](host::SceneObject* go) {
         camera = go->AddBehaviour<host::Camera>();
@@ -87,6 +93,13 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
         auto* ui = go->AddBehaviour<UIServer>();
         ui->defaultPage = options.defaultPage;
         for (const std::string& name : GamePageNames()) ui->pages.push_back(Page{name, {}});
+    });
+    Controller("AdManager", [&](host::SceneObject* go) {
+        auto* ads = go->AddBehaviour<AdManager>();
+        ads->NetworkAInterstitialId = "chipfall-between-levels";
+        ads->NetworkARewardedId = "chipfall-extra-moves";
+        ads->NetworkBRewardedId = "extraMoves";
+        ads->MaxTryCount = options.adverts.maxTryCount;
     });
     AddBackdrop();
     AddLevelInterface();
@@ -113,6 +126,8 @@ void ResetHeadlessWorld(std::uint64_t seed) {
     host::Input::Reset();
     host::Screen::Reset();
     host::AudioDevice::Install(nullptr);
+    host::AdNetworks::Install(nullptr, nullptr);
+    AdManager::ResetForNewGame();
     host::Random::InitState(seed);
     DebugPanel::Reset();
 }

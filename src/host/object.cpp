@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "host/log.h"
+#include "host/main_thread.h"
 
 namespace host {
 
@@ -614,6 +615,8 @@ void Scene::Enter(Behaviour* b) {
 }
 
 void Scene::Frame() {
+    // Notifications handed to the main thread since the last frame come first.
+    MainThread::RunDue();
     auto& s = S();
     // Only behaviours that were in the scene when the frame began take part in it.
     const std::uint64_t serialLimit = s.nextSerial;
@@ -694,6 +697,7 @@ void Scene::Clear() {
     s.pendingObjects.clear();
     s.pendingBehaviours.clear();
     Scheduler::Instance().Clear();
+    MainThread::Clear();
     CompactLists();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/ad_manager.h"
 #include "core/level_profile.h"
 #include "host/input.h"
 #include "host/screen.h"
@@ -49,9 +48,8 @@ std::vector<ResultButton> ResultScreen::Buttons() const {
     std::vector<ResultButton> out;
     if (page.empty()) return out;
     if (page == "NoMoreMoves") {
-        AdManager* ads = AdManager::i();
-        if (ads && ads->IsRewardedReady())
-            out.push_back({ResultAction::Video, {}, "button_green", "icon_video", "result.video"});
+        // The offer is made only when a video was ready; asking again here would start loads.
+        out.push_back({ResultAction::Video, {}, "button_green", "icon_video", "result.video"});
         out.push_back({ResultAction::GiveUp, {}, "button_orange", "icon_close", "result.giveUp"});
     } else {
         out.push_back({ResultAction::Restart, {}, "button_orange", "icon_restart", "result.restart"});

@@ -11,6 +11,11 @@ void UIServer::OnDestroyed() {
 }
 
 void UIServer::OnFirstFrame() {
+    // A watched video becomes extra moves; a reward that comes after this manager is gone is lost.
+    host::Ref<UIServer> self = this;
+    AdManager::AdRewarded.Subscribe([self] {
+        if (UIServer* ui = self.Get()) ui->AdManager_AdRewarded();
+    });
     ArraysConvertation();
     ShowPage(defaultPage);
 }
@@ -36,7 +41,7 @@ void UIServer::SetPause(bool p) { host::Clock::SetTimeScale(p ? 0.0f : 1.0f); }
 
 void UIServer::ShowRewardedAd() {
     AdManager* ads = AdManager::i();
-    if (ads->IsRewardedReady()) ads->ShowRewarded();
+    if (ads && ads->IsRewardedReady()) ads->ShowRewarded();
 }
 
 void UIServer::AdManager_AdRewarded() {

@@ -225,7 +225,7 @@ TEST_F(LevelHudTest, EachResultPageOffersItsButtons) {
                           {"LastYouWin", false, {A::Restart, A::Quit}},
                           {"LastYouWin", true, {A::Restart, A::Next, A::Quit}},
                           {"YouLose", true, {A::Restart, A::Quit}},
-                          {"NoMoreMoves", true, {A::GiveUp}}};
+                          {"NoMoreMoves", true, {A::Video, A::GiveUp}}};
     ResultScreen* results = Widget<ResultScreen>();
     ASSERT_TRUE(results) << "the game screen has its result pages";
     for (const Case& c : cases) {
