@@ -10,6 +10,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   clang-tidy-16
   librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream
+  parallel xvfb xdotool
 )
 
 missing=()

@@ -29,7 +29,7 @@ const std::array<Command, 5> commands{{
      &RunPlay},
     {"run", "[--level FILE | --level-number N] --seed S --script FILE",
      "headless game driven by a script, printing state as JSON lines", "", &RunHeadless},
-    {"sim", "--levels A-B --plays N --bot random|greedy --seed S --jobs J",
+    {"sim", "--levels A-B --plays N --bot random|greedy --seed S [--jobs J] [--json FILE] [--png FILE] [--shard K/N] | merge FILE...",
      "difficulty estimate: plays levels with a bot and reports win rate, stars, score", "", &RunSim},
     {"check-levels", "[DIR] [--strict] [--assets DIR]", "validates level files and reports every fault",
      checkLevelsDetails, &RunCheckLevels},

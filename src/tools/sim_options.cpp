@@ -8,10 +8,20 @@ namespace {
 constexpr int maxLevel = 999;
 constexpr int maxPlays = 1000000;
 constexpr int maxJobs = 256;
+constexpr int maxShards = 100000;
+
+// An output file option's value: "-" (stdout) only where `dashAllowed`.
+std::string OutputFileError(const std::string& option, const std::string& value, bool dashAllowed) {
+    if (value.empty()) return option + " needs a file name";
+    if (value == "-" && !dashAllowed) return option + ": '-' is not a file (a picture does not go to stdout)";
+    return "";
+}
 
 }  // namespace
 
 std::string_view SimBotName(SimBotKind kind) { return kind == SimBotKind::Random ? "random" : "greedy"; }
+
+std::string_view SimOfferAnswerName(SimOfferAnswer /*answer*/) { return "decline"; }
 
 SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
     SimOptionsResult r;
@@ -21,13 +31,26 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
         return r;
     };
     OptionReader in(args, "sim",
-                    {"--levels", "--plays", "--bot", "--seed", "--jobs", "--limit", "--data-dir", "--assets"},
-                    {"--json"});
+                    {"--levels", "--plays", "--bot", "--seed", "--jobs", "--limit", "--json", "--png", "--shard",
+                     "--data-dir", "--assets"});
     while (in.Next()) {
         const std::string& arg = in.name();
         const std::string& value = in.value();
         if (arg == "--json") {
-            r.options.json = true;
+            if (std::string e = OutputFileError(arg, value, true); !e.empty()) return fail(e);
+            r.options.json = value;
+        } else if (arg == "--png") {
+            if (std::string e = OutputFileError(arg, value, false); !e.empty()) return fail(e);
+            r.options.png = value;
+        } else if (arg == "--shard") {
+            const std::string_view v = value;
+            const std::size_t slash = v.find('/');
+            const auto k = slash == std::string_view::npos ? std::nullopt : WholeNumber(v.substr(0, slash), 1, maxShards);
+            const auto n = slash == std::string_view::npos ? std::nullopt : WholeNumber(v.substr(slash + 1), 1, maxShards);
+            if (!k || !n) return fail("--shard: '" + value + "' is not K/N, shard K of N (from 1)");
+            if (*k > *n) return fail("--shard: '" + value + "': there is no shard " + std::to_string(*k) + " of " +
+                                     std::to_string(*n));
+            r.options.shard = SimShard{*k, *n};
         } else if (arg == "--levels") {
             const std::string_view v = value;
             const std::size_t dash = v.find('-');
@@ -78,5 +101,36 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
     if (!haveBot) return fail("--bot random|greedy is required");
     if (!haveSeed) return fail("--seed S is required");
     if (std::string error; !ResolveAssetsDir(r.options.assets, error)) return fail(error);
+    if (r.options.json && r.options.png && *r.options.json == *r.options.png)
+        return fail("--json and --png name the same file " + r.options.json->string());
+    return r;
+}
+
+SimMergeOptionsResult ParseSimMergeOptions(std::span<const std::string> args) {
+    SimMergeOptionsResult r;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            r.help = true;
+            return r;
+        }
+        if (arg == "--json" || arg == "--png") {
+            if (i + 1 >= args.size()) return fail(arg + " needs a value");
+            const std::string& value = args[++i];
+            if (std::string e = OutputFileError(arg, value, arg == "--json"); !e.empty()) return fail(e);
+            (arg == "--json" ? r.options.json : r.options.png) = value;
+        } else if (arg.starts_with("-") && arg != "-") {
+            return fail("unknown option '" + arg + "' (see chipfall sim merge --help)");
+        } else {
+            r.options.shards.emplace_back(arg);
+        }
+    }
+    if (r.options.shards.empty()) return fail("give the shards' JSON files to merge");
+    if (r.options.json && r.options.png && *r.options.json == *r.options.png)
+        return fail("--json and --png name the same file " + r.options.json->string());
     return r;
 }

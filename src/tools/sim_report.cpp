@@ -1,10 +1,26 @@
 #include "tools/sim_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
+#include <map>
 #include <ostream>
 #include <string>
+
+std::array<double, 2> WilsonInterval(int hits, int n) {
+    if (n <= 0) return {0.0, 1.0};
+    constexpr double z = 1.959963984540054;  // the normal quantile of 97.5 %
+    const double trials = n;
+    const double p = hits / trials;
+    const double z2n = z * z / trials;
+    const double centre = p + z2n / 2;
+    const double spread = z * std::sqrt(p * (1 - p) / trials + z2n / (4 * trials));
+    const double scale = 1 + z2n;
+    // At 0 or n hits one end is exactly the rate; say so rather than leave a rounding crumb.
+    const double low = hits == 0 ? 0.0 : std::max(0.0, (centre - spread) / scale);
+    const double high = hits == n ? 1.0 : std::min(1.0, (centre + spread) / scale);
+    return {low, high};
+}
 
 SimLevelReport SimLevelReport::Of(int level, const std::vector<SimPlayResult>& plays) {
     SimLevelReport r;
@@ -24,6 +40,9 @@ SimLevelReport SimLevelReport::Of(int level, const std::vector<SimPlayResult>& p
     }
     const double n = static_cast<double>(plays.size());
     r.winRate = r.wins / n;
+    const auto [low, high] = WilsonInterval(r.wins, r.plays);
+    r.winLow = low;
+    r.winHigh = high;
     r.meanScore = score / n;
     r.meanMoves = moves / n;
     r.meanSeconds = seconds / n;
@@ -33,42 +52,32 @@ SimLevelReport SimLevelReport::Of(int level, const std::vector<SimPlayResult>& p
     return r;
 }
 
-void PrintSimTable(const SimOptions& options, const std::vector<SimLevelReport>& levels, std::ostream& out) {
-    out << "chipfall sim: bot " << SimBotName(options.bot) << ", seed " << options.seed << ", " << options.plays
-        << (options.plays == 1 ? " play" : " plays") << " per level\n\n";
-    char line[200];
-    std::snprintf(line, sizeof line, "%5s %6s %6s %10s %10s %15s %7s %8s %6s\n", "level", "plays", "win%",
-                  "mean score", "median", "stars 0/1/2/3", "moves", "seconds", "capped");
+std::vector<SimLevelReport> SimLevelReports(const SimRun& run) {
+    std::map<int, std::vector<SimPlayResult>> byLevel;
+    for (int level = run.info.firstLevel; level <= run.info.lastLevel; ++level) byLevel[level];
+    for (const SimPlay& p : run.plays) byLevel[p.level].push_back(p.result);
+    std::vector<SimLevelReport> reports;
+    for (const auto& [level, plays] : byLevel) reports.push_back(SimLevelReport::Of(level, plays));
+    return reports;
+}
+
+void PrintSimTable(const SimRun& run, const std::vector<SimLevelReport>& levels, std::ostream& out) {
+    out << "chipfall sim: bot " << SimBotName(run.info.bot) << ", seed " << run.info.seed << ", " << run.info.plays
+        << (run.info.plays == 1 ? " play" : " plays") << " per level";
+    if (!run.shard.Whole()) out << ", shard " << run.shard.index << "/" << run.shard.count;
+    out << "\n\n";
+    char line[240];
+    std::snprintf(line, sizeof line, "%5s %6s %6s %15s %10s %10s %15s %7s %8s %6s\n", "level", "plays", "win%",
+                  "95% interval", "mean score", "median", "stars 0/1/2/3", "moves", "seconds", "capped");
     out << line;
     for (const SimLevelReport& r : levels) {
         const std::string stars = std::to_string(r.stars[0]) + "/" + std::to_string(r.stars[1]) + "/" +
                                   std::to_string(r.stars[2]) + "/" + std::to_string(r.stars[3]);
-        std::snprintf(line, sizeof line, "%5d %6d %5.1f%% %10.1f %10.1f %15s %7.1f %8.1f %6d\n", r.level, r.plays,
-                      r.winRate * 100.0, r.meanScore, r.medianScore, stars.c_str(), r.meanMoves, r.meanSeconds,
-                      r.capped);
+        char interval[40];
+        std::snprintf(interval, sizeof interval, "%.1f-%.1f%%", r.winLow * 100.0, r.winHigh * 100.0);
+        std::snprintf(line, sizeof line, "%5d %6d %5.1f%% %15s %10.1f %10.1f %15s %7.1f %8.1f %6d\n", r.level,
+                      r.plays, r.winRate * 100.0, interval, r.meanScore, r.medianScore, stars.c_str(), r.meanMoves,
+                      r.meanSeconds, r.capped);
         out << line;
     }
-}
-
-nlohmann::json SimReportJson(const SimOptions& options, const std::vector<SimLevelReport>& levels) {
-    nlohmann::json j;
-    j["bot"] = std::string(SimBotName(options.bot));
-    j["seed"] = options.seed;
-    j["plays"] = options.plays;
-    j["limit"] = options.limit;
-    nlohmann::json list = nlohmann::json::array();
-    for (const SimLevelReport& r : levels) {
-        list.push_back({{"level", r.level},
-                        {"plays", r.plays},
-                        {"wins", r.wins},
-                        {"winRate", r.winRate},
-                        {"meanScore", r.meanScore},
-                        {"medianScore", r.medianScore},
-                        {"stars", r.stars},
-                        {"meanMoves", r.meanMoves},
-                        {"meanSeconds", r.meanSeconds},
-                        {"capped", r.capped}});
-    }
-    j["levels"] = list;
-    return j;
 }

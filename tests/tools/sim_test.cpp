@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -19,8 +20,12 @@
 #include "host/clock.h"
 #include "tools/assets_dir.h"
 #include "tools/sim_bot.h"
+#include "tools/sim_json.h"
 #include "tools/sim_play.h"
+#include "tools/program_version.h"
+#include "tools/sim_progress.h"
 #include "tools/sim_report.h"
+#include "tools/sim_shard.h"
 
 namespace {
 
@@ -99,7 +104,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "unknown option '--fast'"},
         BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "extra"),
                      "unexpected argument 'extra'"},
-        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed"), "--seed needs a value"}));
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed"), "--seed needs a value"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--json"),
+                     "--json needs a value"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--png", "-"),
+                     "--png: '-' is not a file"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--json", "a",
+                              "--png", "a"),
+                     "--json and --png name the same file a"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--shard", "0/4"),
+                     "--shard: '0/4' is not K/N"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--shard", "2"),
+                     "--shard: '2' is not K/N"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--shard", "5/4"),
+                     "there is no shard 5 of 4"},
+        BadArguments{SIM_ARGS("--levels", "1", "--plays", "1", "--bot", "greedy", "--seed", "1", "--json",
+                              "/nonexistent-folder/report.json"),
+                     "cannot write /nonexistent-folder/report.json"},
+        BadArguments{SIM_ARGS("merge"), "give the shards' JSON files to merge"},
+        BadArguments{SIM_ARGS("merge", "a.json", "--frobnicate"), "unknown option '--frobnicate'"},
+        BadArguments{SIM_ARGS("merge", "/nonexistent-folder/shard.json"), "cannot read /nonexistent-folder/shard.json"}));
 #undef SIM_ARGS
 
 TEST_F(SimTest, AMissingLevelFileIsRefusedBeforeAnyPlay) {
@@ -117,12 +141,17 @@ TEST_F(SimTest, AMissingLevelFileIsRefusedBeforeAnyPlay) {
 // ---- Runs ----
 
 TEST_F(SimTest, TwoPlaysOfTheFirstLevelReportSaneFigures) {
-    const Outcome o = Sim({"--levels", "1", "--plays", "2", "--bot", "greedy", "--seed", "3", "--json", "--data-dir",
-                           (tmp.path() / "data").string()});
+    const Outcome o = Sim({"--levels", "1", "--plays", "2", "--bot", "greedy", "--seed", "3", "--json", "-",
+                           "--data-dir", (tmp.path() / "data").string()});
     ASSERT_EQ(o.status, 0) << o.err;
     const nlohmann::json report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["program"], "chipfall sim");
+    EXPECT_EQ(report["version"], std::string(ProgramVersion::Version()));
+    EXPECT_EQ(report["commit"], std::string(ProgramVersion::Commit()));
     EXPECT_EQ(report["bot"], "greedy");
     EXPECT_EQ(report["seed"], 3);
+    EXPECT_EQ(report["offer"], "decline");
+    EXPECT_FALSE(report.contains("shard"));
     ASSERT_EQ(report["levels"].size(), 1u);
     const nlohmann::json& level = report["levels"][0];
     const LevelFileResult file = LoadLevelFile(DefaultAssetsDir() / "levels" / "001.json");
@@ -146,31 +175,111 @@ TEST_F(SimTest, TwoPlaysOfTheFirstLevelReportSaneFigures) {
     EXPECT_LE(level["meanMoves"].get<double>(), file.profile->moveCount);
     EXPECT_GT(level["meanSeconds"].get<double>(), 0);
     EXPECT_LT(level["meanSeconds"].get<double>(), 600);
+    const auto interval = WilsonInterval(wins, 2);
+    EXPECT_DOUBLE_EQ(level["winRateLow"].get<double>(), interval[0]);
+    EXPECT_DOUBLE_EQ(level["winRateHigh"].get<double>(), interval[1]);
+    // Every play's own result, in play order, adds up to the figures.
+    ASSERT_EQ(level["results"].size(), 2u);
+    int wonPlays = 0;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(level["results"][i]["play"], i);
+        wonPlays += level["results"][i]["won"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(wonPlays, wins);
 
-    EXPECT_NE(o.err.find("level 1 done"), std::string::npos) << o.err;
+    // Not at a terminal: no progress line.
+    EXPECT_EQ(o.err, "");
     // Settings live in memory: neither the given data dir nor the player's home gets a file.
     EXPECT_FALSE(fs::exists(tmp.path() / "data" / "settings.json"));
     EXPECT_TRUE(fs::is_empty(home())) << "the simulation wrote into the player's home";
 }
 
-TEST_F(SimTest, TheSameSeedGivesTheSameReportWithOneWorkerOrTwo) {
-    const std::vector<std::string> args{"--levels", "1-2", "--plays", "2", "--bot", "random", "--seed", "11"};
+TEST_F(SimTest, TheSameSeedGivesTheSameReportForAnyNumberOfWorkers) {
+    const std::vector<std::string> args{"--levels", "1-2", "--plays", "3", "--bot", "random", "--seed", "11"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = args;
         a.insert(a.end(), extra.begin(), extra.end());
         return Sim(a);
     };
-    const Outcome one = with({"--jobs", "1"});
-    const Outcome two = with({"--jobs", "2"});
-    ASSERT_EQ(one.status, 0) << one.err;
-    ASSERT_EQ(two.status, 0) << two.err;
-    EXPECT_EQ(one.out, two.out);
-    const Outcome json1 = with({"--jobs", "1", "--json"});
-    const Outcome json2 = with({"--jobs", "2", "--json"});
-    EXPECT_EQ(json1.out, json2.out);
+    const fs::path one = tmp.path() / "one.json", three = tmp.path() / "three.json";
+    const Outcome a = with({"--jobs", "1", "--json", one.string()});
+    const Outcome b = with({"--jobs", "3", "--json", three.string()});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(a.out, b.out);
+    const std::string json = program_run::Slurp(one);
+    ASSERT_FALSE(json.empty());
+    EXPECT_EQ(json, program_run::Slurp(three));
     // And the seed reaches the plays: another seed plays other games.
-    const Outcome other = Sim({"--levels", "1-2", "--plays", "2", "--bot", "random", "--seed", "12", "--json"});
-    EXPECT_NE(json1.out, other.out);
+    const Outcome other = Sim({"--levels", "1-2", "--plays", "3", "--bot", "random", "--seed", "12", "--json", "-"});
+    EXPECT_NE(json, other.out);
+}
+
+// Four shards played side by side by GNU parallel, merged, give the single run's report to
+// the byte, and the chart of the merge is drawn.
+TEST_F(SimTest, FourShardsThroughGnuParallelMergeIntoTheSingleRunsReport) {
+    const std::vector<std::string> run{"--levels", "1-2", "--plays", "3", "--bot", "random", "--seed", "5"};
+    std::vector<std::string> single = run;
+    single.insert(single.end(), {"--json", (tmp.path() / "single.json").string()});
+    const Outcome whole = Sim(single);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+
+    std::string cmd = "cd " + program_run::Quote(tmp.path().string()) + " && HOME=" +
+                      program_run::Quote(home().string()) + " parallel --will-cite --halt now,fail=1 -j 4 " +
+                      program_run::Quote(CHIPFALL_BINARY) + " sim";
+    for (const std::string& a : run) cmd += " " + program_run::Quote(a);
+    cmd += " --shard {}/4 --json shard-{}.json '>' /dev/null ::: 1 2 3 4 2>parallel.err";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << program_run::Slurp(tmp.path() / "parallel.err");
+
+    // Each shard has its share: six plays dealt round the four shards.
+    std::vector<std::string> merge{"merge"};
+    std::size_t dealt = 0;
+    for (int k = 1; k <= 4; ++k) {
+        const fs::path shard = tmp.path() / ("shard-" + std::to_string(k) + ".json");
+        const nlohmann::json j = nlohmann::json::parse(program_run::Slurp(shard));
+        EXPECT_EQ(j["shard"]["index"], k);
+        EXPECT_EQ(j["shard"]["count"], 4);
+        for (const auto& level : j["levels"]) dealt += level["results"].size();
+        merge.push_back(shard.string());
+    }
+    EXPECT_EQ(dealt, 6u);
+    // Given in any order.
+    std::swap(merge[1], merge[4]);
+    merge.insert(merge.end(), {"--json", (tmp.path() / "merged.json").string(), "--png",
+                               (tmp.path() / "merged.png").string()});
+    const Outcome m = Sim(merge);
+    ASSERT_EQ(m.status, 0) << m.err;
+    EXPECT_EQ(program_run::Slurp(tmp.path() / "merged.json"), program_run::Slurp(tmp.path() / "single.json"));
+    EXPECT_EQ(m.out, whole.out);
+    EXPECT_TRUE(program_run::Slurp(tmp.path() / "merged.png").starts_with("\x89PNG"));
+}
+
+TEST_F(SimTest, MergeRefusesShardsOfAnotherRunWithOneLine) {
+    const std::vector<std::string> run{"--levels", "1", "--plays", "2", "--bot", "random", "--seed", "5"};
+    auto shard = [&](const std::string& seed, int k, const std::string& name) {
+        std::vector<std::string> a = run;
+        a[7] = seed;
+        a.insert(a.end(), {"--shard", std::to_string(k) + "/2", "--json", (tmp.path() / name).string()});
+        return Sim(a);
+    };
+    ASSERT_EQ(shard("5", 1, "a.json").status, 0);
+    ASSERT_EQ(shard("6", 2, "b.json").status, 0);
+    std::ofstream(tmp.path() / "junk.json") << "{\"levels\": []}";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"a.json", "b.json"}, "are shards of different runs (seed 5 against 6)"},
+        {{"a.json"}, "shard 2/2 is missing"},
+        {{"a.json", "a.json"}, "are both shard 1/2"},
+        {{"a.json", "junk.json"}, "junk.json: not a chipfall sim report"},
+    };
+    for (const auto& [files, fragment] : cases) {
+        std::vector<std::string> args{"merge"};
+        for (const std::string& f : files) args.push_back((tmp.path() / f).string());
+        const Outcome o = Sim(args);
+        EXPECT_EQ(o.status, 2) << fragment;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_NE(o.err.find(fragment), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
 }
 
 // ---- Pieces ----
@@ -216,6 +325,123 @@ TEST(SimLevelReportTest, SummarisesThePlays) {
     plays.pop_back();
     EXPECT_DOUBLE_EQ(SimLevelReport::Of(4, plays).medianScore, 250.0);  // odd count: the middle one
     EXPECT_EQ(SimLevelReport::Of(4, {}).plays, 0);
+}
+
+TEST(WilsonIntervalTest, MatchesTheTextbookFigures) {
+    struct Case {
+        int hits, n;
+        double low, high;
+    };
+    // Figures from the Wilson score formula at z = 1.96, to four places.
+    for (const Case& c : std::vector<Case>{{0, 10, 0.0, 0.2775},
+                                           {10, 10, 0.7225, 1.0},
+                                           {5, 10, 0.2366, 0.7634},
+                                           {1, 20, 0.0089, 0.2361},
+                                           {81, 263, 0.2553, 0.3662},
+                                           {1, 1, 0.2065, 1.0}}) {
+        const auto [low, high] = WilsonInterval(c.hits, c.n);
+        EXPECT_NEAR(low, c.low, 5e-5) << c.hits << " of " << c.n;
+        EXPECT_NEAR(high, c.high, 5e-5) << c.hits << " of " << c.n;
+    }
+    EXPECT_EQ(WilsonInterval(0, 0), (std::array<double, 2>{0.0, 1.0}));
+}
+
+// Shards of one synthetic run of levels 2-3 with 3 plays each, cut in `count` pieces.
+class SimMergeTest : public ::testing::Test {
+protected:
+    SimMergeTest() {
+        info.firstLevel = 2;
+        info.lastLevel = 3;
+        info.plays = 3;
+        info.seed = 9;
+        info.version = "1.0";
+        info.commit = "abc";
+    }
+
+    std::vector<SimShardFile> Shards(int count) const {
+        std::vector<SimShardFile> shards;
+        for (int k = 1; k <= count; ++k) {
+            SimShardFile f{"s" + std::to_string(k), {info, SimShard{k, count}, {}}};
+            for (int level = 2; level <= 3; ++level)
+                for (int play = 0; play < 3; ++play)
+                    if (f.run.shard.Has(SimPlayIndex(info, level, play)))
+                        f.run.plays.push_back({level, play, {play % 2 == 0, false, 100 * level + play, 1, 5, 10.5}});
+            shards.push_back(f);
+        }
+        return shards;
+    }
+
+    SimRunInfo info;
+};
+
+TEST_F(SimMergeTest, TheShardsMakeTheWholeRunInPlayOrder) {
+    std::vector<SimShardFile> shards = Shards(4);
+    std::reverse(shards.begin(), shards.end());
+    SimRun whole;
+    std::string error;
+    ASSERT_TRUE(MergeSimShards(shards, whole, error)) << error;
+    EXPECT_EQ(whole.info, info);
+    EXPECT_TRUE(whole.shard.Whole());
+    ASSERT_EQ(whole.plays.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(whole.plays[i].level, 2 + static_cast<int>(i / 3));
+        EXPECT_EQ(whole.plays[i].play, static_cast<int>(i % 3));
+    }
+    // A shard's report reads back as it was written.
+    SimRun back;
+    ASSERT_TRUE(ReadSimRunJson(SimRunJson(shards[0].run).dump(), back, error)) << error;
+    EXPECT_EQ(back.info, info);
+    EXPECT_EQ(back.shard, shards[0].run.shard);
+    ASSERT_EQ(back.plays.size(), shards[0].run.plays.size());
+    EXPECT_EQ(back.plays[0].result.score, shards[0].run.plays[0].result.score);
+    EXPECT_DOUBLE_EQ(back.plays[0].result.seconds, 10.5);
+}
+
+TEST_F(SimMergeTest, RefusesWhatIsNotOneWholeRun) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<SimShardFile>&)> spoil;
+        const char* fragment;
+    };
+    const std::vector<Case> cases{
+        {"levels", [](auto& s) { s[1].run.info.lastLevel = 4; }, "s1 and s2 are shards of different runs (levels 2-3 against 2-4)"},
+        {"plays", [](auto& s) { s[1].run.info.plays = 4; }, "(3 plays per level against 4)"},
+        {"bot", [](auto& s) { s[1].run.info.bot = SimBotKind::Random; }, "(bot greedy against random)"},
+        {"seed", [](auto& s) { s[2].run.info.seed = 8; }, "s1 and s3 are shards of different runs (seed 9 against 8)"},
+        {"limit", [](auto& s) { s[1].run.info.limit = 60; }, "(limit 600 s against 60 s)"},
+        {"version", [](auto& s) { s[1].run.info.commit = "def"; }, "(version 1.0 (commit abc) against 1.0 (commit def))"},
+        {"count", [](auto& s) { s[1].run.shard.count = 4; }, "(3 shards against 4)"},
+        {"twice", [](auto& s) { s[1] = s[0]; }, "s1 and s1 are both shard 1/3"},
+        {"missing", [](auto& s) { s.pop_back(); }, "shard 3/3 is missing"},
+        {"foreign", [](auto& s) { s[0].run.plays.push_back(s[1].run.plays[0]); }, "s1: play 1 of level 2 is not shard 1/3's"},
+        {"outside", [](auto& s) { s[0].run.plays[0].level = 7; }, "s1: play 0 of level 7 is not part of the run"},
+        {"lost play", [](auto& s) { s[2].run.plays.pop_back(); }, "s3: play 2 of level 3 is missing"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SimShardFile> shards = Shards(3);
+        c.spoil(shards);
+        SimRun whole;
+        std::string error;
+        EXPECT_FALSE(MergeSimShards(shards, whole, error)) << c.what;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(SimProgressTest, RedrawsOneLineAtATerminalAndNothingElsewhere) {
+    std::ostringstream terminal, log;
+    SimProgress on(terminal, true, 3), off(log, false, 3);
+    for (int i = 0; i < 3; ++i) {
+        on.Played();
+        off.Played();
+    }
+    on.Finish();
+    off.Finish();
+    EXPECT_EQ(log.str(), "");
+    const std::string shown = terminal.str();
+    EXPECT_TRUE(shown.starts_with("\r\x1b[Kchipfall sim: 1 of 3 plays")) << shown;
+    EXPECT_NE(shown.find("\r\x1b[Kchipfall sim: 3 of 3 plays (100%)"), std::string::npos) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1);
+    EXPECT_TRUE(shown.ends_with("\n"));
 }
 
 class SimBotTest : public ::testing::Test {
