@@ -42,7 +42,7 @@ host::HouseAdMode StoredMode(const char* key, host::HouseAdMode fallback) {
 }  // namespace
 
 host::HouseAdSettings AdvertSettings::Quiet() {
-    host::HouseAdSettings s;
+    host::HouseAdSettings s = ForPlayers();
     s.a.mode = host::HouseAdMode::Empty;
     s.b.mode = host::HouseAdMode::Empty;
     return s;

@@ -19,7 +19,11 @@ constexpr std::string_view playHelp =
     "  --size WxH          the window's size in screen points (default 540x960)\n"
     "  --seed S            seed of the game's random numbers (default: a new one each time)\n"
     "  --data-dir DIR      where settings and progress live (default: the user's data folder)\n"
-    "  --assets DIR        the game's data folder\n";
+    "  --assets DIR        the game's data folder\n"
+    "  --ad-a MODE, --ad-b MODE      advert network A or B: ready (the default), empty or failing\n"
+    "  --ad-a-delay S, --ad-b-delay S  seconds an advert takes to load (default 2 and 1.5)\n"
+    "  --ad-video S        length of a rewarded video (default 10)\n"
+    "  --ad-max-try N      won levels without an interstitial before the first one (default 3)\n";
 
 }  // namespace
 

@@ -36,6 +36,11 @@ constexpr std::string_view runHelp =
     "  --assets DIR        the game's data folder\n"
     "  --step S            seconds per frame (default 1/60)\n"
     "  --limit S           the longest any wait may take, in simulated seconds (default 600)\n"
+    "  --ad-a MODE, --ad-b MODE      advert network A or B: ready, empty (the default) or failing;\n"
+    "                      the settings keys adNetworkA and adNetworkB say the same\n"
+    "  --ad-a-delay S, --ad-b-delay S  seconds an advert takes to load (default 2 and 1.5)\n"
+    "  --ad-video S        length of a rewarded video (default 10)\n"
+    "  --ad-max-try N      won levels without an interstitial before the first one (default 3)\n"
     "\n"
     "Script lines (blank lines and # comments are skipped):\n"
     "  swap X Y SIDE       press board cell (X, Y) and drag towards Top, Bottom, Right or Left\n"
@@ -110,6 +115,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     DebugPanel::CaptureLog();
     GameSceneOptions scene;
     scene.assets = options.assets;
+    // Quiet networks unless asked for: a recorded play ends as it always has.
+    scene.adverts = ResolveAdvertSettings(options.adverts, AdvertSettings{});
     std::string error;
     if (!BuildGameScene(scene, error)) {
         err << "chipfall run: " << error << "\n";

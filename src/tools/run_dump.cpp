@@ -19,6 +19,7 @@
 #include "chips/bomb_mix_effect.h"
 #include "chips/chip.h"
 #include "chips/chip_kind.h"
+#include "host/house_adverts.h"
 #include "host/settings_store.h"
 #include "host/clock.h"
 #include "session/session_assistant.h"
@@ -102,6 +103,18 @@ json SettingsJson() {
     return out;
 }
 
+// The advert on the screen, if any.
+json AdvertJson() {
+    const auto on = host::HouseAdverts::OnScreen();
+    if (!on) return nullptr;
+    const bool video = on->kind == host::HouseAdKind::RewardedVideo;
+    return json{{"network", std::string(1, on->network)},
+                {"kind", video ? "RewardedVideo" : "Interstitial"},
+                {"secondsLeft", Rounded(host::HouseAdverts::SecondsLeft())},
+                {"watched", host::HouseAdverts::Watched()},
+                {"canClose", host::HouseAdverts::CanClose()}};
+}
+
 }  // namespace
 
 std::string ChipKindName(const Chip& chip) {
@@ -116,11 +129,14 @@ nlohmann::ordered_json RunDump() {
     json sounds = json::array();
     if (AudioAssistant::main)
         for (std::string& name : AudioAssistant::main->TakeSounded()) sounds.push_back(std::move(name));
-    return json{{"frame", host::Clock::frameCount()},
-                {"time", Rounded(host::Clock::realTime())},
-                {"page", UIServer::main ? UIServer::main->currentPage : std::string()},
-                {"session", SessionJson()},
-                {"board", BoardJson()},
-                {"sounds", std::move(sounds)},
-                {"settings", SettingsJson()}};
+    json dump{{"frame", host::Clock::frameCount()},
+              {"time", Rounded(host::Clock::realTime())},
+              {"page", UIServer::main ? UIServer::main->currentPage : std::string()},
+              {"session", SessionJson()},
+              {"board", BoardJson()},
+              {"sounds", std::move(sounds)},
+              {"settings", SettingsJson()}};
+    // Only while an advert covers the screen.
+    if (json advert = AdvertJson(); !advert.is_null()) dump["advert"] = std::move(advert);
+    return dump;
 }

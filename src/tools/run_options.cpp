@@ -11,12 +11,17 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         r.error = std::move(message);
         return r;
     };
-    OptionReader in(args, "run",
-                    {"--level", "--level-number", "--seed", "--script", "--data-dir", "--assets", "--step", "--limit"});
+    std::vector<std::string_view> valueOptions{"--level",    "--level-number", "--seed", "--script",
+                                               "--data-dir", "--assets",       "--step", "--limit"};
+    for (std::string_view name : AdvertOptions::Names()) valueOptions.push_back(name);
+    OptionReader in(args, "run", valueOptions);
     while (in.Next()) {
         const std::string& arg = in.name();
         const std::string& value = in.value();
-        if (arg == "--level") {
+        if (arg.starts_with("--ad-")) {
+            std::string e;
+            if (!r.options.adverts.Read(arg, value, e)) return fail(e);
+        } else if (arg == "--level") {
             if (r.options.levelFile || r.options.levelNumber) return fail("give one of --level and --level-number, once");
             r.options.levelFile = value;
         } else if (arg == "--level-number") {

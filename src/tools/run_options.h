@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "ads/advert_settings.h"
+
 // What `chipfall run` was asked to do.
 struct RunOptions {
     std::optional<std::filesystem::path> levelFile;  // --level FILE
@@ -18,6 +20,8 @@ struct RunOptions {
     std::filesystem::path assets;                    // --assets DIR, else the data folder found
     double step = 1.0 / 60.0;                        // --step S: seconds per frame
     double limit = 600;                              // --limit S: longest wait, simulated seconds
+    // --ad-a, --ad-b, ...: the advert networks; both empty unless given here or in the settings.
+    AdvertOptions adverts;
 };
 
 struct RunOptionsResult {

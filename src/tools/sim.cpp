@@ -42,6 +42,11 @@ constexpr std::string_view simHelp =
     "                      the shards' --json files with `chipfall sim merge`\n"
     "  --limit S           simulated seconds after which a play is stopped and counts as lost\n"
     "                      (default 600)\n"
+    "  --continue          on the out-of-moves offer the bot watches the rewarded video to its end\n"
+    "                      and plays on with the five moves (network B then has a video ready)\n"
+    "  --ad-a MODE, --ad-b MODE  advert network A or B: ready, empty (the default) or failing\n"
+    "  --ad-a-delay S, --ad-b-delay S, --ad-video S, --ad-max-try N  load delays, the video's\n"
+    "                      length, won levels before the first interstitial\n"
     "  --data-dir DIR      accepted; the settings of a simulation live in memory only\n"
     "  --assets DIR        the game's data folder\n"
     "\n"
@@ -52,7 +57,7 @@ constexpr std::string_view simHelp =
     "                      missing or doubled shard\n"
     "\n"
     "A play waits for a quiet board before each move and ends on the win or lose page; the bot\n"
-    "declines the out-of-moves offer. Each row of the report gives the plays, the win rate and\n"
+    "declines the out-of-moves offer unless --continue is given. Each row of the report gives the plays, the win rate and\n"
     "its 95 % interval (Wilson), the mean and median score, how many plays ended with 0, 1, 2\n"
     "and 3 stars (as the map counts them; a lost play has none), the mean number of swaps made,\n"
     "the mean simulated seconds and the plays stopped by the limit. At a terminal a progress\n"
@@ -185,13 +190,16 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     run.info = SimRunInfo::Of(options);
     run.shard = options.shard;
     std::vector<SimPool::Job> jobs;
+    const AdvertSettings adverts = SimAdvertSettings(options);
     for (const auto& [level, profile] : profiles) {
         for (int play = 0; play < options.plays; ++play) {
             if (!options.shard.Has(SimPlayIndex(run.info, level, play))) continue;
             const std::uint64_t seed = SimPlaySeed(options.seed, level, play);
             jobs.push_back(SimPool::Job{
                 "level " + std::to_string(level) + ", play " + std::to_string(play + 1),
-                [profile, seed, &options] { return PlaySimLevel(profile, options.bot, seed, options.limit); }});
+                [profile, seed, &options, adverts] {
+                    return PlaySimLevel(profile, options.bot, seed, options.limit, options.offer, adverts);
+                }});
             run.plays.push_back(SimPlay{level, play, {}});
         }
     }

@@ -97,9 +97,9 @@ bool ReadSimRunJson(std::string_view text, SimRun& run, std::string& error) {
         r.info.seed = Member<std::uint64_t>(j, "seed");
         r.info.limit = Member<double>(j, "limit");
         const std::string offer = Member<std::string>(j, "offer");
-        if (offer != SimOfferAnswerName(SimOfferAnswer::Decline))
-            throw std::runtime_error("unknown offer answer \"" + offer + "\"");
-        r.info.offer = SimOfferAnswer::Decline;
+        if (offer == SimOfferAnswerName(SimOfferAnswer::Decline)) r.info.offer = SimOfferAnswer::Decline;
+        else if (offer == SimOfferAnswerName(SimOfferAnswer::Watch)) r.info.offer = SimOfferAnswer::Watch;
+        else throw std::runtime_error("unknown offer answer \"" + offer + "\"");
         if (j.contains("shard")) {
             r.shard.index = Member<int>(j["shard"], "index");
             r.shard.count = Member<int>(j["shard"], "count");

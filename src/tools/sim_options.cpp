@@ -21,7 +21,9 @@ std::string OutputFileError(const std::string& option, const std::string& value,
 
 std::string_view SimBotName(SimBotKind kind) { return kind == SimBotKind::Random ? "random" : "greedy"; }
 
-std::string_view SimOfferAnswerName(SimOfferAnswer /*answer*/) { return "decline"; }
+std::string_view SimOfferAnswerName(SimOfferAnswer answer) {
+    return answer == SimOfferAnswer::Watch ? "watch" : "decline";
+}
 
 SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
     SimOptionsResult r;
@@ -30,13 +32,19 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> args) {
         r.error = std::move(message);
         return r;
     };
-    OptionReader in(args, "sim",
-                    {"--levels", "--plays", "--bot", "--seed", "--jobs", "--limit", "--json", "--png", "--shard",
-                     "--data-dir", "--assets"});
+    std::vector<std::string_view> valueOptions{"--levels", "--plays", "--bot",   "--seed",     "--jobs",  "--limit",
+                                               "--json",   "--png",   "--shard", "--data-dir", "--assets"};
+    for (std::string_view name : AdvertOptions::Names()) valueOptions.push_back(name);
+    OptionReader in(args, "sim", valueOptions, {"--continue"});
     while (in.Next()) {
         const std::string& arg = in.name();
         const std::string& value = in.value();
-        if (arg == "--json") {
+        if (arg == "--continue") {
+            r.options.offer = SimOfferAnswer::Watch;
+        } else if (arg.starts_with("--ad-")) {
+            std::string e;
+            if (!r.options.adverts.Read(arg, value, e)) return fail(e);
+        } else if (arg == "--json") {
             if (std::string e = OutputFileError(arg, value, true); !e.empty()) return fail(e);
             r.options.json = value;
         } else if (arg == "--png") {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/advert_settings.h"
+
 // How a simulated player picks its next swap among the possible moves.
 enum class SimBotKind {
     Random,  // any possible move, each as likely
@@ -18,9 +20,10 @@ enum class SimBotKind {
 std::string_view SimBotName(SimBotKind kind);
 
 // What the bot answers when a moves level runs out of moves and the game offers five more for
-// a rewarded video. Declining is all it does so far; accepting is the `--continue` option.
+// a rewarded video.
 enum class SimOfferAnswer {
     Decline,  // the page's close button: the level is lost
+    Watch,    // --continue: the video button, watched to the end, and play goes on
 };
 
 // The offer answer's name in reports.
@@ -52,7 +55,10 @@ struct SimOptions {
     std::optional<std::filesystem::path> png;  // --png FILE: a chart of the report
     SimShard shard;                     // --shard K/N
     double limit = 600;                 // --limit S: simulated seconds a play may last
-    SimOfferAnswer offer = SimOfferAnswer::Decline;  // the out-of-moves offer
+    SimOfferAnswer offer = SimOfferAnswer::Decline;  // the out-of-moves offer (--continue: Watch)
+    // --ad-a, --ad-b, ...: the advert networks of every play. Both are empty unless given;
+    // with --continue network B has a video ready.
+    AdvertOptions adverts;
     // --data-dir DIR is accepted like every command takes it; a simulation keeps its settings
     // in memory and never reads or writes the player's saves there.
     std::optional<std::filesystem::path> dataDir;

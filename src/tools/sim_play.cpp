@@ -15,6 +15,7 @@
 #include "host/screen.h"
 #include "host/settings_store.h"
 #include "host/clock.h"
+#include "host/house_adverts.h"
 #include "input/scripted_input.h"
 #include "session/session_assistant.h"
 #include "tools/sim_bot.h"
@@ -67,12 +68,21 @@ int SimStars(const LevelProfile& profile, int score) {
     return stars;
 }
 
-SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit) {
+AdvertSettings SimAdvertSettings(const SimOptions& options) {
+    AdvertSettings defaults;
+    if (options.offer == SimOfferAnswer::Watch) defaults.networks.b.mode = host::HouseAdMode::Ready;
+    return ResolveAdvertSettings(options.adverts, defaults);
+}
+
+SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
+                           SimOfferAnswer offer, const AdvertSettings& adverts) {
     SimPlayResult result;
     host::SettingsStore::UseMemory();  // a play never touches the player's saves
     ResetHeadlessWorld(seed);
     DebugPanel::CaptureLog();
-    BuildGameScene();
+    GameSceneOptions scene;
+    scene.adverts = adverts;
+    BuildGameScene(scene);
     host::FrameDriver driver(step);
     driver.Step();
     LevelProfile::main = profile;
@@ -96,8 +106,26 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
             result.capped = true;
             break;
         }
-        // The out-of-moves offer: the bot declines it, as the page's close button does.
-        if (s && s->wait && page == "NoMoreMoves") s->Continue();
+        // A video on the screen is watched to its end and closed; its reward comes a frame later.
+        if (host::HouseAdverts::OnScreen()) {
+            if (host::HouseAdverts::Watched()) {
+                host::HouseAdverts::Close();
+                driver.StepUntil([] { return !SessionAssistant::main || !SessionAssistant::main->wait; }, 1.0);
+            } else {
+                driver.Step();
+            }
+            continue;
+        }
+        // The out-of-moves offer: the bot declines it, as the page's close button does, or asks
+        // for the video; when none comes up it declines after all.
+        if (s && s->wait && page == "NoMoreMoves") {
+            if (offer == SimOfferAnswer::Watch && UIServer::main) {
+                UIServer::main->ShowRewardedAd();
+                if (!host::HouseAdverts::OnScreen()) s->Continue();
+            } else {
+                s->Continue();
+            }
+        }
 
         if (s && s->CanIWait()) quiet += host::Clock::realFrameTime();
         else quiet = 0;

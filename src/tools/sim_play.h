@@ -32,4 +32,12 @@ int SimStars(const LevelProfile& profile, int score);
 // memory, the level started as its play button starts it; before each move the bot waits for a
 // quiet board, then presses and drags through the scripted input as a player's hand would. Ends
 // on the win or lose page, or after `limit` simulated seconds. Leaves the scene cleared.
-SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit);
+// On the out-of-moves offer the bot declines, or with `offer` Watch presses the video button,
+// watches the video to its end and closes it (declining when no video comes up). The advert
+// networks are those of `adverts`.
+SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
+                           SimOfferAnswer offer = SimOfferAnswer::Decline, const AdvertSettings& adverts = {});
+
+// The advert settings of a simulation: both networks empty, network B ready with --continue, then
+// the advert options given.
+AdvertSettings SimAdvertSettings(const SimOptions& options);

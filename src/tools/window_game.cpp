@@ -1,5 +1,6 @@
 #include "tools/window_game.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/level_fault.h"
@@ -55,8 +56,10 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
             o.help = true;
             return true;
         }
+        const bool advert = !shot && std::find(AdvertOptions::Names().begin(), AdvertOptions::Names().end(),
+                                               std::string_view(arg)) != AdvertOptions::Names().end();
         const bool known = arg == "--level-number" || arg == "--assets" || arg == "--data-dir" || arg == "--size" ||
-                           arg == "--seed" || (shot && (arg == "--out" || arg == "--frames"));
+                           arg == "--seed" || advert || (shot && (arg == "--out" || arg == "--frames"));
         if (!known) {
             error = (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + arg + "'" + see;
             return false;
@@ -66,7 +69,9 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
             return false;
         }
         const std::string& v = args[++i];
-        if (arg == "--level-number") {
+        if (advert) {
+            if (!o.adverts.Read(arg, v, error)) return false;
+        } else if (arg == "--level-number") {
             int n = 0;
             if (!ParseInt(v, 1, 999, n)) {
                 error = "--level-number: '" + v + "' is not a level number from 1 to 999";
@@ -157,6 +162,10 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     host::Random::InitState(options.seed);
     GameSceneOptions scene;
     scene.assets = options.assets;
+    // A player's game has its adverts; a picture of the game shows none.
+    AdvertSettings adverts;
+    if (persistentSettings) adverts.networks = AdvertSettings::ForPlayers();
+    scene.adverts = ResolveAdvertSettings(options.adverts, adverts);
     if (!BuildGameScene(scene, error)) return false;
     AddWindowInterface();
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.

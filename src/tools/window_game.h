@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ads/advert_settings.h"
+
 // The options shared by the commands that draw the game (play and shot).
 struct WindowGameOptions {
     std::optional<int> levelNumber;                 // --level-number N: start that level at once
@@ -18,6 +20,7 @@ struct WindowGameOptions {
     std::uint64_t seed = 1;                         // --seed S
     bool seedGiven = false;                         // --seed was on the command line
     bool help = false;
+    AdvertOptions adverts;                          // --ad-a MODE, --ad-b MODE, ... (play)
 };
 
 // Parses the arguments of `command` ("play" or "shot") and finds the data folder; false with a
