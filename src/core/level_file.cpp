@@ -3,18 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "host/data_file.h"
+
 namespace {
 
 using nlohmann::json;
 
 constexpr int maxSize = LevelProfile::maxSize;
+// Level numbers have three digits, as the file names do.
+constexpr int maxLevelNumber = 999;
+// The most moves or seconds a level may give; the game adds extra moves and counts time on
+// top of it.
+constexpr int maxLimit = 1000000;
 using Codes = std::array<int, LevelProfile::cellCount>;
 
 std::size_t At(int x, int row) {
@@ -47,7 +57,7 @@ struct IntField {
 
 constexpr std::array<IntField, 12> intFields{{
     {"levelID", INT_MIN, INT_MAX, &LevelProfile::levelID},
-    {"level", 0, INT_MAX, &LevelProfile::level},
+    {"level", 0, maxLevelNumber, &LevelProfile::level},
     {"width", 1, maxSize, &LevelProfile::width},
     {"height", 1, maxSize, &LevelProfile::height},
     {"chipCount", 1, 6, &LevelProfile::chipCount},
@@ -56,8 +66,8 @@ constexpr std::array<IntField, 12> intFields{{
     {"firstStarScore", 1, INT_MAX, &LevelProfile::firstStarScore},
     {"secondStarScore", 1, INT_MAX, &LevelProfile::secondStarScore},
     {"thirdStarScore", 1, INT_MAX, &LevelProfile::thirdStarScore},
-    {"moveCount", 0, INT_MAX, &LevelProfile::moveCount},
-    {"duraction", 0, INT_MAX, &LevelProfile::duraction},
+    {"moveCount", 0, maxLimit, &LevelProfile::moveCount},
+    {"duraction", 0, maxLimit, &LevelProfile::duraction},
 }};
 
 // Fields of the file that are not part of the profile: notes for the designers. "title" is
@@ -150,6 +160,7 @@ public:
         ReadCells();
         CheckLevelNumber();
         CheckStars();
+        CheckChipCount();
         CheckLimit();
         if (sizeOk_) {
             CheckHoles();
@@ -258,7 +269,9 @@ private:
             if (ok && (*v < f.min || *v > f.max)) {
                 ok = false;
                 std::string message = std::string(f.name) + " " + std::to_string(*v);
-                if (f.max != INT_MAX) {
+                if (*v > f.max && f.max >= maxLevelNumber) {
+                    message += " is above " + Str(f.max) + ", the most a level may have";
+                } else if (f.max <= maxSize) {
                     message += " is outside " + Str(f.min) + ".." + Str(f.max);
                 } else if (f.min == 0) {
                     message += " may not be negative";
@@ -479,6 +492,15 @@ private:
         } else if (!badFields_.count("level") && profile_.level != *number) {
             Fault("level", 0, 0, "level " + Str(profile_.level) + " differs from the file's number " + Str(*number));
         }
+    }
+
+    // With fewer than three colours nearly every new chip completes a match, so the board
+    // cascades for ever and the level never gets a quiet moment to end in.
+    void CheckChipCount() {
+        if (!chipCountOk_ || profile_.chipCount >= 3) return;
+        Warning("chipCount", 0, 0,
+                "chipCount " + Str(profile_.chipCount) +
+                    " is below 3: with so few colours the board can cascade for ever and the level never ends");
     }
 
     void CheckStars() {
@@ -746,11 +768,36 @@ std::pair<int, int> LineAndColumn(std::string_view text, std::size_t byte) {
 
 // The parser's explanation without its own "[json.exception...] parse error at ...:" prefix.
 std::string ParseMessage(const std::string& what) {
+    if (what.starts_with("[json.exception") && what.find("parse error") == std::string::npos) {
+        const auto bracket = what.find("] ");
+        return bracket == std::string::npos ? what : what.substr(bracket + 2);
+    }
     const auto at = what.find("parse error");
     if (at == std::string::npos) return what;
     const auto colon = what.find(": ", at);
     if (colon == std::string::npos) return what;
     return what.substr(colon + 2);
+}
+
+// The first number of a JSON text too large for a double: its offset and its text.
+std::optional<std::pair<std::size_t, std::string>> NumberOutOfRange(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+        const std::string token(text.substr(i, end - i));
+        errno = 0;
+        const double value = std::strtod(token.c_str(), nullptr);
+        if (errno == ERANGE && std::isinf(value)) return std::make_pair(i, token);
+        i = end - 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -776,22 +823,50 @@ LevelFileResult ValidateLevel(const json& root, const std::string& file) {
     return LevelValidator(root, file).Run();
 }
 
+namespace {
+
+LevelFileResult FileFault(const std::string& file, int line, int column, std::string message) {
+    LevelFileResult result;
+    result.faults.push_back({file, "", line, column, std::move(message)});
+    return result;
+}
+
+}  // namespace
+
 LevelFileResult ParseLevelText(std::string_view text, const std::string& file) {
+    if (text.size() > host::maxLevelFileBytes) {
+        return FileFault(file, 0, 0, "is larger than " + std::to_string(host::maxLevelFileBytes / 1024) +
+                                         " KiB, far more than any level needs");
+    }
+    if (const std::size_t at = host::JsonTooDeepAt(text); at != std::string_view::npos) {
+        const auto [line, column] = LineAndColumn(text, at + 1);
+        return FileFault(file, line, column,
+                         "nested deeper than " + std::to_string(host::maxJsonDepth) + " levels; a level needs 3");
+    }
     // nlohmann keeps the last of two equal keys without a word; a level file is refused instead.
+    // Each open object remembers the key it stands under; a duplicate's full name is only put
+    // together when one is found.
     std::vector<LevelFault> duplicates;
-    std::vector<std::pair<std::set<std::string>, std::string>> objects;  // keys seen, name of the object
+    struct Open {
+        std::set<std::string> keys;
+        std::string key;  // under which its parent holds it; empty at the top and in arrays
+    };
+    std::vector<Open> objects;
     std::string lastKey;
+    auto nameOf = [&objects](const std::string& key) {
+        std::string name;
+        for (std::size_t i = 1; i < objects.size(); ++i) {
+            if (objects[i].key.empty()) continue;
+            name += objects[i].key + ".";
+        }
+        return name + key;
+    };
     auto callback = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
         switch (event) {
-            case json::parse_event_t::object_start: {
-                std::string name;
-                if (!objects.empty() && !lastKey.empty()) {
-                    name = objects.back().second.empty() ? lastKey : objects.back().second + "." + lastKey;
-                }
-                objects.emplace_back(std::set<std::string>{}, name);
+            case json::parse_event_t::object_start:
+                objects.push_back({{}, objects.empty() ? std::string() : lastKey});
                 lastKey.clear();
                 break;
-            }
             case json::parse_event_t::object_end:
                 if (!objects.empty()) objects.pop_back();
                 lastKey.clear();
@@ -799,10 +874,8 @@ LevelFileResult ParseLevelText(std::string_view text, const std::string& file) {
             case json::parse_event_t::key:
                 if (!objects.empty() && parsed.is_string()) {
                     lastKey = parsed.get<std::string>();
-                    auto& [keys, name] = objects.back();
-                    if (!keys.insert(lastKey).second) {
-                        duplicates.push_back({file, name.empty() ? lastKey : name + "." + lastKey, 0, 0,
-                                              "appears twice in the same object"});
+                    if (!objects.back().keys.insert(lastKey).second) {
+                        duplicates.push_back({file, nameOf(lastKey), 0, 0, "appears twice in the same object"});
                     }
                 }
                 break;
@@ -819,8 +892,21 @@ LevelFileResult ParseLevelText(std::string_view text, const std::string& file) {
         root = json::parse(text.begin(), text.end(), callback);
     } catch (const json::parse_error& e) {
         const auto [line, column] = LineAndColumn(text, e.byte);
+        return FileFault(file, line, column, "not valid JSON: " + ParseMessage(e.what()));
+    } catch (const json::exception& e) {
+        // A number beyond the range of a double, and the like. The library gives no position:
+        // the field is the last key read, and the number is found in the text.
         LevelFileResult result;
-        result.faults.push_back({file, "", line, column, "not valid JSON: " + ParseMessage(e.what())});
+        LevelFault fault{file, lastKey.empty() ? std::string() : nameOf(lastKey), 0, 0,
+                         "not valid JSON: " + ParseMessage(e.what())};
+        if (const auto number = NumberOutOfRange(text)) {
+            const auto [line, column] = LineAndColumn(text, number->first + 1);
+            if (fault.field.empty()) fault.row = line;
+            fault.column = fault.field.empty() ? column : 0;
+            fault.message = "the number " + number->second.substr(0, 40) + " is beyond the range of a double";
+            if (!fault.field.empty()) fault.message += " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+        }
+        result.faults.push_back(std::move(fault));
         return result;
     }
     LevelFileResult result = ValidateLevel(root, file);
@@ -833,18 +919,8 @@ LevelFileResult ParseLevelText(std::string_view text, const std::string& file) {
 
 LevelFileResult LoadLevelFile(const std::filesystem::path& path) {
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LevelFileResult result;
-        result.faults.push_back({file, "", 0, 0, "cannot be read"});
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        LevelFileResult result;
-        result.faults.push_back({file, "", 0, 0, "cannot be read"});
-        return result;
-    }
-    return ParseLevelText(text.str(), file);
+    std::string text;
+    std::string error;
+    if (!host::ReadDataFile(path, host::maxLevelFileBytes, text, error)) return FileFault(file, 0, 0, error);
+    return ParseLevelText(text, file);
 }

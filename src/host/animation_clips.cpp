@@ -1,5 +1,7 @@
 #include "host/animation_clips.h"
 
+#include "host/data_file.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -30,12 +32,8 @@ bool AnimationClips::LoadFolder(const std::filesystem::path& folder, std::string
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
-        std::ifstream in(f);
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded()) {
-            error = f.string() + ": not valid JSON";
-            return false;
-        }
+        nlohmann::json j;
+        if (!LoadJsonFile(f, maxDataFileBytes, j, error)) return false;
         AnimationClip clip;
         std::string why;
         if (!AnimationClip::FromJson(j, f.stem().string(), clip, why)) {

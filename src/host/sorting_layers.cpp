@@ -1,5 +1,7 @@
 #include "host/sorting_layers.h"
 
+#include "host/data_file.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -29,13 +31,9 @@ std::set<std::string, std::less<>>& Warned() {
 }  // namespace
 
 bool SortingLayers::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("layers") || !root["layers"].is_array()) {
+    nlohmann::json root;
+    if (!LoadJsonFile(file, maxDataFileBytes, root, error)) return false;
+    if (!root.is_object() || !root.contains("layers") || !root["layers"].is_array()) {
         error = file.string() + ": expected {\"layers\": [names]}";
         return false;
     }

@@ -92,10 +92,13 @@ void SessionAssistant::ShowWinPopup() {
 
     const int level = LevelProfile::main ? LevelProfile::main->level : 0;
     const std::string best = "Best_Score_" + std::to_string(level);
-    if (host::SettingsStore::GetInt(best, 0) < score) host::SettingsStore::SetInt(best, score);
-    host::SettingsStore::SetInt("Complete_" + std::to_string(level), 1);
-    // Progress is written through at once, so that a win is not lost with the process.
-    host::SettingsStore::Save();
+    // Progress is written through at once, so that a win is not lost with the process; the best
+    // score is compared with the one on disk, which another copy of the game may have raised.
+    const int won = score;
+    host::SettingsStore::Update([&best, level, won] {
+        if (host::SettingsStore::GetInt(best, 0) < won) host::SettingsStore::SetInt(best, won);
+        host::SettingsStore::SetInt("Complete_" + std::to_string(level), 1);
+    });
 
     HideField();
     ShowPage(LevelDirectory::Has(level + 1) ? "YouWin" : "LastYouWin");

@@ -134,8 +134,8 @@ int CheckLevels(std::span<const std::string> args, std::ostream& out, std::ostre
     }
 
     const LevelFolderReport report = CheckLevelFolder(folder);
-    for (const LevelFault& fault : report.faults) err << FormatLevelFault(fault) << "\n";
-    for (const LevelFault& warning : report.warnings) err << FormatLevelWarning(warning) << "\n";
+    for (const std::string& line : FormatLevelFaults(report.faults)) err << line << "\n";
+    for (const std::string& line : FormatLevelFaults(report.warnings, true)) err << line << "\n";
     auto files = [](const std::vector<LevelFault>& list) {
         std::set<std::string> names;
         for (const LevelFault& f : list) names.insert(f.file);

@@ -11,6 +11,7 @@
 #include "debug/debug_panel.h"
 #include "game/game_scene.h"
 #include "host/audio.h"
+#include "host/data_file.h"
 #include "host/input.h"
 #include "host/object.h"
 #include "host/random.h"
@@ -54,32 +55,24 @@ constexpr std::string_view runHelp =
     "\n"
     "Exit status: 0 done, 2 bad arguments, level or script, 3 a wait gave up.\n";
 
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
 }  // namespace
 
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const std::string scriptName = options.script.string();
     std::string scriptText;
-    if (!ReadFile(options.script, scriptText)) {
-        err << "chipfall run: cannot read the script " << scriptName << "\n";
+    if (std::string why; !host::ReadDataFile(options.script, host::maxScriptFileBytes, scriptText, why)) {
+        err << "chipfall run: cannot read the script " << host::PrintableText(scriptName) << ": it " << why << "\n";
         return RunDriver::badScript;
     }
     const RunScript script = ParseRunScript(scriptText);
     if (!script.Ok()) {
-        err << "chipfall run: " << scriptName << ": " << script.error << "\n";
+        err << "chipfall run: " << host::PrintableText(scriptName) << ": " << host::PrintableText(script.error) << "\n";
         return RunDriver::badScript;
     }
     for (const RunScriptLine& line : script.lines) {
         if (std::string why = RunDriver::Unavailable(line); !why.empty()) {
-            err << "chipfall run: " << scriptName << ": line " << line.line << ": " << line.Text() << ": " << why
+            err << "chipfall run: " << host::PrintableText(scriptName) << ": line " << line.line << ": "
+                << host::PrintableText(line.Text()) << ": " << why
                 << "\n";
             return RunDriver::badScript;
         }
@@ -91,7 +84,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             options.levelFile ? *options.levelFile : options.assets / "levels" / LevelFileName(*options.levelNumber);
         LevelFileResult level = LoadLevelFile(file);
         if (!level.Ok()) {
-            for (const LevelFault& fault : level.faults) err << "chipfall run: " << FormatLevelFault(fault) << "\n";
+            for (const std::string& text : FormatLevelFaults(level.faults)) err << "chipfall run: " << text << "\n";
             if (level.faults.empty()) err << "chipfall run: cannot load the level " << file.string() << "\n";
             return RunDriver::badScript;
         }

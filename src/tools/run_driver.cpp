@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/clock.h"
+#include "host/data_file.h"
 #include "input/scripted_input.h"
 #include "session/session_assistant.h"
 #include "tools/run_dump.h"
@@ -48,7 +49,8 @@ std::string RunDriver::CountersText() const {
 }
 
 int RunDriver::Fail(const RunScriptLine& line, int status, const std::string& message) {
-    err_ << "chipfall run: " << scriptName_ << ": line " << line.line << ": " << line.Text() << ": " << message
+    err_ << "chipfall run: " << host::PrintableText(scriptName_) << ": line " << line.line << ": "
+         << host::PrintableText(line.Text()) << ": " << host::PrintableText(message)
          << "\n";
     return status;
 }

@@ -95,10 +95,14 @@ json BoardJson() {
 
 json SettingsJson() {
     json out = json::object();
+    // The store's keys come sorted and unique: appended in order, without the ordered object's
+    // search for an existing key on every insertion.
+    auto& members = static_cast<std::vector<std::pair<const std::string, json>>&>(out.get_ref<json::object_t&>());
+    members.reserve(host::SettingsStore::All().size());
     for (const auto& [key, value] : host::SettingsStore::All()) {
-        if (auto* i = std::get_if<int>(&value)) out[key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) out[key] = Rounded(*f);
-        else out[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value)) members.emplace_back(key, *i);
+        else if (auto* f = std::get_if<float>(&value)) members.emplace_back(key, Rounded(*f));
+        else members.emplace_back(key, std::get<std::string>(value));
     }
     return out;
 }

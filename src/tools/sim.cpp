@@ -172,7 +172,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         const std::filesystem::path file = options.assets / "levels" / LevelFileName(level);
         LevelFileResult loaded = LoadLevelFile(file);
         if (!loaded.Ok()) {
-            for (const LevelFault& fault : loaded.faults) err << command << ": " << FormatLevelFault(fault) << "\n";
+            for (const std::string& text : FormatLevelFaults(loaded.faults)) err << command << ": " << text << "\n";
             if (loaded.faults.empty()) err << command << ": cannot load the level " << file.string() << "\n";
             return 2;
         }

@@ -1,5 +1,7 @@
 #include "ui/ui_strings.h"
 
+#include "host/data_file.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -15,12 +17,11 @@ const std::map<std::string, UiStrings::Entry, std::less<>>& UiStrings::All() { r
 void UiStrings::Clear() { Table().clear(); }
 
 bool UiStrings::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the interface texts " + file.string();
+    nlohmann::json root;
+    if (!host::LoadJsonFile(file, host::maxDataFileBytes, root, error)) {
+        error = "cannot read the interface texts: " + error;
         return false;
     }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
     if (!root.is_object()) {
         error = file.string() + ": the interface texts are not one JSON object";
         return false;
@@ -29,7 +30,7 @@ bool UiStrings::Load(const std::filesystem::path& file, std::string& error) {
     for (const auto& [key, value] : root.items()) {
         if (!value.is_object() || !value.contains("en") || !value.contains("ru") || !value["en"].is_string() ||
             !value["ru"].is_string()) {
-            error = file.string() + ": \"" + key + "\" needs the texts \"en\" and \"ru\"";
+            error = file.string() + ": \"" + host::PrintableText(key.substr(0, 80)) + "\" needs the texts \"en\" and \"ru\"";
             return false;
         }
         table[key] = Entry{value["en"].get<std::string>(), value["ru"].get<std::string>()};

@@ -57,7 +57,8 @@ TEST_F(SettingsStoreTest, ValuesSurviveSaveAndReopenWithTheirTypes) {
     EXPECT_EQ(SettingsStore::OpenFile(path), SettingsStore::OpenResult::Loaded);
     EXPECT_EQ(SettingsStore::GetInt("Best_Score_1"), 120);
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("volume"), 2.0f);
-    EXPECT_EQ(SettingsStore::GetInt("volume", -1), -1);  // a float is not an int
+    EXPECT_EQ(SettingsStore::GetInt("volume", -1), 2);  // a number in another form reads as its number
+    EXPECT_EQ(SettingsStore::GetInt("language", -1), -1);
     EXPECT_EQ(SettingsStore::GetString("language"), "Russian");
     EXPECT_TRUE(SettingsStore::HasKey("language"));
     EXPECT_FALSE(SettingsStore::HasKey("Complete_1"));
@@ -92,8 +93,9 @@ TEST_F(SettingsStoreTest, FailedSaveLeavesTheOldFileIntact) {
     SettingsStore::SetInt("a", 1);
     ASSERT_TRUE(SettingsStore::Save());
     const std::string before = ReadFile(path);
-    // A folder where the temporary file must go makes the write fail.
-    fs::create_directories(path + ".tmp");
+    // A folder where the folder's lock file must go makes the save fail.
+    fs::remove(path + ".lock");
+    fs::create_directories(path + ".lock");
     SettingsStore::SetInt("a", 2);
     EXPECT_FALSE(SettingsStore::Save());
     EXPECT_EQ(ReadFile(path), before);
