@@ -4,6 +4,8 @@
 #include <functional>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -131,7 +133,26 @@ TEST_P(LevelFaultTest, IsReportedWithFileFieldRowAndColumn) {
     for (const LevelFault& f : result.faults) EXPECT_EQ(f.file, "levels/007.json");
 }
 
+// Objects nested `depth` deep: {"a": {"a": ... 1 ...}}.
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{\"a\": ";
+    text += "1";
+    text += std::string(static_cast<std::size_t>(depth), '}');
+    return text;
+}
+
 const FaultCase faultCases[] = {
+    // Hostile files: each refused with one fault, never an abort.
+    {"NumberBeyondDouble", R"({"width": 1e400, "height": 3, "moveCount": 10})", "width", 0, 0,
+     "beyond the range of a double"},
+    {"NumberBeyondDoubleInAnArray", "{\n  \"countOfEachTargetCount\": [1, -1e999]}", "", 2, 33,
+     "beyond the range of a double"},
+    {"DeepNesting", Nested(10000), "", 1, 193, "nested deeper than 32 levels"},
+    {"HugeFile", "{\"comment\": \"" + std::string(300 * 1024, 'x') + "\"}", "", 0, 0, "larger than 256 KiB"},
+    {"LevelNumberAtIntMax", R"({"width": 4, "height": 3, "moveCount": 10, "level": 2147483647})", "level", 0, 0,
+     "above 999"},
+    {"MovesBeyondTheLimit", With(R"({"moveCount": 2147483647})"), "moveCount", 0, 0, "above 1000000"},
     // The file as a whole.
     {"SyntaxError", "{\"width\": 4,\n  \"height\": }", "", 2, 13, "not valid JSON"},
     {"TruncatedFile", "{\"width\": 4", "", 1, 12, "not valid JSON"},
@@ -316,6 +337,8 @@ const StrayCase strayCases[] = {
      "below firstStarScore", [](const LevelProfile& p) { return p.firstStarScore == 100 && p.secondStarScore == 50; }},
     {"ThirdStarBelowSecond", With(R"({"thirdStarScore": 150})"), "thirdStarScore", 0, 0, "below secondStarScore",
      [](const LevelProfile& p) { return p.thirdStarScore == 150; }},
+    {"FewerThanThreeColours", With(R"({"chipCount": 2, "cells": {"chip": ["1 2 1 2", "2 1 2 1", "1 2 1 2"]}})"),
+     "chipCount", 0, 0, "can cascade for ever", [](const LevelProfile& p) { return p.chipCount == 2; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(StrayValues, LevelStrayTest, testing::ValuesIn(strayCases),
@@ -428,6 +451,38 @@ TEST_F(LevelFileOnDiskTest, LoadsAFileAndNamesItInFaults) {
     const LevelFileResult refused = LoadLevelFile(bad);
     ASSERT_EQ(refused.faults.size(), 1u);
     EXPECT_EQ(refused.faults[0].file, bad.string());
+}
+
+// Only regular files are read: a device, a pipe nobody writes to, a folder are refused at once.
+TEST_F(LevelFileOnDiskTest, WhatIsNoRegularFileIsAFaultWithoutReadingIt) {
+    const auto fifo = dir_ / "003.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const auto folder = dir_ / "004.json";
+    std::filesystem::create_directories(folder);
+    for (const auto& [path, message] : {std::pair<std::filesystem::path, const char*>{"/dev/zero", "not a regular file"},
+                                        {fifo, "not a regular file"},
+                                        {folder, "is a folder"}}) {
+        const LevelFileResult result = LoadLevelFile(path);
+        ASSERT_EQ(result.faults.size(), 1u) << path;
+        EXPECT_NE(result.faults[0].message.find(message), std::string::npos) << Describe(result.faults);
+    }
+}
+
+TEST(LevelFileTest, FaultLinesEscapeControlCharactersAndAreCappedPerFile) {
+    // A key with a newline escape, and a value that quotes a tab and an escape byte.
+    const LevelFileResult result = ParseLevelText("{\"wid\\nth\": 1, \"target\": \"\\t\\u001b[2J\"}", "a.json");
+    ASSERT_FALSE(result.faults.empty());
+    for (const std::string& line : FormatLevelFaults(result.faults)) {
+        EXPECT_EQ(line.find_first_of("\n\t\x1b"), std::string::npos) << line;
+    }
+    EXPECT_NE(FormatLevelFault(result.faults[0]).find("wid\\nth"), std::string::npos);
+
+    std::vector<LevelFault> many;
+    for (int i = 0; i < 5000; ++i) many.push_back({i < 4990 ? "a.json" : "b.json", "cells.chip", 1, 1, "bad"});
+    const std::vector<std::string> lines = FormatLevelFaults(many);
+    ASSERT_EQ(lines.size(), maxPrintedFaultsPerFile + 1 + 10);
+    EXPECT_EQ(lines[maxPrintedFaultsPerFile], "a.json: ... and 4970 more faults");
+    EXPECT_EQ(lines.back().rfind("b.json:", 0), 0u);
 }
 
 TEST_F(LevelFileOnDiskTest, AMissingFileIsAFault) {

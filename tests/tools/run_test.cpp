@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -94,8 +97,51 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--seed", "1", "--script", "SCRIPT", "--step", "0"}, "--step"},
                       BadArguments{{"--seed", "1", "--script", "SCRIPT", "--limit"}, "--limit needs a value"},
                       BadArguments{{"--seed", "1", "--script", "/no/such/script.txt"}, "cannot read the script"},
+                      BadArguments{{"--seed", "1", "--script", "/tmp"}, "is a folder"},
+                      BadArguments{{"--seed", "1", "--script", "/dev/zero"}, "not a regular file"},
+                      BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level", "/dev/zero"}, "not a regular file"},
                       BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level", "/no/such/level.json"},
                                    "level.json"}));
+
+// Files no program should wait on or choke on: each gives one clear line and status 2, or is
+// left alone while the game plays on.
+TEST_F(RunTest, PipesAndHostileFilesNeverHangOrAbort) {
+    const fs::path fifo = tmp.path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    RunOptions options;
+    options.seed = 1;
+    options.assets = CHIPFALL_SOURCE_DATA_DIR;
+    options.script = fifo;
+    Outcome o = game_run::Run(options);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("not a regular file"), std::string::npos) << o.err;
+
+    // Control bytes of a script line are shown escaped.
+    options.script = Script("dump\npress \x1b[2Jgone\x07\n");
+    o = game_run::Run(options);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("\\x1b[2Jgone\\x07"), std::string::npos) << o.err;
+
+    // A number out of range in a level: one line naming the file and the field.
+    const fs::path level = tmp.path() / "huge.json";
+    std::ofstream(level) << R"({"width": 4, "height": 3, "moveCount": 1e400})";
+    options.script = Script("dump\n");
+    options.levelFile = level;
+    o = game_run::Run(options);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("field moveCount"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+
+    // A settings file that is a pipe is left alone: the run plays with defaults in memory.
+    options.levelFile.reset();
+    options.dataDir = tmp.path() / "data";
+    fs::create_directories(*options.dataDir);
+    ASSERT_EQ(mkfifo((*options.dataDir / "settings.json").c_str(), 0644), 0);
+    o = game_run::Run(options);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(fs::status(*options.dataDir / "settings.json").type(), fs::file_type::fifo);
+}
 
 TEST_F(RunTest, ABadScriptLineIsReportedByNumberBeforeAnythingRuns) {
     const Outcome o = Chipfall({"run", "--seed", "1", "--script", Script("dump\n\nwait frames 2\nwiggle 3\n").string()});
