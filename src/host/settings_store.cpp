@@ -350,7 +350,10 @@ SettingsStore::OpenResult SettingsStore::OpenFile(const std::string& path) {
     // A copy saving right now finishes first. Without a folder (or a lock) there is nothing to
     // wait for or clean up.
     const FolderLock lock(path);
-    if (lock.Held()) RemoveStaleTemporaries(path);
+    if (lock.Held()) {
+        RemoveStaleTemporaries(path);
+        RemoveStaleTemporaries(BackupPath(path));
+    }
 
     std::string problem;
     std::string notes;
