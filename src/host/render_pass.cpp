@@ -36,8 +36,54 @@ void RenderPass::Collect(DrawList& list) {
     list.Sort();
 }
 
+namespace {
+
+// Where world points fall on the screen: the camera's centre and pixels per world unit.
+struct Projection {
+    Vector3 centre;
+    float ppu = 1;
+    Vector3 ToScreen(const Vector3& world) const {
+        const float halfW = static_cast<float>(Screen::width()) * 0.5f;
+        const float halfH = static_cast<float>(Screen::height()) * 0.5f;
+        return {halfW + (world.x - centre.x) * ppu, halfH - (world.y - centre.y) * ppu, world.z - centre.z};
+    }
+};
+
+// The geometry of `item` in screen pixels.
+void Project(const DrawList& list, const DrawItem& item, const Projection& p, std::vector<ScreenVertex>& verts,
+             std::vector<int>& idx) {
+    verts.clear();
+    idx.clear();
+    for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+        const DrawVertex& v = list.vertices()[item.firstVertex + i];
+        const Vector3 s = p.ToScreen({v.position.x, v.position.y, 0});
+        verts.push_back({{s.x, s.y}, v.color, v.uv});
+    }
+    for (std::uint32_t i = 0; i < item.indexCount; ++i)
+        idx.push_back(static_cast<int>(list.indices()[item.firstIndex + i]));
+}
+
+}  // namespace
+
+void RenderPass::Prepare(Renderer& renderer, float orthographicSize) {
+    const Camera* camera = Camera::current;
+    if (!renderer.Prepares() || !camera || !camera->sceneObject()) return;
+    DrawList list;
+    Collect(list);
+    const Projection p{camera->sceneObject()->position(),
+                       static_cast<float>(Screen::height()) / (2.0f * std::max(orthographicSize, 1e-6f))};
+    std::vector<ScreenVertex> verts;
+    std::vector<int> idx;
+    for (const DrawItem& item : list.items()) {
+        if (item.isText || item.indexCount == 0 || item.texture.empty()) continue;
+        Project(list, item, p, verts, idx);
+        renderer.PrepareGeometry(item.texture, item.textureExtent * p.ppu, verts, idx);
+    }
+}
+
 void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& renderer) {
     const float ppu = camera.PixelsPerUnit();
+    const Projection projection{camera.sceneObject()->position(), ppu};
     std::vector<ScreenVertex> verts;
     std::vector<int> idx;
     for (const DrawItem& item : list.items()) {
@@ -57,15 +103,7 @@ void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& ren
             continue;
         }
         if (item.indexCount == 0) continue;
-        verts.clear();
-        idx.clear();
-        for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
-            const DrawVertex& v = list.vertices()[item.firstVertex + i];
-            const Vector3 s = camera.WorldToScreen({v.position.x, v.position.y, 0});
-            verts.push_back({{s.x, s.y}, v.color, v.uv});
-        }
-        for (std::uint32_t i = 0; i < item.indexCount; ++i)
-            idx.push_back(static_cast<int>(list.indices()[item.firstIndex + i]));
+        Project(list, item, projection, verts, idx);
         renderer.DrawGeometry(item.texture, item.textureExtent * ppu, verts, idx);
     }
 }

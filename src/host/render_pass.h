@@ -16,6 +16,10 @@ public:
     static void Paint(const DrawList& list, const Camera& camera, Renderer& renderer);
     // A whole frame at the current screen size: clear, world, interface. The caller ends it.
     static void Render(Renderer& renderer);
+    // Readies on `renderer` the art of the world as the current camera would show it with
+    // `orthographicSize` (where a zoom is heading), drawing nothing. Nothing happens on a
+    // back end that prepares nothing (headless).
+    static void Prepare(Renderer& renderer, float orthographicSize);
 };
 
 }  // namespace host

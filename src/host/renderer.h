@@ -58,6 +58,13 @@ public:
     virtual void PopClip() = 0;
     virtual void EndFrame() = 0;
 
+    // Whether PrepareGeometry does anything (the null back end prepares nothing).
+    virtual bool Prepares() const { return false; }
+    // Readies what DrawGeometry would need for this drawing (the art rasterised at that size)
+    // without drawing it, so a level's first frame does not wait for its art.
+    virtual void PrepareGeometry(std::string_view /*sprite*/, Vector2 /*texturePixels*/,
+                                 std::span<const ScreenVertex> /*vertices*/, std::span<const int> /*indices*/) {}
+
     // Helpers over DrawGeometry.
     void FillRect(const ScreenRect& rect, const Color& color);
     // The sprite stretched over `rect`, turned `degrees` clockwise about its centre.

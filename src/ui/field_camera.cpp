@@ -5,6 +5,8 @@
 
 #include "board/field_assistant.h"
 #include "host/camera.h"
+#include "host/render_pass.h"
+#include "host/renderer.h"
 #include "host/screen.h"
 #include "host/clock.h"
 
@@ -47,7 +49,11 @@ void FieldCamera::HideField() { StartTask(HideFieldRoutine()); }
 
 host::Task FieldCamera::ShowFieldRoutine() {
     if (!FieldAssistant::main || !FieldAssistant::main->field) co_return;
-    co_await Zoom(boardView, FitSize(FieldAssistant::width(), FieldAssistant::height()));
+    const float size = FitSize(FieldAssistant::width(), FieldAssistant::height());
+    // The board's art, rasterised now for the size it will rest at, is ready before the zoom's
+    // first frame.
+    host::RenderPass::Prepare(host::Renderer::Current(), size);
+    co_await Zoom(boardView, size);
 }
 
 host::Task FieldCamera::HideFieldRoutine() { co_await Zoom(menuView, defaultFOV); }

@@ -138,6 +138,12 @@ bool SdlWindow::PollEvents() {
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                if (drawing_) drawing_->InvalidateFrame();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                if (drawing_) drawing_->ForgetTextures();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreenSize();

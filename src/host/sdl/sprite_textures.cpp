@@ -16,6 +16,12 @@ namespace {
 
 constexpr int kMinStep = 6;   // 2^(6/2) = 8 pixels on the long side
 constexpr int kMaxStep = 24;  // 2^(24/2) = 4096 pixels
+constexpr int kMaxSide = 4096;
+// Exact sizes rasterised in one frame beyond those prepared: a size that becomes steady for
+// many sprites at once spreads its cost over a few frames, drawn scaled meanwhile.
+constexpr int kExactPerFrame = 4;
+// Frames a texture is kept unused (about five seconds at 60 frames a second).
+constexpr long kKeepFrames = 300;
 
 int StepFor(float longSide) {
     if (longSide <= 1) return kMinStep;
@@ -27,50 +33,95 @@ int LongSideOf(int step) { return static_cast<int>(std::lround(std::pow(2.0, ste
 
 }  // namespace
 
+std::uint64_t NextTextureSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 SpriteTextures::~SpriteTextures() { Clear(); }
 
+void SpriteTextures::Retire(SpriteImage& image) {
+    if (image.texture) retired_.push_back(image.texture);
+    image = {};
+}
+
 void SpriteTextures::Clear() {
-    for (auto& [name, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [name, e] : entries_) {
+        Retire(e.stepImage);
+        for (auto& [size, kept] : e.exact) Retire(kept.image);
+    }
     entries_.clear();
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
 }
 
 void SpriteTextures::BeginFrame() {
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
+    ++frame_;
+    exactThisFrame_ = 0;
     for (auto& [name, e] : entries_) {
         // Three steps (almost three times) smaller than the texture: shrink at the next use.
         if (e.step >= 0 && e.frameMaxStep >= 0 && e.frameMaxStep + 3 <= e.step) e.shrinkTo = e.frameMaxStep;
         e.frameMaxStep = -1;
+        e.askedBefore = std::move(e.askedNow);
+        e.askedNow.clear();
+        e.longestBefore = e.longestNow;
+        e.longestNow = 0;
+        long latest = e.stepImage.texture ? e.stepLastUsed : -1;
+        for (const auto& [size, kept] : e.exact) latest = std::max(latest, kept.lastUsed);
+        // What has not been drawn for a while goes, unless it is the sprite's last picture.
+        for (auto it = e.exact.begin(); it != e.exact.end();) {
+            if (frame_ - it->second.lastUsed > kKeepFrames && it->second.lastUsed < latest) {
+                Retire(it->second.image);
+                it = e.exact.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (e.stepImage.texture && frame_ - e.stepLastUsed > kKeepFrames && e.stepLastUsed < latest) {
+            Retire(e.stepImage);
+            e.step = -1;
+        }
     }
 }
 
-bool SpriteTextures::Rasterise(Entry& e, int step, std::string_view name) {
-    const int longSide = LongSideOf(step);
-    const double k = static_cast<double>(longSide) / std::max(e.pixelWidth, e.pixelHeight);
-    const int w = std::max(1, static_cast<int>(std::lround(e.pixelWidth * k)));
-    const int h = std::max(1, static_cast<int>(std::lround(e.pixelHeight * k)));
+SpriteImage SpriteTextures::Rasterise(const Entry& e, int width, int height, std::string_view name) {
     SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!surface) {
         Log::Error("art '" + std::string(name) + "' cannot be drawn: " + IMG_GetError());
-        return false;
+        return {};
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Error("art '" + std::string(name) + "': no texture: " + SDL_GetError());
-        return false;
+        return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = texture;
-    e.step = step;
+    SpriteImage image{texture, 0, 0, NextTextureSerial()};
+    SDL_QueryTexture(texture, nullptr, nullptr, &image.width, &image.height);
     ++rasterisations_;
+    return image;
+}
+
+bool SpriteTextures::RasteriseStep(Entry& e, int step, std::string_view name) {
+    const int longSide = LongSideOf(step);
+    const double k = static_cast<double>(longSide) / std::max(e.pixelWidth, e.pixelHeight);
+    const int w = std::max(1, static_cast<int>(std::lround(e.pixelWidth * k)));
+    const int h = std::max(1, static_cast<int>(std::lround(e.pixelHeight * k)));
+    SpriteImage image = Rasterise(e, w, h, name);
+    if (!image.texture) return false;
+    Retire(e.stepImage);
+    e.stepImage = image;
+    e.step = step;
     return true;
 }
 
-SDL_Texture* SpriteTextures::Get(std::string_view sprite, Vector2 pixels) {
+SpriteTextures::Entry* SpriteTextures::Find(std::string_view sprite) {
     auto it = entries_.find(sprite);
     if (it == entries_.end()) {
         Entry e;
@@ -92,20 +143,81 @@ SDL_Texture* SpriteTextures::Get(std::string_view sprite, Vector2 pixels) {
         }
         it = entries_.emplace(std::string(sprite), std::move(e)).first;
     }
-    Entry& e = it->second;
-    if (e.failed) return nullptr;
+    return it->second.failed ? nullptr : &it->second;
+}
+
+SpriteImage SpriteTextures::Get(std::string_view sprite, Vector2 pixels) {
+    Entry* found = Find(sprite);
+    if (!found) return {};
+    Entry& e = *found;
     // The long side the drawing needs, by whichever axis asks for more.
     const float scale = std::max(pixels.x / static_cast<float>(e.pixelWidth), pixels.y / static_cast<float>(e.pixelHeight));
-    const int want = StepFor(scale * static_cast<float>(std::max(e.pixelWidth, e.pixelHeight)));
+    const float longSide = scale * static_cast<float>(std::max(e.pixelWidth, e.pixelHeight));
+    const int want = StepFor(longSide);
     e.frameMaxStep = std::max(e.frameMaxStep, want);
+    e.longestNow = std::max(e.longestNow, longSide);
+    if (e.step < want && std::fabs(longSide - e.longestBefore) > 0.5f) {
+        // A size on the move (a zoom): what is at hand serves until it settles.
+        const SpriteImage at = Largest(e);
+        const int atLongSide = std::max(at.width, at.height);
+        if (at.texture && (static_cast<float>(atLongSide) * 2 >= longSide || atLongSide >= screenLongSide_)) {
+            if (at.texture == e.stepImage.texture) e.stepLastUsed = frame_;
+            for (auto& [size, kept] : e.exact)
+                if (kept.image.texture == at.texture) kept.lastUsed = frame_;
+            return at;
+        }
+    }
     int step = e.step;
     if (step < want) step = want;
     else if (e.shrinkTo >= 0 && e.shrinkTo < step) step = std::max(e.shrinkTo, want);
     e.shrinkTo = -1;
-    if (step != e.step && !Rasterise(e, step, sprite)) {
-        if (!e.texture) e.failed = true;
+    if (step != e.step && !RasteriseStep(e, step, sprite) && !e.stepImage.texture) e.failed = true;
+    e.stepLastUsed = frame_;
+    return e.stepImage;
+}
+
+SpriteImage SpriteTextures::Largest(const Entry& e) {
+    SpriteImage best = e.stepImage;
+    for (const auto& [size, kept] : e.exact)
+        if (!best.texture || std::max(kept.image.width, kept.image.height) > std::max(best.width, best.height))
+            best = kept.image;
+    return best;
+}
+
+SpriteImage SpriteTextures::GetExact(std::string_view sprite, int width, int height) {
+    Entry* found = Find(sprite);
+    if (!found) return {};
+    Entry& e = *found;
+    const std::pair<int, int> size{width, height};
+    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
+        e.askedNow.insert(size);
+        auto it = e.exact.find(size);
+        if (it == e.exact.end() && e.askedBefore.contains(size) && exactThisFrame_ < kExactPerFrame) {
+            ++exactThisFrame_;
+            SpriteImage image = Rasterise(e, width, height, sprite);
+            if (image.texture) it = e.exact.emplace(size, Kept{image, frame_}).first;
+        }
+        if (it != e.exact.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.image;
+        }
     }
-    return e.texture;
+    return Get(sprite, {static_cast<float>(width), static_cast<float>(height)});
+}
+
+bool SpriteTextures::Prepare(std::string_view sprite, int width, int height) {
+    Entry* found = Find(sprite);
+    if (!found || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    Entry& e = *found;
+    const std::pair<int, int> size{width, height};
+    auto it = e.exact.find(size);
+    if (it == e.exact.end()) {
+        SpriteImage image = Rasterise(e, width, height, sprite);
+        if (!image.texture) return false;
+        it = e.exact.emplace(size, Kept{image, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return true;
 }
 
 }  // namespace host::sdl

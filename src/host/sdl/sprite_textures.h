@@ -1,8 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -10,10 +15,24 @@
 
 namespace host::sdl {
 
-// Textures of the game's art, rasterised from SVG at the size they are shown: a sprite
-// drawn larger than its texture is rasterised again, larger; one drawn much smaller for a
-// while is rasterised smaller. Sizes go in steps of the square root of two, so a zoom or a
-// resize costs a handful of rasterisations, not one a frame.
+// A texture of the game's art and what it is: its size in pixels and a serial number that no
+// other texture ever gets, so a frame can tell "the same picture" from "a new one at the same
+// address".
+struct SpriteImage {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t serial = 0;
+};
+
+// Textures of the game's art, rasterised from SVG. A sprite shown at one size frame after
+// frame gets a texture of exactly that size, drawn as a plain copy; a sprite whose size is
+// changing (a zoom, a chip that shrinks away) is drawn scaled from a texture of the next
+// size step (steps of the square root of two), so the change costs a handful of
+// rasterisations, not one a frame; while the size changes from frame to frame, a texture at
+// least half as large as needed (or as large as the screen) serves, scaled up, so a zoom
+// rasterises nothing. Textures
+// unused for a while are let go. A texture handed
+// out stays valid until the next BeginFrame.
 class SpriteTextures {
 public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -21,30 +40,59 @@ public:
     SpriteTextures& operator=(const SpriteTextures&) = delete;
     ~SpriteTextures();
 
-    // The texture of `sprite` for a drawing `pixels` large on screen; nullptr when the art
-    // is unknown or unreadable (reported once).
-    SDL_Texture* Get(std::string_view sprite, Vector2 pixels);
-    // Starts a frame: textures far larger than their recent use are marked to shrink.
+    // A texture of `sprite` at least `pixels` large (or the largest step); no texture when the
+    // art is unknown or unreadable (reported once).
+    SpriteImage Get(std::string_view sprite, Vector2 pixels);
+    // A texture of `sprite` exactly `width` x `height` when one is kept, or when the sprite was
+    // shown at that size in the previous frame too; otherwise the step texture of Get.
+    SpriteImage GetExact(std::string_view sprite, int width, int height);
+    // Rasterises `sprite` at exactly `width` x `height` now, so its first frame at that size
+    // finds it ready. False when the art cannot be drawn.
+    bool Prepare(std::string_view sprite, int width, int height);
+    // Starts a frame: frees the textures given up during the last one, shrinks step textures
+    // far larger than their recent use, lets go of exact sizes unused for a few seconds.
     void BeginFrame();
+    // The screen's size in pixels (for the largest texture worth making while a size moves).
+    void SetScreenSize(int width, int height) { screenLongSide_ = std::max(width, height); }
     // Forgets every texture (a new renderer, a changed art folder).
     void Clear();
     int rasterisations() const { return rasterisations_; }
 
 private:
+    struct Kept {
+        SpriteImage image;
+        long lastUsed = 0;
+    };
     struct Entry {
-        SDL_Texture* texture = nullptr;
         std::string svg;     // the file's text, read once
         int pixelWidth = 0, pixelHeight = 0;
-        int step = -1;       // size step of the texture, -1: none
+        bool failed = false;
+        SpriteImage stepImage;
+        int step = -1;       // size step of stepImage, -1: none
         int frameMaxStep = -1;
         int shrinkTo = -1;
-        bool failed = false;
+        long stepLastUsed = 0;
+        std::map<std::pair<int, int>, Kept> exact;
+        std::set<std::pair<int, int>> askedBefore, askedNow;  // exact sizes asked last frame, this frame
+        float longestBefore = 0, longestNow = 0;  // the long side asked last frame, this frame
     };
-    bool Rasterise(Entry& e, int step, std::string_view name);
+    // The largest texture the entry has, or none.
+    static SpriteImage Largest(const Entry& e);
+    Entry* Find(std::string_view sprite);
+    SpriteImage Rasterise(const Entry& e, int width, int height, std::string_view name);
+    bool RasteriseStep(Entry& e, int step, std::string_view name);
+    void Retire(SpriteImage& image);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;
+    std::vector<SDL_Texture*> retired_;
+    long frame_ = 0;
+    int exactThisFrame_ = 0;
+    int screenLongSide_ = 0;
     int rasterisations_ = 0;
 };
+
+// A serial number for a new texture: never the same twice in a run.
+std::uint64_t NextTextureSerial();
 
 }  // namespace host::sdl

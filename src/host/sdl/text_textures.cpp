@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/sdl/sprite_textures.h"
+
 namespace host::sdl {
 
 namespace {
@@ -24,11 +26,14 @@ int WrapAlign(int align) {
 
 }  // namespace
 
-TextTextures::~TextTextures() {
+TextTextures::~TextTextures() { Clear(); }
+
+void TextTextures::Clear() {
     for (auto& [k, r] : cache_) {
         if (r.fill) SDL_DestroyTexture(r.fill);
         if (r.outline) SDL_DestroyTexture(r.outline);
     }
+    cache_.clear();
 }
 
 int TextTextures::RoundedHeight(float h) {
@@ -40,6 +45,8 @@ int TextTextures::RoundedHeight(float h) {
 
 void TextTextures::BeginFrame() {
     ++frame_;
+    askedBefore_ = std::move(askedNow_);
+    askedNow_.clear();
     if (cache_.size() < 64) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
@@ -52,10 +59,20 @@ void TextTextures::BeginFrame() {
     }
 }
 
+TextTextures::Key TextTextures::ExactKey(const TextDraw& text) {
+    const int h = std::max(4, static_cast<int>(std::lround(text.pixelHeight)));
+    const int outline = text.outline > 0 && text.outlineColor.a > 0
+                            ? std::max(1, static_cast<int>(std::lround(text.outline)))
+                            : 0;
+    const int wrap = text.maxWidth > 0 ? static_cast<int>(std::lround(text.maxWidth)) : 0;
+    return {text.text, h, text.bold, outline, wrap, text.align};
+}
+
 Vector2 TextTextures::Measure(const TextDraw& text) {
     if (text.text.empty()) return {0, 0};
-    const int h = RoundedHeight(text.pixelHeight);
-    const float scale = text.pixelHeight / static_cast<float>(h);
+    // Measured at its own size, as it is drawn once steady.
+    const int h = std::max(4, static_cast<int>(std::lround(text.pixelHeight)));
+    const float scale = 1;
     TTF_Font* font = fonts_.Get(h, text.bold, 0);
     if (!font) return {0, 0};
     const float wrap = text.maxWidth > 0 ? text.maxWidth / scale : 0;
@@ -83,38 +100,54 @@ Vector2 TextTextures::Measure(const TextDraw& text) {
     return {static_cast<float>(widest) * scale, static_cast<float>(lines * TTF_FontLineSkip(font)) * scale};
 }
 
+TextTextures::Rendered* TextTextures::Render(const Key& key) {
+    const auto& [string, h, bold, outline, wrap, align] = key;
+    Rendered r;
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_Font* font = fonts_.Get(h, bold, 0);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, WrapAlign(align));
+    r.fill = Upload(renderer_, TTF_RenderUTF8_Blended_Wrapped(font, string.c_str(), white, static_cast<Uint32>(wrap)));
+    if (!r.fill) return nullptr;
+    r.serial = NextTextureSerial();
+    SDL_QueryTexture(r.fill, nullptr, nullptr, &r.width, &r.height);
+    if (outline > 0) {
+        if (TTF_Font* of = fonts_.Get(h, bold, outline)) {
+            TTF_SetFontWrappedAlign(of, WrapAlign(align));
+            r.outline = Upload(renderer_, TTF_RenderUTF8_Blended_Wrapped(of, string.c_str(), white,
+                                                                       static_cast<Uint32>(wrap)));
+            r.outlinePixels = outline;
+            r.outlineSerial = NextTextureSerial();
+        }
+    }
+    return &cache_.emplace(key, r).first->second;
+}
+
 const TextTextures::Rendered* TextTextures::Get(const TextDraw& text) {
     if (text.text.empty() || text.pixelHeight < 1) return nullptr;
+    const Key exact = ExactKey(text);
+    askedNow_.insert(exact);
+    auto it = cache_.find(exact);
+    if (it != cache_.end() || askedBefore_.contains(exact)) {
+        Rendered* r = it != cache_.end() ? &it->second : Render(exact);
+        if (!r) return nullptr;
+        r->lastUsed = frame_;
+        r->scale = 1;
+        return r;
+    }
     const int h = RoundedHeight(text.pixelHeight);
     const float scale = text.pixelHeight / static_cast<float>(h);
     const int outline = text.outline > 0 && text.outlineColor.a > 0
                             ? std::max(1, static_cast<int>(std::lround(text.outline / scale)))
                             : 0;
     const int wrap = text.maxWidth > 0 ? static_cast<int>(std::lround(text.maxWidth / scale)) : 0;
-    Key key{text.text, h, text.bold, outline, wrap, text.align};
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-        Rendered r;
-        const SDL_Color white{255, 255, 255, 255};
-        TTF_Font* font = fonts_.Get(h, text.bold, 0);
-        if (!font) return nullptr;
-        TTF_SetFontWrappedAlign(font, WrapAlign(text.align));
-        r.fill = Upload(renderer_, TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), white, static_cast<Uint32>(wrap)));
-        if (!r.fill) return nullptr;
-        SDL_QueryTexture(r.fill, nullptr, nullptr, &r.width, &r.height);
-        if (outline > 0) {
-            if (TTF_Font* of = fonts_.Get(h, text.bold, outline)) {
-                TTF_SetFontWrappedAlign(of, WrapAlign(text.align));
-                r.outline = Upload(renderer_, TTF_RenderUTF8_Blended_Wrapped(of, text.text.c_str(), white,
-                                                                           static_cast<Uint32>(wrap)));
-                r.outlinePixels = outline;
-            }
-        }
-        it = cache_.emplace(std::move(key), r).first;
-    }
-    it->second.lastUsed = frame_;
-    it->second.scale = scale;
-    return &it->second;
+    const Key key{text.text, h, text.bold, outline, wrap, text.align};
+    it = cache_.find(key);
+    Rendered* r = it != cache_.end() ? &it->second : Render(key);
+    if (!r) return nullptr;
+    r->lastUsed = frame_;
+    r->scale = key == exact ? 1.0f : scale;
+    return r;
 }
 
 }  // namespace host::sdl

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -12,8 +14,10 @@
 namespace host::sdl {
 
 // Rendered text, kept while it is shown: white glyphs (tinted when drawn) and, for outlined
-// text, the white outline behind them. Sizes are rounded to a few steps and drawn scaled,
-// so text that grows smoothly does not render anew every frame.
+// text, the white outline behind them. Text shown at one size frame after frame is rendered
+// at that size and copied pixel for pixel; text whose size is changing is rendered at a few
+// rounded steps and drawn scaled, so text that grows smoothly does not render anew every
+// frame.
 class TextTextures {
 public:
     struct Rendered {
@@ -21,8 +25,9 @@ public:
         SDL_Texture* outline = nullptr;
         int width = 0, height = 0;  // of the fill, in pixels at the rounded size
         int outlinePixels = 0;
-        float scale = 1;            // from the rounded size to the size asked for
+        float scale = 1;            // from the rounded size to the size asked for; 1 at its own size
         long lastUsed = 0;
+        std::uint64_t serial = 0, outlineSerial = 0;  // SpriteImage serials of fill and outline
     };
 
     TextTextures(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
@@ -36,6 +41,8 @@ public:
     Vector2 Measure(const TextDraw& text);
     // Starts a frame: texts unused for a while are let go.
     void BeginFrame();
+    // Forgets every rendered text (the renderer lost its textures).
+    void Clear();
 
 private:
     using Key = std::tuple<std::string, int, bool, int, int, int>;
@@ -43,7 +50,12 @@ private:
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
+    // The text at its own size (rounded to a whole pixel): the key and the drawing's scale.
+    static Key ExactKey(const TextDraw& text);
+    Rendered* Render(const Key& key);
+
     std::map<Key, Rendered> cache_;
+    std::set<Key> askedBefore_, askedNow_;  // exact keys asked last frame, this frame
     long frame_ = 0;
 };
 
