@@ -11,13 +11,17 @@ namespace host {
 
 namespace {
 
+constexpr std::uint32_t kFirstSeed = 0x9e3779b9u;
+std::uint32_t seedCounter = kFirstSeed;
+
 std::uint32_t NextSeed() {
-    static std::uint32_t counter = 0x9e3779b9u;
-    counter += 0x6d2b79f5u;
-    return counter;
+    seedCounter += 0x6d2b79f5u;
+    return seedCounter;
 }
 
 }  // namespace
+
+void ParticleSystem::RestartSeeds() { seedCounter = kFirstSeed; }
 
 void ParticleSystem::OnCreate() {
     // A copy draws its own stream, not the one of the system it was copied from.

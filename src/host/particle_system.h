@@ -66,6 +66,9 @@ public:
     void Clear();
     // Adds `count` particles now.
     void Emit(int count);
+    // Starts the running counter of seeds again: a fresh world shows the same effects as the
+    // last one for the same play.
+    static void RestartSeeds();
     // Advances the simulation by `seconds` (what the frame update does with the frame time).
     void Simulate(float seconds);
 

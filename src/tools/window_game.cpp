@@ -13,6 +13,7 @@
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
 #include "host/object.h"
+#include "host/particle_system.h"
 #include "host/random.h"
 #include "host/settings_store.h"
 #include "host/clock.h"
@@ -160,6 +161,7 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     host::Scene::Clear();
     host::Clock::Reset();
     host::Random::InitState(options.seed);
+    host::ParticleSystem::RestartSeeds();
     GameSceneOptions scene;
     scene.assets = options.assets;
     // A player's game has its adverts; a picture of the game shows none.

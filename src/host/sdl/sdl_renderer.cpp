@@ -517,6 +517,8 @@ void SdlRenderer::Paint(const Command& c, const SDL_Rect* area) {
             if (c.texture) {
                 SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(c.texture, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             }
             SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, static_cast<int>(c.vertexCount),
                                indices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
@@ -602,7 +604,7 @@ void SdlRenderer::EndFrame() {
     stats_.calls = static_cast<int>(commands_.size());
     const bool kept = targets_ && EnsureFrameTexture();
     std::vector<SDL_Rect> areas;
-    const bool whole = !kept || whole_ || !ChangedAreas(areas);
+    const bool whole = !kept || whole_ || repaintWhole || !ChangedAreas(areas);
     if (kept) SDL_SetRenderTarget(renderer_, frameTexture_);
     if (whole) {
         SDL_RenderSetClipRect(renderer_, nullptr);

@@ -42,6 +42,9 @@ public:
     void PrepareGeometry(std::string_view sprite, Vector2 texturePixels, std::span<const ScreenVertex> vertices,
                          std::span<const int> indices) override;
 
+    // Paints every frame whole, as if nothing were kept (to check the kept picture against).
+    bool repaintWhole = false;
+
     // The kept picture is lost (the window's render targets were reset): the next frame is
     // painted whole.
     void InvalidateFrame() { whole_ = true; }

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/scene_fixture.h"
+#include "host/app_window.h"
+#include "host/headless/frame_driver.h"
+#include "host/input.h"
+#include "host/object.h"
+#include "host/renderer.h"
+#include "host/screen.h"
+#include "host/screen_painter.h"
+#include "host/sdl/sdl_renderer.h"
+#include "host/sdl/sdl_window_factory.h"
+#include "input/scripted_input.h"
+#include "session/session_assistant.h"
+#include "tools/assets_dir.h"
+#include "tools/window_game.h"
+
+namespace {
+
+// The window keeps its last picture and repaints only where the drawing changed. These tests
+// hold it to the picture a whole repaint gives, pixel for pixel.
+class RepaintTest : public scene_test::HostFixture {
+protected:
+    RepaintTest() : HostFixture(3) {}
+
+    void TearDown() override {
+        HostFixture::TearDown();
+        if (window) window->Close();
+        host::Screen::Reset();
+    }
+
+    void Open() {
+        if (window) window->Close();
+        host::Input::Reset();
+        host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
+        window = host::AppWindow::Create();
+        ASSERT_TRUE(window);
+        host::WindowOptions o;
+        o.offscreen = true;
+        o.width = 540;
+        o.height = 960;
+        std::string error;
+        ASSERT_TRUE(window->Open(o, error)) << error;
+        drawing = dynamic_cast<host::sdl::SdlRenderer*>(&host::Renderer::Current());
+        ASSERT_TRUE(drawing);
+    }
+
+    std::vector<std::uint32_t> Draw() {
+        window->Render();
+        std::vector<std::uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->ReadPixels(pixels, w, h));
+        return pixels;
+    }
+
+    // Plays `level` from its start: the zoom, a quiet spell, then the best move and the
+    // cascade it sets off, drawing every frame. Returns the frames drawn.
+    std::vector<std::vector<std::uint32_t>> Play(int level, bool whole) {
+        Open();
+        drawing->repaintWhole = whole;
+        WindowGameOptions options;
+        options.assets = DefaultAssetsDir();
+        options.levelNumber = level;
+        options.seed = 11;
+        std::string error;
+        EXPECT_TRUE(StartWindowGame(options, false, error)) << error;
+        std::vector<std::vector<std::uint32_t>> frames;
+        host::FrameDriver driver(1.0 / 60.0);
+        const std::function<void()> step = [&] {
+            driver.Step();
+            frames.push_back(Draw());
+        };
+        for (int i = 0; i < 80; ++i) step();
+        std::optional<Move> best;
+        if (SessionAssistant::main)
+            for (const Move& m : SessionAssistant::main->FindMoves())
+                if (!best || m.potencial > best->potencial) best = m;
+        EXPECT_TRUE(best) << "level " << level << " has no move";
+        if (best) ScriptedInput::Swap(step, best->fromX, best->fromY, best->toX != best->fromX ? Side::Right : Side::Top);
+        for (int i = 0; i < 50; ++i) step();
+        host::Scene::Clear();
+        return frames;
+    }
+
+    std::unique_ptr<host::AppWindow> window;
+    host::sdl::SdlRenderer* drawing = nullptr;
+};
+
+// Where two pictures differ first, for the failure message.
+std::string FirstDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return "(" + std::to_string(i % 540) + ", " + std::to_string(i / 540) + ")";
+    return a.size() == b.size() ? "nowhere" : "in size";
+}
+
+class RepaintLevelTest : public RepaintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RepaintLevelTest, EveryFramePaintedInPartsIsThePictureOfAWholeRepaint) {
+    const auto parts = Play(GetParam(), false);
+    const auto whole = Play(GetParam(), true);
+    ASSERT_EQ(parts.size(), whole.size());
+    int differing = 0;
+    std::string first;
+    for (std::size_t f = 0; f < parts.size(); ++f)
+        if (parts[f] != whole[f] && differing++ == 0)
+            first = "frame " + std::to_string(f) + " at " + FirstDifference(parts[f], whole[f]);
+    EXPECT_EQ(differing, 0) << differing << " of " << parts.size() << " frames differ, the first " << first;
+}
+
+// A plain board, jelly, a clock that counts down, blocks with walls and a bomb.
+INSTANTIATE_TEST_SUITE_P(Levels, RepaintLevelTest, ::testing::Values(1, 3, 6, 10));
+
+// A backdrop and a line of text that changes now and then.
+class Label : public host::Cloneable<Label, host::ScreenPainter> {
+public:
+    std::string text = "Score 0";
+    void Paint(host::Renderer& r) override {
+        r.DrawSprite("background", {0, 0, 540, 960}, {1, 1, 1, 1});
+        r.DrawSpriteSliced("panel", {100, 100, 340, 120}, 30, {1, 1, 1, 0.96f});
+        host::TextDraw t;
+        t.text = text;
+        t.position = {270, 160};
+        t.alignment = {0.5f, 0.5f};
+        t.pixelHeight = 40;
+        t.color = {1, 1, 1, 1};
+        r.DrawText(t);
+    }
+};
+
+TEST_F(RepaintTest, AStillFrameRepaintsNothingAndAChangedTextLittleMore) {
+    Open();
+    WindowGameOptions options;
+    options.assets = DefaultAssetsDir();
+    std::string error;
+    ASSERT_TRUE(StartWindowGame(options, false, error)) << error;
+    host::Scene::Clear();
+    auto* label = host::SceneObject::Create("Label")->AddBehaviour<Label>();
+    for (int i = 0; i < 3; ++i) Draw();  // art and panel at their steady sizes
+    Draw();
+    EXPECT_EQ(drawing->lastFrame().pixels, 0) << "nothing changed";
+    EXPECT_GT(drawing->lastFrame().calls, 0);
+
+    label->text = "Score 120";
+    const auto changed = Draw();
+    const auto& stats = drawing->lastFrame();
+    EXPECT_FALSE(stats.whole);
+    EXPECT_GT(stats.pixels, 0);
+    EXPECT_LT(stats.pixels, 540 * 960 / 20) << "a line of text is a small part of the screen";
+    drawing->repaintWhole = true;
+    EXPECT_EQ(changed, Draw()) << "the partial repaint matches the whole one";
+}
+
+}  // namespace
