@@ -3,10 +3,14 @@
 #include "board/board_effects.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
+#include "board/slot_gravity.h"
 #include "host/animation.h"
 
 void Block::Initialize() {
-    if (Slot* s = slot.Get()) s->gravity = false;
+    if (Slot* s = slot.Get()) {
+        s->gravity = false;
+        SlotGravity::BoardChanged();
+    }
     sr = GetBehaviour<host::SpriteRenderer>();
     eventCountBorn = CurrentEvent();
     ShowSprite();

@@ -11,6 +11,7 @@ int BlockInterface::CurrentEvent() { return SessionAssistant::main ? SessionAssi
 void BlockInterface::Remove(int code) {
     if (Slot* s = slot.Get()) {
         s->gravity = true;
+        SlotGravity::BoardChanged();
         // The cell must read empty before the shading walk, or a freed generator cell would
         // still count as blocked and leave its column in shadow.
         if (s->GetBlock() == this) s->SetBlock(nullptr);

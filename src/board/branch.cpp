@@ -12,6 +12,7 @@ void Branch::Initialize() {
     if (!s) return;
     gravity = s->slotGravity.Get();
     s->gravity = false;
+    SlotGravity::BoardChanged();
     if (SlotGravity* g = gravity.Get()) g->SetEnabled(false);
     eventCountBorn = CurrentEvent();
 }

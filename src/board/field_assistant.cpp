@@ -271,8 +271,17 @@ void FieldAssistant::GeneratePowerups() {
 
 Slot* FieldAssistant::GetSlot(int x, int y) const {
     if (!field || !field->GetSlot(x, y)) return nullptr;
+    const auto index = static_cast<std::size_t>(x) * static_cast<std::size_t>(field->height) + static_cast<std::size_t>(y);
+    const std::size_t cells = static_cast<std::size_t>(field->width) * static_cast<std::size_t>(field->height);
+    if (slotGridField_ != field.get() || slotGrid_.size() != cells) {
+        slotGrid_.assign(cells, nullptr);
+        slotGridField_ = field.get();
+    }
+    if (Slot* s = slotGrid_[index].Get(); s && s->x == x && s->y == y) return s;
     auto it = slots.find(Slot::Key(x, y));
-    return it == slots.end() ? nullptr : it->second.Get();
+    Slot* found = it == slots.end() ? nullptr : it->second.Get();
+    slotGrid_[index] = found;
+    return found;
 }
 
 Slot* FieldAssistant::GetNearSlot(int x, int y, Side side) const {

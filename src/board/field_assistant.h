@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/powerup.h"
 #include "core/side.h"
@@ -96,4 +97,10 @@ private:
     Chip* CreateChip(int x, int y, const host::Vector3& position, const std::string& key, const std::string& name);
     // The colour name of `id`, or "" outside 0..5.
     const std::string* ColorName(int id) const;
+
+    // Cells found in `slots`, by x * height + y: the match analysis asks for cells by
+    // position many times a frame. An entry counts only while its slot lives and has those
+    // coordinates; a new board destroys the old cells before it makes its own.
+    mutable std::vector<host::Ref<Slot>> slotGrid_;
+    mutable const Field* slotGridField_ = nullptr;
 };

@@ -21,13 +21,20 @@ std::string Slot::Key(int x, int y) { return std::to_string(x) + "x" + std::to_s
 std::string Slot::ObjectName(int x, int y) { return "Slot_" + Key(x, y); }
 
 Slot* Slot::operator[](Side d) const {
-    auto it = nearSlot.find(d);
-    return it == nearSlot.end() ? nullptr : it->second.Get();
+    const auto i = static_cast<std::size_t>(d);
+    return i < near_.size() ? near_[i].Get() : nullptr;
+}
+
+void Slot::SetNear(Side d, Slot* s) {
+    SlotGravity::BoardChanged();
+    nearSlot[d] = s;
+    const auto i = static_cast<std::size_t>(d);
+    if (i < near_.size()) near_[i] = s;
 }
 
 void Slot::Initialize() {
     if (initialized) return;
-    for (Side d : Utils::allSides) nearSlot[d] = FieldAssistant::main ? FieldAssistant::main->GetNearSlot(x, y, d) : nullptr;
+    for (Side d : Utils::allSides) SetNear(d, FieldAssistant::main ? FieldAssistant::main->GetNearSlot(x, y, d) : nullptr);
     for (Side d : Utils::straightSides) wallMask[d] = false;
     initialized = true;
 }
@@ -75,8 +82,8 @@ bool Slot::GetChipShadow() const {
 void Slot::CutLink(Side d) {
     auto it = nearSlot.find(d);
     if (it == nearSlot.end()) return;
-    if (Slot* other = it->second.Get()) other->nearSlot[Utils::MirrorSide(d)] = nullptr;
-    it->second = nullptr;
+    if (Slot* other = it->second.Get()) other->SetNear(Utils::MirrorSide(d), nullptr);
+    SetNear(d, nullptr);
 }
 
 void Slot::SetWall(Side side) {

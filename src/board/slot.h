@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "core/side.h"
@@ -15,7 +16,8 @@ class SlotGravity;
 // its walls, and the jelly and blocker lying on it.
 class Slot : public host::Cloneable<Slot> {
 public:
-    // Chips may fall into, out of and through this cell; a standing blocker clears it.
+    // Chips may fall into, out of and through this cell; a standing blocker clears it. A
+    // change in play is followed by SlotGravity::BoardChanged().
     bool gravity = true;
     bool generator = false;
     bool teleportTarget = false;
@@ -25,7 +27,7 @@ public:
     int x = 0;
     int y = 0;
     // The neighbouring cell in each of the eight directions, none where there is no cell or a
-    // wall cut the link.
+    // wall cut the link. Written by Initialize and SetWall only, which keep `near_` in step.
     std::map<Side, host::Ref<Slot>> nearSlot;
     // A wall on each straight side.
     std::map<Side, bool> wallMask;
@@ -64,4 +66,8 @@ protected:
 
 private:
     void CutLink(Side d);
+    void SetNear(Side d, Slot* s);
+
+    // nearSlot by side index: falls read the links of every cell every frame.
+    std::array<host::Ref<Slot>, 9> near_{};
 };

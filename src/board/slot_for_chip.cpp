@@ -3,6 +3,7 @@
 #include "board/field.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
+#include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "session/match_analysis.h"
 
@@ -28,6 +29,7 @@ Chip* SlotForChip::GetChip() const { return chip.Get(); }
 
 void SlotForChip::SetChip(Chip* c) {
     if (!c) return;
+    SlotGravity::BoardChanged();
     Chip* held = chip.Get();
     if (held && held != c) held->parentSlot = nullptr;
     chip = c;
@@ -47,7 +49,10 @@ void SlotForChip::CrushChip() {
     c->DestroyChip();
     // A chip on a blocked cell (the blocker took the hit) or one that cannot be destroyed stays
     // where it is; forgetting it would leave it in the cell unseen.
-    if (c->destroing) chip = nullptr;
+    if (c->destroing) {
+        chip = nullptr;
+        SlotGravity::BoardChanged();
+    }
 }
 
 std::optional<Solution> SlotForChip::MatchAnaliz() const { return MatchAnalysis::Analiz(this); }

@@ -28,6 +28,7 @@ void SlotGravity::Shading() {
     Slot* self = slot.Get();
     FieldAssistant* fa = FieldAssistant::main;
     if (!self || !fa) return;
+    BoardChanged();
     const int top = FieldAssistant::height();
     for (int yy = self->y; yy < top; ++yy) {
         Slot* s = fa->GetSlot(self->x, yy);
@@ -61,8 +62,17 @@ void SlotGravity::GravityReaction() {
     Chip* c = chip.Get();
     if (!c) return;
     if (c->sceneObject()->position() != sceneObject()->position()) return;
+    if (restEpoch_ == boardEpoch) {
+        if (restDraws_) host::Random::Value();
+        return;
+    }
+    const std::uint64_t epoch = boardEpoch;
     Slot* below = (*self)[Side::Bottom];
-    if (!below || !below->gravity || !self->gravity) return;
+    if (!below || !below->gravity || !self->gravity) {
+        restEpoch_ = epoch;
+        restDraws_ = false;
+        return;
+    }
     if (below->GetChip()) {
         // Both sides are tried; when both succeed the second wins, so either side is taken
         // with probability one half.
@@ -72,6 +82,10 @@ void SlotGravity::GravityReaction() {
         } else {
             SlideRight();
             SlideLeft();
+        }
+        if (boardEpoch == epoch) {  // neither slide moved the chip
+            restEpoch_ = epoch;
+            restDraws_ = true;
         }
         return;
     }

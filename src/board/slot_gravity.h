@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "host/object.h"
@@ -30,6 +31,9 @@ public:
 
     // Whether falls, slides, generation and teleports may act now (the session's gate).
     static bool GateOpen();
+    // To be called whenever something a resting chip's fall or slide reads may have changed:
+    // a chip put into or taken from a cell, a chip destroyed, a cell's gravity, shadow or links.
+    static void BoardChanged() { ++boardEpoch; }
 
     bool ReceiveMessage(std::string_view message) override;
 
@@ -41,4 +45,11 @@ protected:
 private:
     // The diagonal move to the lower-left (dx -1) or lower-right (dx +1) cell.
     void Slide(int dx);
+
+    static inline std::uint64_t boardEpoch = 1;
+    // At `restEpoch_` the reaction found this cell's chip at rest with nowhere to go, having
+    // drawn a random number (`restDraws_`) to pick the side of a slide. A settled board asks
+    // every frame; until the board changes the answer is the same, and so is the draw.
+    std::uint64_t restEpoch_ = 0;
+    bool restDraws_ = false;
 };

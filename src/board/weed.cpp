@@ -15,7 +15,10 @@
 void Weed::OnFirstFrame() { sceneObject()->SetLocalAngles({0, 0, host::Random::Range(0.0f, 360.0f)}); }
 
 void Weed::Initialize() {
-    if (Slot* s = slot.Get()) s->gravity = false;
+    if (Slot* s = slot.Get()) {
+        s->gravity = false;
+        SlotGravity::BoardChanged();
+    }
     eventCountBorn = CurrentEvent();
     all.push_back(this);
 }

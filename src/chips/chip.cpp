@@ -6,6 +6,7 @@
 #include "board/block_interface.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "board/slot_gravity.h"
 #include "chips/chip_animation.h"
 #include "core/utils.h"
 #include "host/clock.h"
@@ -26,6 +27,7 @@ void Chip::OnCreate() {
 }
 
 void Chip::OnDestroyed() {
+    SlotGravity::BoardChanged();  // the holder's reference now reads as empty
     if (move) GiveGravityBack();
 }
 
@@ -189,6 +191,7 @@ void Chip::ParentRemove() {
     if (!holder) return;
     holder->chip = nullptr;
     parentSlot = nullptr;
+    SlotGravity::BoardChanged();
 }
 
 void Chip::DestroyChip() {

@@ -253,6 +253,8 @@ void Animation::Sample() {
 }
 
 void Animation::Advance(float dt) {
+    // An idle animation has nothing to advance, fire or pose.
+    if (!isPlaying()) return;
     struct Fired {
         std::string function, argument;
     };

@@ -10,6 +10,7 @@ namespace host {
 void TrailRenderer::OnEnabled() { points_.clear(); }
 
 void TrailRenderer::OnAfterFrame() {
+    if (points_.empty() && !emitting) return;  // nothing to age and nothing to add
     const double now = Clock::timeAsDouble();
     if (time <= 0) {
         points_.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "../support/board_fixture.h"
@@ -219,5 +221,51 @@ TEST_F(GravityTest, RemovingAGeneratorsBlockLightsItsColumnAgain) {
     EXPECT_FALSE(S(0, 2)->GetShadow());
     ASSERT_TRUE(driver.StepUntil([this] { return ChipAt(0, 0) && ChipAt(0, 1) && ChipAt(0, 2); }, 10));
 }
+
+// A board that has been at rest for a while answers its cells' questions from what it found
+// last; each change that can set a resting chip moving again must reach it.
+class GravityWakeTest;
+
+struct WakeCase {
+    const char* name;
+    int blockBelow;  // block code under the waiting chip at (1, 1), 0 for none
+    std::function<void(GravityWakeTest&)> change;
+    int toX, toY;    // where the chip of (1, 1) ends
+};
+
+class GravityWakeTest : public GravityTest, public ::testing::WithParamInterface<WakeCase> {
+public:
+    void Crush(int x, int y) { S(x, y)->CrushChip(); }
+    void Hide(int x, int y) { ChipAt(x, y)->HideChip(); }
+    void Unblock(int x, int y) { fa->BlockCrush(x, y, false); }
+};
+
+TEST_P(GravityWakeTest, ARestingChipMovesOnceTheBoardChangesUnderIt) {
+    const WakeCase& c = GetParam();
+    Empty(2, 2);
+    if (c.blockBelow) BlockCode(1, 0, c.blockBelow);
+    Build();
+    if (!c.blockBelow) Put(1, 0, 1);
+    Put(0, 0, 3);
+    Chip* waiting = Put(1, 1, 2);
+    ASSERT_TRUE(Settle());
+    Step(30);
+    ASSERT_EQ(ChipAt(1, 1), waiting);
+    NextEvent();
+    c.change(*this);
+    Step(30);  // a crushed chip leaves its cell after its destruction's pause
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ChipAt(c.toX, c.toY), waiting);
+    EXPECT_TRUE(RestsAt(c.toX, c.toY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GravityWakeTest,
+    ::testing::Values(
+        WakeCase{"chipBelowCrushed", 0, [](GravityWakeTest& board) { board.Crush(1, 0); }, 1, 0},
+        WakeCase{"chipBelowHidden", 0, [](GravityWakeTest& board) { board.Hide(1, 0); }, 1, 0},
+        WakeCase{"diagonalChipCrushed", 0, [](GravityWakeTest& board) { board.Crush(0, 0); }, 0, 0},
+        WakeCase{"blockBelowBroken", 1, [](GravityWakeTest& board) { board.Unblock(1, 0); }, 1, 0}),
+    [](const ::testing::TestParamInfo<WakeCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
