@@ -5,7 +5,8 @@
 #   share/applications/org.chipfall.Chipfall.desktop  the menu entry
 #   share/metainfo/org.chipfall.Chipfall.metainfo.xml the software centre's page
 #   share/icons/hicolor/{scalable,NxN}/apps/chipfall  the icon, as SVG and PNGs
-#   share/man/man6/chipfall.6.gz                      the manual, from `chipfall --help`
+#   share/man/man6/chipfall.6.gz                      the manual, from `chipfall --help` and
+#                                                     each command's --help
 #
 # The PNG icons are drawn from data/art/app_icon.svg with rsvg-convert and the manual is made
 # with help2man (Debian's librsvg2-bin and help2man); without them the build says so and
@@ -58,10 +59,13 @@ if(CHIPFALL_HELP2MAN AND CHIPFALL_GZIP)
   # help2man runs the program for --help and --version; the page's date follows
   # SOURCE_DATE_EPOCH when it is set, and gzip -n leaves out the time stamp.
   add_custom_command(OUTPUT ${man}.gz
+    COMMAND ${CMAKE_COMMAND} -DCHIPFALL=$<TARGET_FILE:chipfall> -DSTATIC=${CHIPFALL_PACKAGING_DIR}/chipfall.h2m
+            -DOUT=${CHIPFALL_INSTALL_OUT}/chipfall-man.h2m -P ${CMAKE_SOURCE_DIR}/cmake/man_page_commands.cmake
     COMMAND ${CHIPFALL_HELP2MAN} --no-info --section=6 --name=${CHIPFALL_MAN_SUMMARY}
-            --include=${CHIPFALL_PACKAGING_DIR}/chipfall.h2m --output=${man} $<TARGET_FILE:chipfall>
+            --include=${CHIPFALL_INSTALL_OUT}/chipfall-man.h2m --output=${man} $<TARGET_FILE:chipfall>
     COMMAND ${CHIPFALL_GZIP} -9nf ${man}
-    DEPENDS chipfall ${CHIPFALL_PACKAGING_DIR}/chipfall.h2m COMMENT "Writing the manual page" VERBATIM)
+    DEPENDS chipfall ${CHIPFALL_PACKAGING_DIR}/chipfall.h2m ${CMAKE_SOURCE_DIR}/cmake/man_page_commands.cmake
+    COMMENT "Writing the manual page" VERBATIM)
   list(APPEND CHIPFALL_DESKTOP_FILES ${man}.gz)
   install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 else()

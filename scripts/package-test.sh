@@ -43,7 +43,10 @@ for file in "${expected[@]}"; do [ -s "$root/$file" ] || fail "the package lacks
 desktop-file-validate "$root/usr/share/applications/org.chipfall.Chipfall.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.chipfall.Chipfall.metainfo.xml" >/dev/null ||
   appstreamcli validate --no-net "$root/usr/share/metainfo/org.chipfall.Chipfall.metainfo.xml"
-zcat "$root/usr/share/man/man6/chipfall.6.gz" | grep -q '^\.SH ENVIRONMENT' || fail "the manual page has no ENVIRONMENT"
+man_page=$(zcat "$root/usr/share/man/man6/chipfall.6.gz")
+for section in ENVIRONMENT COMMANDS; do
+  grep -q "^\.SH $section" <<<"$man_page" || fail "the manual page has no $section"
+done
 
 # The installed program, run from a folder of its own as a player would.
 player=$scratch/player
