@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core
   clang-tidy-16
+  clang-16 libclang-rt-16-dev
   librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream
   parallel xvfb xdotool
 )

@@ -28,3 +28,8 @@ for preset in "${presets[@]}"; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+if [ "${1:-}" != "--quick" ]; then
+  echo "== fuzzers: a short run of each"
+  CHIPFALL_JOBS=$jobs ./scripts/fuzz.sh 10
+fi

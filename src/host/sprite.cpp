@@ -1,5 +1,7 @@
 #include "host/sprite.h"
 
+#include "host/data_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -45,6 +47,8 @@ std::optional<std::vector<double>> AttributeNumbers(const std::string& tag, cons
 
 // The width and height of an SVG: its width/height attributes, else its viewBox.
 bool SvgSize(const std::filesystem::path& file, int& w, int& h) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;  // never wait on a pipe
     std::ifstream in(file);
     if (!in) return false;
     std::string head(4096, '\0');
@@ -102,9 +106,9 @@ bool Sprite::LoadArt(const std::filesystem::path& artDir, std::string& error) {
     std::error_code ec;
     const fs::path manifest = artDir / "manifest.json";
     if (fs::exists(manifest, ec)) {
-        std::ifstream in(manifest);
-        nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-        if (root.is_discarded() || !root.is_object()) {
+        nlohmann::json root;
+        if (!LoadJsonFile(manifest, maxDataFileBytes, root, error)) return false;
+        if (!root.is_object()) {
             error = manifest.string() + ": not a JSON object";
             return false;
         }

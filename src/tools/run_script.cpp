@@ -148,10 +148,11 @@ std::string ParseLine(const std::vector<std::string>& w, RunScriptLine& out) {
     return "unknown command '" + verb + "' (level, swap, tap, press, wait, dump)";
 }
 
+// The shortest plain decimal that reads back as `v`, as a script would write it (no exponent).
 std::string Decimal(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 }  // namespace

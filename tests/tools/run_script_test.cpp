@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"swap 3\t4 Left", Kind::Swap, "swap 3 4 Left"},
                       GoodLine{"tap 2 5\r", Kind::Tap, "tap 2 5"},
                       GoodLine{"press Play", Kind::Press, "press Play"},
-                      GoodLine{"level 12", Kind::Level, "level 12"}));
+                      GoodLine{"level 12", Kind::Level, "level 12"},
+                      // Long and precise numbers read back as written, never in exponent form.
+                      GoodLine{"wait quiet 00018446744073709551615", Kind::WaitQuiet,
+                               "wait quiet 18446744073709551616"},
+                      GoodLine{"wait seconds 0.123456789", Kind::WaitSeconds, "wait seconds 0.123456789"}));
 
 struct BadLine {
     std::string text;
