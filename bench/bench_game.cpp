@@ -28,9 +28,10 @@ BenchGame::BenchGame(std::shared_ptr<LevelProfile> profile, std::uint64_t seed) 
     host::SettingsStore::UseMemory();
     ResetHeadlessWorld(seed);
     DebugPanel::CaptureLog();
-    BuildGameScene();
+    GameSceneOptions scene;
+    scene.startLevel = std::move(profile);
+    BuildGameScene(scene);
     driver_.Step();
-    LevelProfile::main = std::move(profile);
     StartCurrentLevel();
 }
 

@@ -26,8 +26,9 @@
 #include "session/session_assistant.h"
 #include "tools/assets_dir.h"
 #include "ui/field_camera.h"
-#include "ui/level_hud.h"
-#include "ui/result_screen.h"
+#include "host/ui/widget_canvas.h"
+#include "ui/interface_loader.h"
+#include "ui/level_button.h"
 #include "ui/ui_server.h"
 #include "ui/ui_strings.h"
 
@@ -44,22 +45,21 @@ host::SceneObject* Controller(const char* name, Configure configure) {
     return go;
 }
 
-// The board page's display and the result pages; they paint through the renderer, which
-// draws nothing headless, and their sounds and buttons are the same everywhere.
-void AddLevelInterface() {
-    LevelHud::Create();
-    auto* results = host::SceneObject::Create("ResultScreen")->AddBehaviour<ResultScreen>();
-    results->paintOrder = 20;
-    results->hasNextLevel = [] { return LevelProfile::main && LevelDirectory::Has(LevelProfile::main->level + 1); };
+// The level numbers of the map's buttons, opened as the map opens them: through the level's
+// popup. Restart and next level come this way too.
+void InstallMapLevels() {
+    std::vector<int> numbers;
+    for (const auto& [number, button] : LevelButton::all)
+        if (button) numbers.push_back(number);
+    LevelDirectory::Install(std::move(numbers), [](int level) {
+        LevelButton* button = LevelButton::Find(level);
+        if (!button) return false;
+        button->LoadLevel();
+        return true;
+    });
 }
 
 }  // namespace
-
-const std::vector<std::string>& GamePageNames() {
-    static const std::vector<std::string> names{"LevelList", "LevelSelectPopup", "Field",  "NoMoreMoves",
-                                                "YouWin",    "LastYouWin",       "YouLose"};
-    return names;
-}
 
 bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     const std::filesystem::path assets = options.assets.empty() ? DefaultAssetsDir() : options.assets;
@@ -89,11 +89,6 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     Controller("ControlAssistant", [&](host::SceneObject* go) {
         go->AddBehaviour<ControlAssistant>()->controlCamera = camera;
     });
-    Controller("UIServer", [&](host::SceneObject* go) {
-        auto* ui = go->AddBehaviour<UIServer>();
-        ui->defaultPage = options.defaultPage;
-        for (const std::string& name : GamePageNames()) ui->pages.push_back(Page{name, {}});
-    });
     Controller("AdManager", [&](host::SceneObject* go) {
         auto* ads = go->AddBehaviour<AdManager>();
         ads->NetworkAInterstitialId = "chipfall-between-levels";
@@ -102,7 +97,30 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
         ads->MaxTryCount = options.adverts.maxTryCount;
     });
     AddBackdrop();
-    AddLevelInterface();
+    std::vector<InterfaceLoader::Fault> faults;
+    host::SceneObject* uiRoot = Controller("UIServer", [&](host::SceneObject* go) {
+        auto* ui = go->AddBehaviour<UIServer>();
+        go->AddBehaviour<host::WidgetCanvas>()->paintOrder = 10;
+        if (!InterfaceLoader::Build(assets / "ui", go, *ui, faults)) return;
+        if (!options.defaultPage.empty()) ui->defaultPage = options.defaultPage;
+        if (options.startLevel) {
+            ui->defaultPage = "Field";
+            ui->RatePanel = nullptr;
+        }
+    });
+    if (!faults.empty()) {
+        error = InterfaceLoader::FormatFault(faults.front());
+        if (faults.size() > 1) error += " (and " + std::to_string(faults.size() - 1) + " more faults)";
+        host::SceneObject::DestroyNow(uiRoot);
+        return false;
+    }
+    // Building woke the panels once; the page shown first sets the game clock.
+    host::Clock::SetTimeScale(1);
+    InstallMapLevels();
+    if (options.startLevel) {
+        if (LevelButton* button = LevelButton::Find(options.startLevel->level)) button->profile = options.startLevel;
+        LevelProfile::main = options.startLevel;
+    }
     return true;
 }
 

@@ -3,19 +3,26 @@
 #include <cstdint>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/advert_settings.h"
+class LevelProfile;
 
 // How the game screen is assembled.
 struct GameSceneOptions {
     // The game's data folder the looks come from; empty for the game's own.
     std::filesystem::path assets;
-    // The page shown on the first frame.
-    std::string defaultPage = "LevelList";
     // The advert networks installed for this game and the interstitial pacing.
     AdvertSettings adverts;
+    // The page shown on the first frame; empty for the interface data's own.
+    std::string defaultPage;
+    // A level to start straight on the board (--level, the simulator): it becomes the current
+    // level before the first frame, which shows "Field" (no title page, no rate prompt); the
+    // caller starts it with StartCurrentLevel after that frame. Its map button, if the map
+    // has one of its number, plays it on a restart.
+    std::shared_ptr<LevelProfile> startLevel;
 };
 
 // Creates the game screen, the same in the window and headless (where it draws through the
@@ -24,12 +31,12 @@ struct GameSceneOptions {
 // controllers, each on its own scene object named after it, in this order: FieldCamera (with
 // the host camera), AudioAssistant (music and effects sources, the sounds), ContentAssistant
 // (the template catalogue, every template with its look), FieldAssistant, SessionAssistant,
-// AnimationAssistant, ControlAssistant (reading through the board camera), UIServer (the
-// page table) and AdManager (its ad units, placement and pacing, over the built-in advert
-// networks installed with `options.adverts`); then the backdrop (AddBackdrop), the board page's display (LevelHud) and the
-// result pages (ResultScreen, on an object of that name, whose buttons call the session's
-// navigation). Every controller wakes in this call; their first frame is the scene's next.
-// False with a reason, and nothing built, when the looks or the texts cannot be read.
+// AnimationAssistant, ControlAssistant (reading through the board camera), AdManager (its ad
+// units, placement and pacing, over the built-in advert networks installed with
+// `options.adverts`); the backdrop (AddBackdrop); then UIServer with the whole interface from ui/ (InterfaceLoader: pages,
+// panels, the level map with a button per level file), whose map buttons then open the levels
+// of the level directory. Every controller wakes in this call; their first frame is the
+// scene's next. False with a reason when the looks, the texts or the interface data are faulty.
 bool BuildGameScene(const GameSceneOptions& options, std::string& error);
 // The same, logging the reason.
 void BuildGameScene(const GameSceneOptions& options = {});
@@ -40,9 +47,6 @@ void BuildGameScene(const GameSceneOptions& options = {});
 // Settings are the caller's to choose.
 void ResetHeadlessWorld(std::uint64_t seed);
 
-// The page names the game asks for, in the page table of the screen.
-const std::vector<std::string>& GamePageNames();
-
 // Builds the board of LevelProfile::main and starts its session, zooms the camera to the
-// board and shows the page "Field": what the level popup's play button does.
+// board and shows the page "Field": a level started straight on the board (--level).
 void StartCurrentLevel();

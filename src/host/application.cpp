@@ -45,6 +45,45 @@ void Application::SetFolderSources(FolderSource programFolder, FolderSource user
     userDataFolder_ = userDataFolder;
 }
 
+namespace {
+
+std::unique_ptr<Application::Services>& InstalledServices() {
+    static std::unique_ptr<Application::Services> services;
+    return services;
+}
+
+std::vector<std::string>& RequestLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+}  // namespace
+
+void Application::InstallServices(std::unique_ptr<Services> services) { InstalledServices() = std::move(services); }
+
+bool Application::IsOpenableURL(std::string_view url) {
+    const bool scheme = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");
+    if (!scheme || url.size() > 2048) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7F || c == '"' || c == '\\' || c == '`') return false;
+    return true;
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!IsOpenableURL(url)) return false;
+    RequestLog().push_back("open " + std::string(url));
+    return InstalledServices() ? InstalledServices()->OpenURL(std::string(url)) : true;
+}
+
+bool Application::Share(std::string_view subject, std::string_view body) {
+    RequestLog().push_back("share " + std::string(subject) + ": " + std::string(body));
+    return InstalledServices() ? InstalledServices()->CopyText(std::string(body)) : true;
+}
+
+const std::vector<std::string>& Application::Requests() { return RequestLog(); }
+
+void Application::ClearRequests() { RequestLog().clear(); }
+
 void Application::SetSystemLanguage(std::optional<std::string> language) { override_ = std::move(language); }
 
 }  // namespace host

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -23,6 +26,35 @@ public:
     static std::filesystem::path UserDataFolder();
     // Installs the back end's answers (none: the fallbacks above).
     static void SetFolderSources(FolderSource programFolder, FolderSource userDataFolder);
+// Services of the application around the game: the device's language, a request to quit,
+// the application's names, opening a web address and sharing a text.
+class Application {
+public:
+    // What the desktop does for the game: the window back end installs its own; without one
+    // (headless, tests) requests are only recorded.
+    class Services {
+    public:
+        virtual ~Services() = default;
+        // Opens `url` with the desktop's browser (never through a shell); false when it cannot.
+        virtual bool OpenURL(const std::string& url) = 0;
+        // Puts `text` on the clipboard; false when it cannot.
+        virtual bool CopyText(const std::string& text) = 0;
+    };
+    static void InstallServices(std::unique_ptr<Services> services);
+
+    // The application's package id and product name (build settings).
+    static std::string PackageId() { return "com.chipfall.game"; }
+    static std::string ProductName() { return "Chipfall"; }
+
+    // Asks the desktop to open `url`. Only web and store addresses are passed on (http, https,
+    // market); anything else, or an address with spaces or control characters, is refused.
+    static bool OpenURL(std::string_view url);
+    static bool IsOpenableURL(std::string_view url);
+    // Shares a text: on the desktop the body goes to the clipboard. False when it could not.
+    static bool Share(std::string_view subject, std::string_view body);
+    // What was asked of the services, in order (headless runs and tests read it).
+    static const std::vector<std::string>& Requests();
+    static void ClearRequests();
 
     // The system language as a lower-case ISO 639 code ("en", "ru"); from the locale of the
     // environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first set one), "en" when none says.

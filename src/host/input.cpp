@@ -35,6 +35,8 @@ struct State {
     std::array<Button, keyCount> keys;
     std::vector<Touch> touches;
     std::vector<Event> pending;
+    float wheel = 0;         // this frame's wheel turn
+    float pendingWheel = 0;  // fed since the last frame began
 };
 
 State& S() {
@@ -69,6 +71,8 @@ void Sync() {
     s.frame = frame;
 
     s.button.down = s.button.up = false;
+    s.wheel = s.pendingWheel;
+    s.pendingWheel = 0;
     for (Button& k : s.keys) k.down = k.up = false;
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -184,6 +188,13 @@ Touch Input::GetTouch(int index) {
     if (index < 0 || index >= static_cast<int>(touches.size())) return {};
     return touches[static_cast<std::size_t>(index)];
 }
+
+float Input::wheelDelta() {
+    Sync();
+    return S().wheel;
+}
+
+void Input::FeedWheel(float steps) { S().pendingWheel += steps; }
 
 bool Input::GetKey(KeyCode key) {
     Sync();

@@ -51,6 +51,9 @@ public:
     // The index-th finger in the order the fingers went down; a default Touch when out of range.
     static Touch GetTouch(int index);
 
+    // How far the mouse wheel turned in this frame: positive away from the player (scroll up).
+    static float wheelDelta();
+
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -65,6 +68,8 @@ public:
     static void TouchMove(int fingerId, float x, float y);
     static void TouchUp(int fingerId, float x, float y);
     static void SetKey(KeyCode key, bool down);
+    // The wheel turned by `steps` notches (positive away from the player).
+    static void FeedWheel(float steps);
     // Forwards to Screen::SetSize: the size the camera and the drag threshold measure against.
     static void SetScreenSize(int width, int height);
 

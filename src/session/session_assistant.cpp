@@ -8,12 +8,13 @@
 
 #include "board/field_assistant.h"
 #include "ui/field_camera.h"
+#include "ui/c_panel.h"
 #include "ui/ui_server.h"
 
 namespace {
 
 // A panel clip is running: navigation waits for it. Panels show and hide at once, so none does.
-bool PanelAnimating() { return false; }
+bool PanelAnimating() { return CPanel::uiAnimation > 0; }
 
 void HideAllPanels() {
     if (UIServer::main) UIServer::main->HideAll();

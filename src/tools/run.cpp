@@ -28,7 +28,8 @@ namespace {
 constexpr std::string_view runHelp =
     "Plays the game headless, frame by frame with a fixed time step, driven by a script.\n"
     "\n"
-    "  --level FILE        start the level in FILE directly (as its play button would)\n"
+    "  --level FILE        start the level in FILE directly on the board; without --level or\n"
+    "                      --level-number the run starts on the title page, as the game does\n"
     "  --level-number N    the same with the assets' levels/NNN.json\n"
     "  --seed S            seed of the game's random numbers (required)\n"
     "  --script FILE       the script (required)\n"
@@ -50,8 +51,10 @@ constexpr std::string_view runHelp =
     "  wait frames N       N frames\n"
     "  wait seconds S      S seconds of real time\n"
     "  wait page NAME      until NAME is the current page\n"
+    "  level N             go to the map and start level N through its popup (a locked level\n"
+    "                      does not open)\n"
+    "  press NAME          click the button NAME of the page shown (dump lists them)\n"
     "  dump                print the state as one JSON line\n"
-    "  level N, press NAME (not available yet)\n"
     "\n"
     "Exit status: 0 done, 2 bad arguments, level or script, 3 a wait gave up.\n";
 
@@ -110,6 +113,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     scene.assets = options.assets;
     // Quiet networks unless asked for: a recorded play ends as it always has.
     scene.adverts = ResolveAdvertSettings(options.adverts, AdvertSettings{});
+    // A level given on the command line starts straight on the board.
+    scene.startLevel = profile;
     std::string error;
     if (!BuildGameScene(scene, error)) {
         err << "chipfall run: " << error << "\n";
@@ -120,10 +125,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunDriver driver(options.step, options.limit, scriptName, out, err);
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
     driver.frames().Step();
-    if (profile) {
-        LevelProfile::main = profile;
-        StartCurrentLevel();
-    }
+    if (profile) StartCurrentLevel();
     const int status = driver.Execute(script);
 
     if (options.dataDir) host::SettingsStore::Save();

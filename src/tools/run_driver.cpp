@@ -5,9 +5,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "board/field_assistant.h"
 #include "host/clock.h"
 #include "host/data_file.h"
+#include "host/input.h"
+#include "host/ui/scroll_pane.h"
 #include "input/scripted_input.h"
+#include "ui/c_panel.h"
+#include "ui/level_button.h"
+#include "ui/page_reader.h"
 #include "session/session_assistant.h"
 #include "tools/run_dump.h"
 #include "ui/ui_server.h"
@@ -21,15 +27,78 @@ bool Quiet() {
 
 std::string CurrentPage() { return UIServer::main ? UIServer::main->currentPage : std::string(); }
 
+std::string ButtonList() {
+    std::string out;
+    for (const std::string& name : PageReader::ButtonNames()) out += (out.empty() ? "" : ", ") + name;
+    return out.empty() ? "none" : out;
+}
+
 }  // namespace
 
 RunDriver::RunDriver(double step, double limit, std::string scriptName, std::ostream& out, std::ostream& err)
     : driver_(step), limit_(limit), scriptName_(std::move(scriptName)), out_(out), err_(err) {}
 
-std::string RunDriver::Unavailable(const RunScriptLine& line) {
-    using Kind = RunScriptLine::Kind;
-    if (line.kind == Kind::Level || line.kind == Kind::Press) return "not available yet (it needs the menus)";
-    return "";
+std::string RunDriver::Unavailable(const RunScriptLine&) { return ""; }
+
+bool RunDriver::WaitPanels() { return StepUntil([] { return CPanel::uiAnimation <= 0; }) || CPanel::uiAnimation <= 0; }
+
+bool RunDriver::Click(const std::string& name) {
+    const auto at = PageReader::ButtonPoint(name);
+    if (!at) return false;
+    // A press and a release on the button, a frame each, as a finger taps it.
+    host::Input::SetPointer(at->x, at->y, true);
+    driver_.Step();
+    host::Input::SetPointer(at->x, at->y, false);
+    driver_.Step();
+    return true;
+}
+
+int RunDriver::Press(const RunScriptLine& line, const std::string& name) {
+    // A press during a panel's clip would be dropped: the script waits as a player would.
+    if (CPanel::uiAnimation > 0 && !WaitPanels())
+        return Fail(line, gaveUp, "gave up waiting for the panels to settle");
+    if (!Click(name))
+        return Fail(line, badScript, "no button '" + name + "' on the page \"" + CurrentPage() + "\" (buttons: " +
+                                         ButtonList() + ")");
+    return ok;
+}
+
+int RunDriver::OpenLevel(const RunScriptLine& line) {
+    const std::string number = std::to_string(line.number);
+    if (!LevelButton::Find(line.number)) return Fail(line, badScript, "the map has no level " + number);
+    if (CPanel::uiAnimation > 0 && !WaitPanels())
+        return Fail(line, gaveUp, "gave up waiting for the panels to settle");
+    // To the map: from the title by its play button, from a level by leaving it.
+    if (CurrentPage() != "LevelList") {
+        if (CurrentPage() == "MainMenu") Click("Play");
+        else if (FieldAssistant::main && FieldAssistant::main->slotFolder && SessionAssistant::main)
+            SessionAssistant::main->Quit();
+        else if (UIServer::main)
+            UIServer::main->ShowPage("LevelList");
+        if (!StepUntil([] { return CurrentPage() == "LevelList" && CPanel::uiAnimation <= 0; }))
+            return Fail(line, gaveUp, "gave up on the way to the map (page \"" + CurrentPage() + "\")");
+    }
+    // The map scrolls to the level's button, then the player taps it.
+    LevelButton* button = LevelButton::Find(line.number);
+    for (host::SceneObject* go = button->sceneObject()->parent(); go; go = go->parent())
+        if (auto* pane = go->GetBehaviour<host::ScrollPane>()) {
+            const auto* w = button->GetBehaviour<host::Widget>();
+            pane->ScrollTo((w->placement.offsetMin.y + w->placement.offsetMax.y) / 2 - pane->viewportHeight() / 2);
+            break;
+        }
+    driver_.Step();
+    if (button->IsLocked() || !PageReader::ButtonPoint(number)) {
+        err_ << "chipfall run: " << scriptName_ << ": line " << line.line << ": " << line.Text() << ": level " << number
+             << " is locked; it does not open\n";
+        return ok;
+    }
+    Click(number);
+    if (!StepUntil([] { return CurrentPage() == "LevelSelectPopup" && CPanel::uiAnimation <= 0; }))
+        return Fail(line, gaveUp, "gave up waiting for the level's popup (page \"" + CurrentPage() + "\")");
+    if (!Click("Play")) return Fail(line, badScript, "the level's popup shows no play button (" + ButtonList() + ")");
+    if (!StepUntil([] { return CurrentPage() == "Field" && CPanel::uiAnimation <= 0; }))
+        return Fail(line, gaveUp, "gave up waiting for the board (page \"" + CurrentPage() + "\")");
+    return ok;
 }
 
 int RunDriver::Execute(const RunScript& script) {
@@ -112,8 +181,8 @@ int RunDriver::Run(const RunScriptLine& line) {
                 return Fail(line, badScript, "the board shows no cell (" + std::to_string(line.x) + ", " +
                                                  std::to_string(line.y) + ")");
             return ok;
-        case Kind::Press:
-        case Kind::Level: return Fail(line, badScript, Unavailable(line));
+        case Kind::Press: return Press(line, line.name);
+        case Kind::Level: return OpenLevel(line);
     }
     return ok;
 }

@@ -30,6 +30,12 @@ public:
 
 private:
     int Run(const RunScriptLine& line);
+    int Press(const RunScriptLine& line, const std::string& name);
+    int OpenLevel(const RunScriptLine& line);
+    // Clicks the visible button `name` (two frames); false, stepping nothing, when none shows.
+    bool Click(const std::string& name);
+    // Steps until no panel clip runs; false when the limit ran out first.
+    bool WaitPanels();
     // Steps until `done` holds after a frame; false when the limit ran out first.
     bool StepUntil(const std::function<bool()>& done);
     int Fail(const RunScriptLine& line, int status, const std::string& message);

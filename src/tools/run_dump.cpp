@@ -21,6 +21,7 @@
 #include "chips/chip_kind.h"
 #include "host/house_adverts.h"
 #include "host/settings_store.h"
+#include "ui/page_reader.h"
 #include "host/clock.h"
 #include "session/session_assistant.h"
 #include "ui/ui_server.h"
@@ -142,5 +143,8 @@ nlohmann::ordered_json RunDump() {
               {"settings", SettingsJson()}};
     // Only while an advert covers the screen.
     if (json advert = AdvertJson(); !advert.is_null()) dump["advert"] = std::move(advert);
+    // The screen as a player reads it: what a click reaches and what is written.
+    dump["buttons"] = PageReader::ButtonNames();
+    dump["texts"] = PageReader::Texts();
     return dump;
 }

@@ -82,10 +82,10 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
     DebugPanel::CaptureLog();
     GameSceneOptions scene;
     scene.adverts = adverts;
+    scene.startLevel = profile;
     BuildGameScene(scene);
     host::FrameDriver driver(step);
     driver.Step();
-    LevelProfile::main = profile;
     StartCurrentLevel();
 
     const double start = host::Clock::realTime();

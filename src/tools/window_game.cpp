@@ -19,9 +19,8 @@
 #include "host/clock.h"
 #include "tools/assets_dir.h"
 #include "tools/settings_file.h"
-#include "tools/window_level_flow.h"
 #include "host/application.h"
-#include "ui/result_screen.h"
+#include "ui/game_settings.h"
 
 namespace {
 
@@ -33,16 +32,10 @@ bool ParseInt(const std::string& text, int lo, int hi, int& out) {
     return true;
 }
 
-// What only a window has: the debug overlay, and a quit from a result page that closes the
-// window, as there is no level map to go back to.
+// What only a window has: the debug overlay (F1), over everything else on the screen.
 void AddWindowInterface() {
     host::Application::ResetQuit();
-    // The debug overlay (F1), over everything else on the screen.
     host::SceneObject::Create("DebugOverlay")->AddBehaviour<DebugOverlay>()->paintOrder = 100;
-    auto* flow = host::SceneObject::Create("WindowLevelFlow")->AddBehaviour<WindowLevelFlow>();
-    host::Ref<WindowLevelFlow> ref = flow;
-    if (auto* results = host::Scene::FindFirst<ResultScreen>())
-        results->onQuit = [ref] { if (ref) ref->Quit(); };
 }
 
 }  // namespace
@@ -60,7 +53,8 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
         const bool advert = !shot && std::find(AdvertOptions::Names().begin(), AdvertOptions::Names().end(),
                                                std::string_view(arg)) != AdvertOptions::Names().end();
         const bool known = arg == "--level-number" || arg == "--assets" || arg == "--data-dir" || arg == "--size" ||
-                           arg == "--seed" || advert || (shot && (arg == "--out" || arg == "--frames"));
+                           arg == "--seed" || advert ||
+                           (shot && (arg == "--out" || arg == "--frames" || arg == "--page" || arg == "--language"));
         if (!known) {
             error = (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + arg + "'" + see;
             return false;
@@ -83,6 +77,14 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
             o.assets = v;
         } else if (arg == "--data-dir") {
             o.dataDir = v;
+        } else if (arg == "--page") {
+            o.page = v;
+        } else if (arg == "--language") {
+            if (v != "en" && v != "ru") {
+                error = "--language: '" + v + "' is not en or ru";
+                return false;
+            }
+            o.language = v;
         } else if (arg == "--out") {
             o.out = v;
         } else if (arg == "--frames") {
@@ -108,8 +110,8 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
             }
         }
     }
-    if (shot && !o.levelNumber) {
-        error = "--level-number N is required" + see;
+    if (shot && !o.levelNumber && o.page.empty()) {
+        error = "--level-number N or --page NAME is required" + see;
         return false;
     }
     if (shot && !o.out) {
@@ -120,14 +122,6 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
 }
 
 std::filesystem::path DefaultDataDir() { return host::Application::UserDataFolder(); }
-
-int FirstUnfinishedLevel() {
-    const auto& levels = LevelDirectory::Levels();
-    if (levels.empty()) return 0;
-    for (int level : levels)
-        if (host::SettingsStore::GetInt("Complete_" + std::to_string(level)) == 0) return level;
-    return levels.back();
-}
 
 bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error) {
     std::shared_ptr<LevelProfile> profile;
@@ -158,6 +152,8 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
         host::SettingsStore::UseMemory();
     }
 
+    if (!options.language.empty()) GameSettings::SetEng(options.language == "en");
+
     host::Scene::Clear();
     host::Clock::Reset();
     host::Random::InitState(options.seed);
@@ -168,16 +164,12 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     AdvertSettings adverts;
     if (persistentSettings) adverts.networks = AdvertSettings::ForPlayers();
     scene.adverts = ResolveAdvertSettings(options.adverts, adverts);
+    // A level asked for on the command line starts straight on the board.
+    scene.startLevel = profile;
     if (!BuildGameScene(scene, error)) return false;
     AddWindowInterface();
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
     host::FrameDriver(1.0 / 60.0).Step();
-    if (profile) {
-        LevelProfile::main = profile;
-        StartCurrentLevel();
-    } else if (const int next = FirstUnfinishedLevel(); next > 0) {
-        // No level map yet: the player goes on where they left off.
-        LevelDirectory::Open(next);
-    }
+    if (profile) StartCurrentLevel();
     return true;
 }

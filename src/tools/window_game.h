@@ -17,6 +17,8 @@ struct WindowGameOptions {
     int width = 0, height = 0;                      // --size WxH (0: the command's default)
     int frames = 120;                               // --frames K (shot)
     std::optional<std::filesystem::path> out;       // --out FILE.png (shot)
+    std::string page;                               // --page NAME (shot): the page to show
+    std::string language;                           // --language en|ru (shot)
     std::uint64_t seed = 1;                         // --seed S
     bool seedGiven = false;                         // --seed was on the command line
     bool help = false;
@@ -32,11 +34,8 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
 // beside the program; empty when the system has none.
 std::filesystem::path DefaultDataDir();
 
-// The lowest level the player has not completed yet (the last one when all are), or 0 when the
-// game has no levels. Reads the settings store and the level directory.
-int FirstUnfinishedLevel();
-
 // Builds the game in the open window: a fresh world (seeded), the settings of the data folder
-// (or memory for none), the looks, the game screen with the backdrop, its first frame, and
-// the level of --level-number started as its play button would. False with a reason.
+// (or memory for none), the looks, the game screen with the backdrop, its first frame on the
+// default page, or the level of --level-number started straight on the board. False with a
+// reason.
 bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error);

@@ -34,7 +34,7 @@
 #include "session/session_assistant.h"
 #include "tools/run_dump.h"
 #include "ui/field_camera.h"
-#include "ui/result_screen.h"
+#include "ui/c_panel.h"
 #include "ui/ui_server.h"
 #include "ui/ui_strings.h"
 
@@ -65,6 +65,8 @@ protected:
         LevelFileResult level = LoadLevelFile(std::string(CHIPFALL_TEST_DATA_DIR) + "/levels/" + file);
         ASSERT_TRUE(level.Ok());
         LevelProfile::main = level.profile;
+        // The title page comes in first; a page change waits for its clip.
+        driver.StepUntil([] { return CPanel::uiAnimation == 0; }, 5);
         StartCurrentLevel();
     }
 
@@ -98,14 +100,15 @@ TEST_F(GameSceneTest, EveryControllerIsInPlaceAfterTheFirstFrame) {
     ASSERT_NE(FieldCamera::main, nullptr);
     EXPECT_EQ(ControlAssistant::main->controlCamera.Get(), host::Camera::current);
     EXPECT_EQ(host::Camera::current->sceneObject(), FieldCamera::main->sceneObject());
-    EXPECT_EQ(UIServer::main->currentPage, "LevelList");
+    EXPECT_EQ(UIServer::main->currentPage, "MainMenu");
     EXPECT_NE(ContentAssistant::main->content.count("SlotEmpty"), 0u);
     ASSERT_TRUE(AudioAssistant::main->music);
     EXPECT_NE(AudioAssistant::main->sfx.Get(), AudioAssistant::main->music.Get());
     for (const auto& [name, variants] : AudioAssistant::data) EXPECT_FALSE(variants.empty()) << name;
-    // The interface is the game's too: the board page's display, the result pages, their texts.
-    EXPECT_NE(host::SceneObject::Find("LevelHud"), nullptr);
-    EXPECT_NE(host::Scene::FindFirst<ResultScreen>(), nullptr);
+    // The interface is the game's too: every page's panels, their texts.
+    for (const char* panel : {"MainMenu", "LevelList", "LevelSelectPopup", "FieldHud", "Pause", "Settings", "YouWin",
+                              "LastYouWin", "YouLose", "NoMoreMoves"})
+        EXPECT_EQ(UIServer::main->dPanels.count(panel), 1u) << panel;
     EXPECT_TRUE(UiStrings::Has("result.win"));
 }
 

@@ -11,6 +11,8 @@
 #include "core/level_profile.h"
 #include "debug/debug_panel.h"
 #include "game/game_scene.h"
+#include "ui/c_panel.h"
+#include "ui/star_level_button.h"
 #include "game/level_files.h"
 #include "host/audio.h"
 #include "host/headless/frame_driver.h"
@@ -100,35 +102,41 @@ TEST_F(LevelFilesTest, AFileThatCannotBeLoadedOpensNothing) {
     EXPECT_EQ(LevelProfile::main, current);
 }
 
-// In the assembled game an opened level starts at once, as its play button starts it, and the
-// session's next level and restart go through the same files.
-TEST_F(LevelFilesTest, TheGameOpensStartsAndMovesOnThroughItsLevels) {
+// In the assembled game an opened level goes through its popup, as its map button opens it, and
+// the session's next level and restart go the same way.
+TEST_F(LevelFilesTest, TheGameOpensLevelsThroughTheirPopupAndMovesOn) {
     BuildGameScene();
     host::FrameDriver driver(1.0 / 60.0);
+    const auto settle = [&] { driver.StepUntil([] { return CPanel::uiAnimation == 0; }, 5); };
     driver.Step();
+    settle();
     ASSERT_TRUE(LevelDirectory::Has(1) && LevelDirectory::Has(2));
     EXPECT_EQ(LevelDirectory::Levels().front(), 1);
 
     ASSERT_TRUE(LevelDirectory::Open(1));
     EXPECT_EQ(LevelProfile::main->level, 1);
+    EXPECT_EQ(UIServer::main->currentPage, "LevelSelectPopup");
+    settle();
+    StarLevelButton::StartLevel();
     EXPECT_EQ(UIServer::main->currentPage, "Field");
     EXPECT_NE(FieldAssistant::main->slotFolder.Get(), nullptr);
     EXPECT_TRUE(SessionAssistant::main->isPlaying);
-    driver.StepFrames(30);
+    settle();
 
     SessionAssistant::main->PlayNextLevel();
     EXPECT_EQ(LevelProfile::main->level, 2);
-    EXPECT_NE(FieldAssistant::main->slotFolder.Get(), nullptr);
-    EXPECT_EQ(UIServer::main->currentPage, "Field");
+    EXPECT_EQ(UIServer::main->currentPage, "LevelSelectPopup");
 
-    // The restart glides the camera away first, then opens level 2 again.
+    // The restart glides the camera away first, then opens level 2's popup again.
+    settle();
+    StarLevelButton::StartLevel();
+    settle();
     const auto before = LevelProfile::main;
     SessionAssistant::main->RestartLevel();
     ASSERT_TRUE(driver.StepUntil([&] { return LevelProfile::main != before; }, 5));
     EXPECT_EQ(LevelProfile::main->level, 2);
-    EXPECT_NE(FieldAssistant::main->slotFolder.Get(), nullptr);
-    EXPECT_TRUE(SessionAssistant::main->isPlaying);
-    EXPECT_EQ(UIServer::main->currentPage, "Field");
+    EXPECT_EQ(FieldAssistant::main->slotFolder.Get(), nullptr);
+    EXPECT_EQ(UIServer::main->currentPage, "LevelSelectPopup");
 }
 
 }  // namespace

@@ -150,11 +150,25 @@ TEST_F(RunTest, ABadScriptLineIsReportedByNumberBeforeAnythingRuns) {
     EXPECT_NE(o.err.find("line 4: unknown command 'wiggle'"), std::string::npos) << o.err;
 }
 
-TEST_F(RunTest, LinesThatNeedTheMenusAreNotAvailableYet) {
-    for (const char* line : {"press Play", "level 3"}) {
-        const Outcome o = Chipfall({"run", "--seed", "1", "--script", Script(std::string("dump\n") + line + "\n").string()});
-        EXPECT_EQ(o.status, 2) << line;
-        EXPECT_NE(o.err.find("line 2: " + std::string(line) + ": not available yet"), std::string::npos) << o.err;
+// A press of a button the page does not show, or a level the map does not have, is a fault of
+// the script; a locked level simply does not open.
+TEST_F(RunTest, PressAndLevelNameWhatThePageShows) {
+    struct Case {
+        const char* line;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {{"press Nowhere", 2, "line 2: press Nowhere: no button 'Nowhere' on the page \"MainMenu\""},
+                          {"level 999", 2, "line 2: level 999: the map has no level 999"},
+                          {"level 3", 0, "line 2: level 3: level 3 is locked; it does not open"}};
+    for (const Case& c : cases) {
+        const Outcome o = Chipfall({"run", "--seed", "1", "--script", Script(std::string("dump\n") + c.line + "\ndump\n").string()});
+        EXPECT_EQ(o.status, c.status) << c.line;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        if (c.status == 0) {
+            ASSERT_EQ(o.dumps.size(), 2u);
+            EXPECT_EQ(o.dumps[1]["page"], "LevelList");
+        }
     }
 }
 
@@ -177,7 +191,7 @@ TEST_F(RunTest, WaitsStepExactlyWhatTheyAskFor) {
     EXPECT_EQ(o.dumps[1]["frame"], 11);
     EXPECT_EQ(o.dumps[2]["frame"], 71);
     EXPECT_EQ(o.dumps[3]["frame"], 71);
-    EXPECT_EQ(o.dumps[0]["page"], "LevelList");
+    EXPECT_EQ(o.dumps[0]["page"], "MainMenu");
     EXPECT_TRUE(o.dumps[0]["board"].is_null());
 }
 

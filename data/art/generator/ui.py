@@ -8,21 +8,33 @@ INK = "#2a1660"
 
 def star_icon(full):
     d = Doc(128, 128)
-    segs = rounded_poly(star_pts(64, 68, 60, 28), [10, 5] * 5)
+    draw_star(d, 0, full)
+    return d
+
+
+def stars_row(n):
+    """A map button's stars: n of three filled, the middle one raised."""
+    d = Doc(384, 128)
+    for i in range(3):
+        draw_star(d, i * 128, i < n, -10 if i == 1 else 6)
+    return d
+
+
+def draw_star(d, dx, full, dy=0):
+    segs = seg_move(rounded_poly(star_pts(64, 68, 60, 28), [10, 5] * 5), dx, dy)
     d.add(path(seg_d(seg_move(segs, 0, 5)), fill="#000000", fill_opacity=0.25, stroke="#000000", stroke_opacity=0.1,
                stroke_width=6, stroke_linejoin="round"))
     if full:
-        g = d.rad([(0, "#fffbd0"), (0.35, "#ffd83a"), (0.85, "#f59a00"), (1, "#c86a00")], 50, 40, 90)
+        g = d.rad([(0, "#fffbd0"), (0.35, "#ffd83a"), (0.85, "#f59a00"), (1, "#c86a00")], 50 + dx, 40 + dy, 90)
         d.add(path(seg_d(segs), fill=g, stroke="#7a3e00", stroke_width=5, stroke_linejoin="round"))
-        gl = d.lin([(0, "#ffffff", 0.8), (1, "#ffffff", 0)], 0, 20, 0, 70)
-        d.add(path(seg_d(seg_scale(segs, 0.6, 64, 58)), fill=gl))
-        chips.draw_sparkle(d, 46, 44, 9)
+        gl = d.lin([(0, "#ffffff", 0.8), (1, "#ffffff", 0)], 0, 20 + dy, 0, 70 + dy)
+        d.add(path(seg_d(seg_scale(segs, 0.6, 64 + dx, 58 + dy)), fill=gl))
+        chips.draw_sparkle(d, 46 + dx, 44 + dy, 9)
     else:
-        g = d.lin([(0, "#7464b4"), (1, "#3a2c7a")], 0, 10, 0, 120)
+        g = d.lin([(0, "#7464b4"), (1, "#3a2c7a")], 0, 10 + dy, 0, 120 + dy)
         d.add(path(seg_d(segs), fill=g, stroke="#130a38", stroke_width=5, stroke_linejoin="round"))
-        d.add(path(seg_d(seg_scale(segs, 0.8, 64, 66)), fill="none", stroke="#ffffff", stroke_opacity=0.2,
+        d.add(path(seg_d(seg_scale(segs, 0.8, 64 + dx, 66 + dy)), fill="none", stroke="#ffffff", stroke_opacity=0.2,
                    stroke_width=3, stroke_linejoin="round"))
-    return d
 
 
 def lock():
@@ -243,9 +255,52 @@ def icon_video():
     return d
 
 
+def flag(which):
+    """The language switch's pictures: a Russian and an English flag, with rounded corners."""
+    d = Doc(192, 128)
+    d.add(rect(6, 12, 180, 112, 14, fill="#000000", fill_opacity=0.25))
+    if which == "ru":
+        d.add(rect(6, 6, 180, 38, 0, fill="#ffffff"))
+        d.add(rect(6, 44, 180, 38, 0, fill="#1c50c8"))
+        d.add(rect(6, 82, 180, 38, 0, fill="#d8262e"))
+    else:
+        d.add(rect(6, 6, 180, 114, 0, fill="#1a3a8a"))
+        d.add(path("M6,6 L186,120 M186,6 L6,120", fill="none", stroke="#ffffff", stroke_width=22))
+        d.add(path("M6,6 L186,120 M186,6 L6,120", fill="none", stroke="#d8262e", stroke_width=8))
+        d.add(rect(80, 6, 32, 114, 0, fill="#ffffff"))
+        d.add(rect(6, 47, 180, 32, 0, fill="#ffffff"))
+        d.add(rect(86, 6, 20, 114, 0, fill="#d8262e"))
+        d.add(rect(6, 53, 180, 20, 0, fill="#d8262e"))
+    d.add(rect(6, 6, 180, 114, 14, fill="none", stroke=INK, stroke_width=6))
+    return d
+
+
+def icon_share():
+    """Share: three linked dots."""
+    d = icon_doc()
+    ink(d, "M40,64 L88,36 M40,64 L88,92", 10, stroke_only=True)
+    for x, y in ((40, 64), (88, 36), (88, 92)):
+        ink(d, seg_d(circle_segs(x, y, 16)))
+    return d
+
+
+def icon_heart():
+    """Like: a heart."""
+    d = icon_doc()
+    ink(d, "M64,108 C30,84 14,66 14,46 C14,28 28,16 44,16 C54,16 60,22 64,30 C68,22 74,16 84,16 "
+           "C100,16 114,28 114,46 C114,66 98,84 64,108 Z", fill="#ff5a7a")
+    return d
+
+
 def build(put):
     put("star_full", star_icon(True), [1, 1])
     put("star_empty", star_icon(False), [1, 1])
+    for n in (1, 2, 3):
+        put("stars_%d" % n, stars_row(n), [3, 1])
+    put("flag_ru", flag("ru"), [1.5, 1])
+    put("flag_en", flag("en"), [1.5, 1])
+    put("icon_share", icon_share(), [1, 1])
+    put("icon_heart", icon_heart(), [1, 1])
     put("lock", lock(), [1, 1])
     for s in ("open", "done", "locked"):
         put("level_node_" + s, level_node(s), [1, 1])

@@ -10,6 +10,7 @@
 #include "host/render_pass.h"
 #include "host/screen.h"
 #include "host/sdl/sdl_renderer.h"
+#include "host/sdl/sdl_services.h"
 #include "host/sdl/sdl_window_factory.h"
 
 namespace host::sdl {
@@ -20,6 +21,7 @@ SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     offscreen_ = options.offscreen;
+    Application::InstallServices(std::make_unique<SdlServices>(offscreen_));
     if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!offscreen_ && !std::getenv("SDL_VIDEODRIVER")) {
@@ -100,6 +102,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
 }
 
 void SdlWindow::Close() {
+    Application::InstallServices(nullptr);
     if (drawing_) {
         Renderer::Install(nullptr);  // its textures go before the SDL renderer
         drawing_ = nullptr;
@@ -172,6 +175,9 @@ bool SdlWindow::PollEvents() {
                 else Input::TouchUp(id, x, y);
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                Input::FeedWheel(e.wheel.preciseY);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)

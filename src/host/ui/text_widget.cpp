@@ -1,0 +1,46 @@
+#include "host/ui/text_widget.h"
+
+#include <algorithm>
+
+namespace host {
+
+TextDraw TextWidget::Fit(Renderer& renderer, const TextWidget& w, const ScreenRect& box, float scale) {
+    TextDraw t;
+    t.text = w.text;
+    t.bold = w.bold;
+    t.align = w.align;
+    t.color = w.color;
+    t.outlineColor = w.outlineColor;
+    if (w.text.empty() || box.w < 1 || box.h < 1) {
+        t.text.clear();
+        return t;
+    }
+    // An outline stands out of the glyphs on each side: leave it room.
+    const auto fits = [&](float px) {
+        t.pixelHeight = px;
+        t.outline = w.outline > 0 ? std::max(1.0f, px * w.outline) : 0;
+        t.maxWidth = w.wrap ? std::max(1.0f, box.w - 2 * t.outline) : 0;
+        const Vector2 size = renderer.MeasureText(t);
+        return size.x + 2 * t.outline <= box.w + 0.5f && size.y + 2 * t.outline <= box.h + 0.5f;
+    };
+    float px = std::min(w.fontSize * scale, box.h);
+    const float preferredMin = std::max(1.0f, w.minFontSize * scale);
+    // Shrink in small steps down to the preferred minimum, then on in bigger ones.
+    while (px > 1 && !fits(px)) px = px > preferredMin ? std::max(preferredMin, px * 0.93f) : px * 0.85f;
+    if (px <= 1 && !fits(px)) t.text.clear();
+    return t;
+}
+
+void TextWidget::Paint(Renderer& renderer, const WidgetPaint& paint) const {
+    TextDraw t = Fit(renderer, *this, rect, paint.scale);
+    if (t.text.empty()) return;
+    t.color.a *= paint.alpha;
+    t.outlineColor.a *= paint.alpha;
+    // Placed by alignment inside the box, centred vertically.
+    const float x = align < 0 ? rect.x + t.outline : align > 0 ? rect.x + rect.w - t.outline : rect.x + rect.w / 2;
+    t.position = {x, rect.y + rect.h / 2};
+    t.alignment = {align < 0 ? 0.0f : align > 0 ? 1.0f : 0.5f, 0.5f};
+    renderer.DrawText(t);
+}
+
+}  // namespace host

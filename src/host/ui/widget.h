@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+
+#include "host/object.h"
+#include "host/renderer.h"
+#include "host/vector.h"
+
+namespace host {
+
+// Where a widget's rectangle lies inside its parent's: the anchors are fractions of the
+// parent's rectangle ((0, 0) its top left, (1, 1) its bottom right), the offsets are reference
+// pixels added to the anchored corners (offsetMin to the top left, offsetMax to the bottom
+// right). Anchors at one point with offsets around it make a box of fixed size; anchors at the
+// parent's corners with zero offsets fill the parent.
+struct WidgetPlacement {
+    Vector2 anchorMin{0, 0};
+    Vector2 anchorMax{1, 1};
+    Vector2 offsetMin{0, 0};
+    Vector2 offsetMax{0, 0};
+
+    // The rectangle inside `parent` at `scale` screen pixels per reference pixel.
+    ScreenRect Place(const ScreenRect& parent, float scale) const;
+};
+
+// What a widget's painting needs beyond its rectangle.
+struct WidgetPaint {
+    float scale = 1;  // screen pixels per reference pixel
+    float alpha = 1;  // the fade of the groups above it
+};
+
+// A rectangle of the interface on its scene object. The canvas above it places it every frame
+// from its placement (or its landscape placement on a screen wider than tall), paints it, and
+// hands it the pointer. A plain Widget is an invisible frame for the widgets under it.
+class Widget : public Cloneable<Widget> {
+public:
+    WidgetPlacement placement;
+    std::optional<WidgetPlacement> landscape;
+    // A press inside belongs to the interface, never to the board under it.
+    bool blocksPointer = false;
+    Color color{1, 1, 1, 1};
+
+    // Where the widget lies on the screen now, as the last layout placed it.
+    ScreenRect rect;
+    // The part of the screen the widget may show in (scroll views cut their content).
+    ScreenRect visibleArea;
+
+    const WidgetPlacement& CurrentPlacement(bool landscapeScreen) const {
+        return landscapeScreen && landscape ? *landscape : placement;
+    }
+
+    virtual void Paint(Renderer& renderer, const WidgetPaint& paint) const;
+    // Whether the pointer may press this widget.
+    virtual bool TakesPointer() const { return false; }
+    // Pointer capture: a press went down on the widget, moved while held, came up.
+    virtual void PointerDown(Vector2 at) { (void)at; }
+    virtual void PointerDrag(Vector2 at) { (void)at; }
+    virtual void PointerUp(Vector2 at, bool inside) {
+        (void)at;
+        (void)inside;
+    }
+    // The press left the widget to a scroll view around it.
+    virtual void PointerCancel() {}
+};
+
+}  // namespace host

@@ -1,0 +1,251 @@
+#include "host/ui/widget_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/input.h"
+#include "host/screen.h"
+#include "host/ui/button_widget.h"
+#include "host/ui/fade_group.h"
+#include "host/ui/scroll_pane.h"
+#include "host/ui/slider_widget.h"
+#include "host/ui/text_widget.h"
+
+namespace host {
+
+namespace {
+
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Vector2 Centre(const ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+bool IsClickTarget(const Widget* w) {
+    if (const auto* b = dynamic_cast<const ButtonWidget*>(w)) return b->Clickable();
+    if (const auto* s = dynamic_cast<const SliderWidget*>(w)) return s->Clickable();
+    return false;
+}
+
+}  // namespace
+
+float WidgetCanvas::Scale() const {
+    const float shorter = static_cast<float>(std::min(Screen::width(), Screen::height()));
+    return referenceSize > 0 ? shorter / referenceSize : 1.0f;
+}
+
+bool WidgetCanvas::LandscapeScreen() { return Screen::width() > Screen::height(); }
+
+void WidgetCanvas::Layout() {
+    placed_.clear();
+    const ScreenRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const float scale = Scale();
+    const bool landscape = LandscapeScreen();
+    for (SceneObject* c : sceneObject()->children()) PlaceTree(c, screen, screen, 1, true, 0, scale, landscape);
+}
+
+void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const ScreenRect& visible, float alpha,
+                             bool interactable, int depth, float scale, bool landscape) {
+    if (!go->activeFlag() || go->IsDestroyPending()) return;
+    for (const auto& b : go->behaviours())
+        if (const auto* f = dynamic_cast<const FadeGroup*>(b.get()); f && f->enabled()) {
+            alpha *= f->alpha;
+            interactable = interactable && f->interactable;
+        }
+    ScreenRect own = parent;
+    ScreenRect view = visible;
+    Widget* widget = go->GetBehaviour<Widget>();
+    if (widget) {
+        own = widget->CurrentPlacement(landscape).Place(parent, scale);
+        // The object's own scale grows or shrinks the rectangle about its centre, and its
+        // position moves it, in reference pixels (y downwards): what panel clips animate.
+        const Vector3 s = go->localScale();
+        const Vector3 p = go->localPosition();
+        const float cx = own.x + own.w / 2 + p.x * scale, cy = own.y + own.h / 2 + p.y * scale;
+        own = {cx - own.w * s.x / 2, cy - own.h * s.y / 2, own.w * s.x, own.h * s.y};
+        widget->rect = own;
+        widget->visibleArea = view;
+        placed_.push_back({widget, alpha, interactable, depth, 0});
+    }
+    const std::size_t index = placed_.size() - (widget ? 1 : 0);
+    if (auto* pane = dynamic_cast<ScrollPane*>(widget)) {
+        view = Intersect(view, own);
+        // The content is the first widget under the pane: placed unscrolled to learn its
+        // height, then moved up by the scroll position.
+        for (SceneObject* c : go->children()) {
+            Widget* content = c->GetBehaviour<Widget>();
+            if (!content || !c->activeFlag()) continue;
+            const ScreenRect unscrolled = content->CurrentPlacement(landscape).Place(own, scale);
+            pane->SetExtents(unscrolled.h / scale, own.h / scale);
+            break;
+        }
+        ScreenRect shifted = own;
+        shifted.y -= pane->position * scale;
+        for (SceneObject* c : go->children())
+            PlaceTree(c, shifted, view, alpha, interactable, depth + 1, scale, landscape);
+    } else {
+        for (SceneObject* c : go->children()) PlaceTree(c, own, view, alpha, interactable, depth + 1, scale, landscape);
+    }
+    if (widget) placed_[index].end = placed_.size();
+}
+
+std::vector<WidgetCanvas::Target> WidgetCanvas::ClickTargets() {
+    Layout();
+    std::vector<Target> out;
+    const ScreenRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    for (const Placed& p : placed_) {
+        if (!p.interactable || p.alpha <= 0.01f || !IsClickTarget(p.widget)) continue;
+        const Vector2 c = Centre(p.widget->rect);
+        if (!p.widget->visibleArea.Contains(c) || !screen.Contains(c)) continue;
+        // Hidden under something that takes the press first: not reachable.
+        if (HitTest(c, true) != p.widget) continue;
+        out.push_back({p.widget, p.widget->sceneObject()->name(), p.widget->rect});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
+        const float ay = std::round(a.rect.y + a.rect.h / 2), by = std::round(b.rect.y + b.rect.h / 2);
+        if (std::fabs(ay - by) > 1) return ay < by;
+        return a.rect.x < b.rect.x;
+    });
+    return out;
+}
+
+std::vector<std::string> WidgetCanvas::VisibleTexts() {
+    Layout();
+    struct Item {
+        ScreenRect rect;
+        std::string text;
+    };
+    std::vector<Item> items;
+    for (const Placed& p : placed_) {
+        const auto* t = dynamic_cast<const TextWidget*>(p.widget);
+        // A group that takes no clicks is on its way out: its texts no longer count.
+        if (!t || !t->enabled() || t->text.empty() || !p.interactable || p.alpha <= 0.01f || t->color.a <= 0) continue;
+        const ScreenRect seen = Intersect(t->rect, t->visibleArea);
+        if (seen.w < 1 || seen.h < 1) continue;
+        items.push_back({t->rect, t->text});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        const float ay = std::round(a.rect.y + a.rect.h / 2), by = std::round(b.rect.y + b.rect.h / 2);
+        if (std::fabs(ay - by) > 1) return ay < by;
+        return a.rect.x < b.rect.x;
+    });
+    std::vector<std::string> out;
+    for (Item& i : items) out.push_back(std::move(i.text));
+    return out;
+}
+
+Widget* WidgetCanvas::HitTest(Vector2 at, bool pointerOnly) {
+    for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+        Widget* w = it->widget;
+        if (!w->enabled() || !it->interactable || it->alpha <= 0.01f) continue;
+        if (!w->rect.Contains(at) || !w->visibleArea.Contains(at)) continue;
+        if (w->TakesPointer()) return w;
+        if (w->blocksPointer || dynamic_cast<ScrollPane*>(w)) {
+            if (pointerOnly && !dynamic_cast<ScrollPane*>(w)) return nullptr;
+            if (!pointerOnly) return w;
+        }
+    }
+    return nullptr;
+}
+
+bool WidgetCanvas::Covers(Vector2 screen) {
+    for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+        const Widget* w = it->widget;
+        if (!w->enabled() || it->alpha <= 0.01f) continue;
+        if ((w->blocksPointer || w->TakesPointer() || dynamic_cast<const ScrollPane*>(w)) && w->rect.Contains(screen) &&
+            w->visibleArea.Contains(screen))
+            return true;
+    }
+    return false;
+}
+
+ScrollPane* WidgetCanvas::PaneAround(Widget* widget, Vector2 at) {
+    for (SceneObject* go = widget ? widget->sceneObject() : nullptr; go && go != sceneObject(); go = go->parent())
+        if (auto* pane = go->GetBehaviour<ScrollPane>(); pane && pane->IsRunning()) return pane;
+    // Not over a widget inside a pane: the topmost pane under the point.
+    for (auto it = placed_.rbegin(); it != placed_.rend(); ++it)
+        if (auto* pane = dynamic_cast<ScrollPane*>(it->widget); pane && pane->IsRunning() && pane->rect.Contains(at))
+            return pane;
+    return nullptr;
+}
+
+void WidgetCanvas::OnEnabled() {
+    Ref<WidgetCanvas> self = this;
+    Input::ClaimScreenArea(this, [self](Vector2 p) { return self && self->Covers(p); });
+}
+
+void WidgetCanvas::OnDisabled() { Input::ReleaseScreenArea(this); }
+
+void WidgetCanvas::OnFrame() {
+    Layout();
+    HandlePointer();
+}
+
+void WidgetCanvas::HandlePointer() {
+    const Vector2 at = Input::pointerPosition();
+    const float scale = Scale();
+    if (Input::GetMouseButtonDown(0)) {
+        Widget* hit = HitTest(at, false);
+        captured_ = hit && hit->TakesPointer() ? hit : nullptr;
+        capturedPane_ = hit ? PaneAround(hit, at) : nullptr;
+        if (capturedPane_ && !capturedPane_->rect.Contains(at)) capturedPane_ = nullptr;
+        pressAt_ = at;
+        scrolling_ = false;
+        if (captured_) captured_->PointerDown(at);
+        if (capturedPane_) capturedPane_->BeginDrag(at.y);
+    } else if (Input::GetMouseButton(0)) {
+        if (capturedPane_ && !scrolling_ && std::fabs(at.y - pressAt_.y) > dragThreshold * scale) {
+            // The press became a drag of the scroll view: the button under it lets go.
+            scrolling_ = true;
+            if (captured_) captured_->PointerCancel();
+            captured_ = nullptr;
+        }
+        if (scrolling_ && capturedPane_) capturedPane_->Drag(at.y, scale);
+        if (captured_) captured_->PointerDrag(at);
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        if (Widget* w = captured_.Get()) {
+            captured_ = nullptr;
+            w->PointerUp(at, w->rect.Contains(at) && w->visibleArea.Contains(at));
+        }
+        if (ScrollPane* pane = capturedPane_.Get()) {
+            pane->EndDrag();
+            if (!scrolling_) pane->velocity = 0;
+        }
+        capturedPane_ = nullptr;
+        scrolling_ = false;
+    }
+    if (const float wheel = Input::wheelDelta(); wheel != 0)
+        if (ScrollPane* pane = PaneAround(HitTest(at, false), at)) pane->Wheel(wheel);
+}
+
+void WidgetCanvas::Paint(Renderer& renderer) {
+    Layout();
+    WidgetPaint paint;
+    paint.scale = Scale();
+    // Scroll views cut what lies under them: a clip is pushed for each pane and popped once
+    // the painting leaves its subtree.
+    std::vector<std::size_t> clipEnds;
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const Placed& p = placed_[i];
+        while (!clipEnds.empty() && i >= clipEnds.back()) {
+            renderer.PopClip();
+            clipEnds.pop_back();
+        }
+        if (!p.widget->enabled() || p.alpha <= 0.0f) continue;
+        paint.alpha = p.alpha;
+        p.widget->Paint(renderer, paint);
+        if (dynamic_cast<const ScrollPane*>(p.widget)) {
+            renderer.PushClip(p.widget->rect);
+            clipEnds.push_back(p.end);
+        }
+    }
+    while (!clipEnds.empty()) {
+        renderer.PopClip();
+        clipEnds.pop_back();
+    }
+}
+
+}  // namespace host

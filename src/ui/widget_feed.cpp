@@ -1,0 +1,162 @@
+#include "ui/widget_feed.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "host/ui/image_widget.h"
+#include "host/ui/slider_widget.h"
+#include "host/ui/text_widget.h"
+#include "session/session_assistant.h"
+#include "ui/best_score_counter.h"
+#include "ui/block_counter.h"
+#include "ui/color_target_bar.h"
+#include "ui/jelly_counter.h"
+#include "ui/move_counter.h"
+#include "ui/score_bar.h"
+#include "ui/score_bar_notch.h"
+#include "ui/score_counter.h"
+#include "ui/score_star.h"
+#include "ui/star_type.h"
+#include "ui/sugar_counter.h"
+#include "ui/target_description_display.h"
+#include "ui/target_score_counter.h"
+#include "ui/timer.h"
+#include "ui/ui_strings.h"
+
+namespace {
+
+using Source = WidgetFeed::Source;
+
+constexpr std::array<std::pair<const char*, Source>, 14> names{{
+    {"MoveCounter", Source::MoveCounter},
+    {"Timer", Source::Timer},
+    {"ScoreCounter", Source::ScoreCounter},
+    {"TargetScoreCounter", Source::TargetScoreCounter},
+    {"BestScoreCounter", Source::BestScoreCounter},
+    {"TargetDescriptionDisplay", Source::TargetDescriptionDisplay},
+    {"JellyCounter", Source::JellyCounter},
+    {"BlockCounter", Source::BlockCounter},
+    {"SugarCounter", Source::SugarCounter},
+    {"ColorCount", Source::ColorCount},
+    {"ScoreStar", Source::ScoreStar},
+    {"ScoreBar", Source::ScoreBar},
+    {"ScoreBarNotch", Source::ScoreBarNotch},
+    {"Score", Source::Score},
+}};
+
+template <class T>
+const std::string* Label(const host::SceneObject* go) {
+    const T* t = go->GetBehaviour<T>();
+    return t ? &t->label : nullptr;
+}
+
+float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// Where a notch's star stands on the bar: at its star score's share of the third star score,
+// but moved along as little as needed so that no two stars overlap (close star scores would
+// stack them), and never past the bar's ends.
+float SeparatedNotch(const ScoreBarNotch& notch, const host::Widget& widget) {
+    const int third = StarScore(StarType::Third);
+    if (third <= 0) return Clamp01(notch.position);
+    std::array<float, 3> at{};
+    for (int i = 0; i < 3; ++i)
+        at[static_cast<std::size_t>(i)] =
+            third > 0 ? Clamp01(static_cast<float>(StarScore(static_cast<StarType>(i))) / static_cast<float>(third)) : 0;
+    const host::SceneObject* parent = widget.sceneObject()->parent();
+    const host::Widget* bar = parent ? parent->GetBehaviour<host::Widget>() : nullptr;
+    const float gap = bar && bar->rect.w > 0 ? std::min(0.5f, widget.rect.w / bar->rect.w) : 0;
+    if (gap > 0 && at[0] <= at[1] && at[1] <= at[2]) {
+        at[1] = std::max(at[1], at[0] + gap);
+        at[2] = std::max(at[2], at[1] + gap);
+        if (at[2] > 1) {
+            at[2] = 1;
+            at[1] = std::min(at[1], at[2] - gap);
+            at[0] = std::min(at[0], at[1] - gap);
+        }
+    }
+    const int own = static_cast<int>(notch.star);
+    if (own < 0 || own > 2) return Clamp01(notch.position);
+    return Clamp01(at[static_cast<std::size_t>(own)]);
+}
+
+}  // namespace
+
+bool WidgetFeed::SourceByName(const std::string& name, Source& out) {
+    for (const auto& [n, s] : names)
+        if (name == n) {
+            out = s;
+            return true;
+        }
+    return false;
+}
+
+void WidgetFeed::OnAfterFrame() {
+    host::SceneObject* go = sceneObject();
+    if (source == Source::ScoreStar) {
+        auto* star = go->GetBehaviour<ScoreStar>();
+        auto* image = go->GetBehaviour<host::ImageWidget>();
+        if (star && image) image->sprite = star->image.empty() ? star->emptyStar : star->image;
+        return;
+    }
+    if (source == Source::ScoreBar) {
+        auto* bar = go->GetBehaviour<ScoreBar>();
+        auto* slider = go->GetBehaviour<host::SliderWidget>();
+        if (bar && slider) slider->SetValue(bar->value);
+        return;
+    }
+    if (source == Source::ScoreBarNotch) {
+        // The notch stands at its share of the bar: its anchors move, its size stays.
+        auto* notch = go->GetBehaviour<ScoreBarNotch>();
+        auto* widget = go->GetBehaviour<host::Widget>();
+        if (notch && widget) {
+            const float x = SeparatedNotch(*notch, *widget);
+            widget->placement.anchorMin.x = widget->placement.anchorMax.x = x;
+            if (widget->landscape) widget->landscape->anchorMin.x = widget->landscape->anchorMax.x = x;
+        }
+        return;
+    }
+    auto* text = go->GetBehaviour<host::TextWidget>();
+    if (!text) return;
+    std::string value;
+    const std::string* label = nullptr;
+    switch (source) {
+        case Source::MoveCounter: label = Label<MoveCounter>(go); break;
+        case Source::Timer: label = Label<Timer>(go); break;
+        case Source::ScoreCounter: label = Label<ScoreCounter>(go); break;
+        case Source::TargetScoreCounter: label = Label<TargetScoreCounter>(go); break;
+        case Source::JellyCounter: label = Label<JellyCounter>(go); break;
+        case Source::BlockCounter: label = Label<BlockCounter>(go); break;
+        case Source::SugarCounter: label = Label<SugarCounter>(go); break;
+        case Source::BestScoreCounter:
+            if (auto* b = go->GetBehaviour<BestScoreCounter>()) label = &b->text;
+            break;
+        case Source::TargetDescriptionDisplay:
+            if (auto* d = go->GetBehaviour<TargetDescriptionDisplay>()) label = &d->text;
+            break;
+        case Source::ColorCount:
+            for (host::SceneObject* up = go->parent(); up; up = up->parent())
+                if (auto* bar = up->GetBehaviour<ColorTargetBar>()) {
+                    if (colorIndex >= 0 && colorIndex < 6) label = &bar->counters[static_cast<std::size_t>(colorIndex)];
+                    break;
+                }
+            break;
+        case Source::Score:
+            value = SessionAssistant::main ? std::to_string(SessionAssistant::main->score) : "0";
+            label = &value;
+            break;
+        default: break;
+    }
+    if (!label) return;
+    text->text = formatKey.empty() ? *label : UiStrings::Format(formatKey, {*label});
+    if (source == Source::Timer) {
+        // The last ten seconds of a running level show in red, as the warning sounds.
+        if (!colorKept_) {
+            normalColor_ = text->color;
+            colorKept_ = true;
+        }
+        const Timer* timer = go->GetBehaviour<Timer>();
+        const bool warn = timer && !timer->IsLevelTarget && SessionAssistant::main && SessionAssistant::main->timeLeft <= 10;
+        text->color = warn ? host::Color{1, 0.35f, 0.3f, 1} : normalColor_;
+    }
+}

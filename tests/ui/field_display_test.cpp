@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/audio_assistant.h"
+#include "core/level_directory.h"
+#include "core/level_profile.h"
+#include "game/game_scene.h"
+#include "host/application.h"
+#include "host/headless/frame_driver.h"
+#include "host/input.h"
+#include "host/object.h"
+#include "host/random.h"
+#include "host/settings_store.h"
+#include "host/clock.h"
+#include "session/session_assistant.h"
+#include "tools/assets_dir.h"
+#include "ui/game_settings.h"
+#include "ui/c_panel.h"
+#include "ui/move_counter.h"
+#include "ui/score_counter.h"
+#include "ui/score_star.h"
+#include "ui/target_description_display.h"
+#include "ui/timer.h"
+#include "ui/ui_server.h"
+#include "ui/ui_strings.h"
+
+namespace {
+
+// The game screen (headless, with its display and result pages) with a level made current but
+// not started: the display reads the session's counters, which each test sets by hand.
+class FieldDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Scene::Clear();
+        host::Clock::Reset();
+        host::Input::Reset();
+        host::SettingsStore::UseMemory();
+        host::Random::InitState(3);
+        host::Application::SetSystemLanguage("en");
+        std::string error;
+        ASSERT_TRUE(BuildGameScene({}, error)) << error;
+        profile = std::make_shared<LevelProfile>();
+        profile->level = 4;
+        profile->firstStarScore = 100;
+        profile->secondStarScore = 200;
+        profile->thirdStarScore = 300;
+        profile->moveCount = 25;
+        LevelProfile::main = profile;
+        driver.Step();
+        session = SessionAssistant::main;
+        ASSERT_TRUE(session);
+    }
+    void TearDown() override {
+        host::Scene::Clear();
+        LevelProfile::main = nullptr;
+        host::Application::SetSystemLanguage(std::nullopt);
+    }
+
+    // Shows `page` once the panels are still (a page change waits for their clips) and lets
+    // the display follow it.
+    void Show(const std::string& page) {
+        driver.StepUntil([] { return CPanel::uiAnimation == 0; }, 5);
+        UIServer::main->ShowPage(page);
+        driver.StepUntil([] { return CPanel::uiAnimation == 0; }, 5);
+        driver.Step();
+    }
+    template <class T>
+    T* Widget() {
+        return host::Scene::FindFirst<T>();
+    }
+
+    std::shared_ptr<LevelProfile> profile;
+    SessionAssistant* session = nullptr;
+    host::FrameDriver driver{1.0 / 60.0};
+};
+
+TEST_F(FieldDisplayTest, TheDisplayShowsOnlyWithTheBoardPage) {
+    driver.Step();
+    host::SceneObject* hud = UIServer::main->sceneObject()->FindChild("FieldHud");
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->activeFlag());
+    Show("Field");
+    EXPECT_TRUE(hud->activeFlag());
+    Show("YouWin");
+    EXPECT_FALSE(hud->activeFlag());
+}
+
+TEST_F(FieldDisplayTest, TheScoreCountsUpToTheScoreWithoutOvershooting) {
+    Show("Field");
+    ScoreCounter* counter = Widget<ScoreCounter>();
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->label, "0");
+    session->score = 250;
+    int last = 0;
+    for (int i = 0; i < 600 && counter->current < 250; ++i) {
+        driver.Step();
+        EXPECT_GT(counter->current, last) << "at least one point a frame";
+        EXPECT_LE(counter->current, 250);
+        last = counter->current;
+    }
+    EXPECT_EQ(counter->current, 250);
+    EXPECT_EQ(counter->label, "250");
+}
+
+TEST_F(FieldDisplayTest, StarsFillWhenTheScoreReachesTheirStarScore) {
+    struct Case {
+        int score;
+        std::vector<bool> filled;
+    };
+    const Case cases[] = {{99, {false, false, false}}, {100, {true, false, false}}, {299, {true, true, false}},
+                          {300, {true, true, true}}};
+    for (const Case& c : cases) {
+        Show("YouLose");
+        session->score = c.score;
+        Show("Field");
+        driver.StepFrames(40);  // the stars look twice a second
+        const std::vector<ScoreStar*> stars = host::Scene::FindAll<ScoreStar>();
+        ASSERT_EQ(stars.size(), 3u);
+        for (ScoreStar* s : stars) {
+            const bool want = c.filled[static_cast<std::size_t>(s->starType)];
+            EXPECT_EQ(s->filled, want) << "score " << c.score << ", star " << static_cast<int>(s->starType);
+            EXPECT_EQ(s->image, want ? "star_full" : "star_empty");
+        }
+    }
+}
+
+TEST_F(FieldDisplayTest, MovesOrTimeShowByTheLevelsLimit) {
+    session->movesCount = 7;
+    Show("Field");
+    ASSERT_TRUE(Widget<MoveCounter>());
+    EXPECT_EQ(Widget<MoveCounter>()->label, "7");
+    EXPECT_EQ(Widget<Timer>(), nullptr);
+
+    Show("YouLose");
+    profile->limitation = Limitation::Time;
+    session->timeLeft = -3;
+    Show("Field");
+    EXPECT_EQ(Widget<MoveCounter>(), nullptr);
+    ASSERT_TRUE(Widget<Timer>());
+    EXPECT_EQ(Widget<Timer>()->label, "00:00");
+    session->timeLeft = 75.5f;
+    driver.Step();
+    EXPECT_EQ(Widget<Timer>()->label, "01:15");
+}
+
+TEST(TimerFormat, MinutesAndSecondsOfAtLeastTwoDigits) {
+    const std::pair<float, const char*> cases[] = {{75, "01:15"}, {5, "00:05"}, {600, "10:00"}, {6000, "100:00"},
+                                                   {59.9f, "00:59"}, {0, "00:00"}};
+    for (const auto& [t, text] : cases) EXPECT_EQ(Timer::ToTimerFormat(t), text) << t;
+}
+
+TEST_F(FieldDisplayTest, TheTimeWarningSoundsOnceASecondFromTenSecondsLeft) {
+    profile->limitation = Limitation::Time;
+    session->timeLeft = 10.5f;
+    Show("Field");
+    AudioAssistant::main->TakeSounded();
+    auto warnings = [] {
+        const std::vector<std::string> s = AudioAssistant::main->TakeSounded();
+        return std::count(s.begin(), s.end(), "TimeWarrning");
+    };
+    driver.StepFrames(120);
+    EXPECT_EQ(warnings(), 0) << "above ten seconds it keeps quiet";
+    session->timeLeft = 10.0f;
+    driver.StepFrames(12);
+    EXPECT_EQ(warnings(), 1);
+    driver.StepFrames(180);
+    EXPECT_EQ(warnings(), 3);
+    session->timeLeft = 0;
+    driver.StepFrames(120);
+    EXPECT_EQ(warnings(), 0) << "the time is up";
+}
+
+TEST_F(FieldDisplayTest, TheGoalSentenceFollowsTheLanguage) {
+    profile->target = FieldTarget::Jelly;
+    profile->limitation = Limitation::Time;
+    profile->duraction = 90;
+    EXPECT_EQ(TargetDescriptionDisplay::Describe(*profile, true),
+              "You should to destroy all jellies in this level. You have only 01:30 of time for doing this.");
+    profile->target = FieldTarget::Score;
+    profile->limitation = Limitation::Moves;
+    EXPECT_EQ(TargetDescriptionDisplay::Describe(*profile, false),
+              "Наберите 100 очков. У Вас только 25 ходов, чтобы достичь цели.");
+
+    host::SettingsStore::SetInt(GameSettings::LANGUAGE_ENG, 0);
+    Show("Field");
+    EXPECT_EQ(Widget<TargetDescriptionDisplay>()->text, "Наберите 100 очков. У Вас только 25 ходов, чтобы достичь цели.");
+}
+
+TEST_F(FieldDisplayTest, TheLanguageComesFromTheSettingOrElseTheSystem) {
+    host::Application::SetSystemLanguage("ru");
+    EXPECT_FALSE(GameSettings::Eng());
+    host::Application::SetSystemLanguage("de");
+    EXPECT_TRUE(GameSettings::Eng());
+    GameSettings::SetEng(false);
+    EXPECT_FALSE(GameSettings::Eng()) << "a stored choice wins over the system language";
+}
+
+TEST(UiStringsTable, EveryTextExistsInBothLanguages) {
+    std::string error;
+    ASSERT_TRUE(UiStrings::Load(DefaultAssetsDir() / "ui" / "strings.json", error)) << error;
+    ASSERT_FALSE(UiStrings::All().empty());
+    for (const auto& [key, entry] : UiStrings::All()) {
+        EXPECT_FALSE(entry.en.empty()) << key;
+        EXPECT_FALSE(entry.ru.empty()) << key;
+    }
+    for (const char* key : {"goal.Score", "goal.Jelly", "goal.Block", "goal.Color", "goal.SugarDrop", "limit.Moves",
+                            "limit.Time", "hud.level", "hud.moves", "hud.time", "hud.score", "hud.target",
+                            "result.win", "result.lastWin", "result.lose", "result.noMoreMoves", "result.restart",
+                            "result.next", "result.quit", "result.giveUp", "result.video", "result.score",
+                            "result.best", "result.noMoreMovesOffer"})
+        EXPECT_TRUE(UiStrings::Has(key)) << key;
+}
+
+}  // namespace
