@@ -10,7 +10,7 @@
 namespace host {
 
 // Services of the application around the game: the device's language, the program's own
-// folders and a request to quit.
+// folders, a request to quit, the application's names, opening a web address and sharing a text.
 class Application {
 public:
     // Where a folder comes from: the platform back end installs one at start-up.
@@ -26,10 +26,7 @@ public:
     static std::filesystem::path UserDataFolder();
     // Installs the back end's answers (none: the fallbacks above).
     static void SetFolderSources(FolderSource programFolder, FolderSource userDataFolder);
-// Services of the application around the game: the device's language, a request to quit,
-// the application's names, opening a web address and sharing a text.
-class Application {
-public:
+
     // What the desktop does for the game: the window back end installs its own; without one
     // (headless, tests) requests are only recorded.
     class Services {
