@@ -1,7 +1,7 @@
 # Installing: the program, its data, and what a desktop needs to list and show it.
 #
 #   bin/chipfall                                      the program
-#   share/chipfall/                                   its data (the program looks there first)
+#   share/chipfall/                                   its data (found from bin/ as ../share/chipfall)
 #   share/applications/org.chipfall.Chipfall.desktop  the menu entry
 #   share/metainfo/org.chipfall.Chipfall.metainfo.xml the software centre's page
 #   share/icons/hicolor/{scalable,NxN}/apps/chipfall  the icon, as SVG and PNGs
