@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/app_window.h"
 #include "host/headless/frame_driver.h"
 #include "host/object.h"
 #include "host/sdl/sdl_window_factory.h"
+#include "input/scripted_input.h"
+#include "session/session_assistant.h"
+#include "tools/assets_dir.h"
 #include "tools/window_game.h"
 
 // Drawing one frame of a level in an off-screen 1080 x 1920 window with the software
@@ -37,7 +41,7 @@ struct DrawWindow {
             return;
         }
         WindowGameOptions options;
-        options.assets = CHIPFALL_SOURCE_DATA_DIR;
+        options.assets = DefaultAssetsDir();
         options.levelNumber = level;
         if (!StartWindowGame(options, false, error)) {
             state.SkipWithError(error.c_str());
@@ -69,6 +73,35 @@ static void BM_DrawFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Frames while the board is busy: each time it falls quiet, the best move is swapped (untimed),
+// and the frames of the swap, the matches, falls and refills it sets off are drawn (timed).
+static void BM_DrawFrameBusy(benchmark::State& state) {
+    DrawWindow w(static_cast<int>(state.range(0)), 1080, 1920, state);
+    if (!w.window) return;
+    w.frames.StepFrames(120);
+    w.window->Render();
+    double quiet = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SessionAssistant* session = SessionAssistant::main;
+        quiet = session && session->CanIWait() ? quiet + 1.0 / 60.0 : 0;
+        if (session && quiet > 0.3) {
+            std::optional<Move> best;
+            for (const Move& m : session->FindMoves())
+                if (!best || m.potencial > best->potencial) best = m;
+            if (best)
+                ScriptedInput::Swap(w.frames, best->fromX, best->fromY,
+                                    best->toX != best->fromX ? Side::Right : Side::Top);
+            quiet = 0;
+        }
+        w.frames.Step();
+        state.ResumeTiming();
+        w.window->Render();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawFrameBusy)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The first frame drawn after a level starts: the level's set-up and its first drawing.
 static void BM_DrawFirstFrame(benchmark::State& state) {

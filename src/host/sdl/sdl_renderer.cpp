@@ -227,6 +227,7 @@ void SdlRenderer::Record(Command command) {
     }
     command.bounds = Intersection(command.bounds, {0, 0, width_, height_});
     if (Empty(command.bounds)) return;
+    command.cover = Intersection(command.cover, command.bounds);
     Hash h;
     h.Add(command.key);
     h.Add(static_cast<std::uint64_t>(command.kind));
@@ -252,6 +253,8 @@ void SdlRenderer::RecordCopy(const SpriteImage& image, const SDL_Rect& src, cons
     if (c.color.a == 0) return;
     c.bounds = dst;
     c.clipExact = src.w == dst.w && src.h == dst.h && flip == SDL_FLIP_NONE;
+    if (c.clipExact && c.color.a == 255 && !Empty(image.opaque))
+        c.cover = {dst.x + image.opaque.x - src.x, dst.y + image.opaque.y - src.y, image.opaque.w, image.opaque.h};
     Hash h;
     h.Add(image.serial);
     h.Add(src);
@@ -504,6 +507,8 @@ void SdlRenderer::Paint(const Command& c, const SDL_Rect* area) {
     SDL_RenderSetClipRect(renderer_, use);
     switch (c.kind) {
         case Command::Kind::Copy:
+            // Opaque art is copied as it is: no blending, the same pixels, much cheaper.
+            SDL_SetTextureBlendMode(c.texture, Contains(c.cover, c.bounds) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_RenderCopyEx(renderer_, c.texture, &c.src, &c.dst, 0, nullptr, c.flip);
@@ -527,35 +532,47 @@ void SdlRenderer::Paint(const Command& c, const SDL_Rect* area) {
 }
 
 bool SdlRenderer::ChangedAreas(std::vector<SDL_Rect>& areas) const {
-    // Calls are matched by what they draw and where. The pixels outside every area where a
-    // call appeared or went are painted by the same calls as before; when the calls that
-    // stayed also kept their order, those pixels are as they were.
-    std::unordered_map<std::uint64_t, int> before, now, kept;
-    for (const Drawn& d : previous_) ++before[d.key];
-    for (const Command& c : commands_) ++now[c.key];
-    std::vector<std::uint64_t> stayedBefore, stayedNow;
-    for (const Drawn& d : previous_) {
-        const auto it = now.find(d.key);
-        const int both = it == now.end() ? 0 : std::min(it->second, before[d.key]);
-        if (kept[d.key] < both) {
-            ++kept[d.key];
-            stayedBefore.push_back(d.key);
-        } else {
-            areas.push_back(d.bounds);
-        }
-    }
-    kept.clear();
-    for (const Command& c : commands_) {
+    // Calls are matched by what they draw and where, the k-th call of one kind this frame with
+    // the k-th of the last. Areas are where a call appeared or went, and where a call that
+    // stayed moved in the order against the others: outside them every pixel is painted by
+    // the same calls in the same order as before, so it is as it was.
+    std::unordered_map<std::uint64_t, std::vector<int>> before;
+    for (int i = 0; i < static_cast<int>(previous_.size()); ++i) before[previous_[static_cast<std::size_t>(i)].key].push_back(i);
+    std::unordered_map<std::uint64_t, std::size_t> taken;
+    std::vector<bool> stayed(previous_.size(), false);
+    std::vector<int> order;          // for each call that stayed, in this frame's order: its place before
+    std::vector<std::size_t> which;  // and its place now
+    for (std::size_t n = 0; n < commands_.size(); ++n) {
+        const Command& c = commands_[n];
         const auto it = before.find(c.key);
-        const int both = it == before.end() ? 0 : std::min(it->second, now[c.key]);
-        if (kept[c.key] < both) {
-            ++kept[c.key];
-            stayedNow.push_back(c.key);
+        std::size_t& next = taken[c.key];
+        if (it != before.end() && next < it->second.size()) {
+            const int old = it->second[next++];
+            stayed[static_cast<std::size_t>(old)] = true;
+            order.push_back(old);
+            which.push_back(n);
         } else {
             areas.push_back(c.bounds);
         }
     }
-    if (stayedBefore != stayedNow) return false;
+    for (std::size_t i = 0; i < previous_.size(); ++i)
+        if (!stayed[i]) areas.push_back(previous_[i].bounds);
+    // The longest run of stayed calls still in their old order keeps its place; the others
+    // moved (a chip brought to the front, say).
+    std::vector<int> tails;                // tails[k]: index into `order` ending a run of k + 1
+    std::vector<int> link(order.size(), -1);
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), order[static_cast<std::size_t>(i)],
+                                         [&](int t, int v) { return order[static_cast<std::size_t>(t)] < v; });
+        if (at != tails.begin()) link[static_cast<std::size_t>(i)] = *(at - 1);
+        if (at == tails.end()) tails.push_back(i);
+        else *at = i;
+    }
+    std::vector<bool> inOrder(order.size(), false);
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = link[static_cast<std::size_t>(i)])
+        inOrder[static_cast<std::size_t>(i)] = true;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (!inOrder[i]) areas.push_back(commands_[which[i]].bounds);
     if (areas.empty()) return true;
     Join(areas);
     // A scaled copy that reaches into an area is repainted whole: its area grows to hold it.
@@ -607,26 +624,28 @@ void SdlRenderer::EndFrame() {
     const bool whole = !kept || whole_ || repaintWhole || !ChangedAreas(areas);
     if (kept) SDL_SetRenderTarget(renderer_, frameTexture_);
     if (whole) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
-        SDL_RenderClear(renderer_);
-        for (const Command& c : commands_) Paint(c, nullptr);
+        areas.assign(1, SDL_Rect{0, 0, width_, height_});
         stats_.whole = true;
-        stats_.repainted = stats_.calls;
-        stats_.pixels = static_cast<long long>(width_) * height_;
-    } else {
-        for (const SDL_Rect& a : areas) {
+    }
+    for (const SDL_Rect& a : areas) {
+        // Painting starts at the last opaque call that covers the whole area: nothing under
+        // it shows. Without one, the area is cleared first.
+        std::size_t first = commands_.size();
+        while (first > 0 && !Contains(commands_[first - 1].cover, a)) --first;
+        if (first == 0) {
             SDL_RenderSetClipRect(renderer_, &a);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
             SDL_RenderFillRect(renderer_, &a);
-            for (const Command& c : commands_)
-                if (Intersects(c.bounds, a)) {
-                    Paint(c, &a);
-                    ++stats_.repainted;
-                }
-            stats_.pixels += Area(a);
+        } else {
+            --first;
         }
+        for (std::size_t i = first; i < commands_.size(); ++i)
+            if (Intersects(commands_[i].bounds, a)) {
+                Paint(commands_[i], whole ? nullptr : &a);
+                ++stats_.repainted;
+            }
+        stats_.pixels += Area(a);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -79,6 +79,8 @@ private:
         // copy does not (the clipped source rectangle is rounded): it is repainted whole or
         // not at all.
         bool clipExact = true;
+        // Where it covers every pixel with no transparency, hiding what lies under it.
+        SDL_Rect cover{0, 0, 0, 0};
         std::uint64_t key = 0;  // what it draws and where
     };
     // A call of the last frame, as far as the comparison needs it.

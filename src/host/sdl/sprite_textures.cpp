@@ -31,6 +31,33 @@ int StepFor(float longSide) {
 
 int LongSideOf(int step) { return static_cast<int>(std::lround(std::pow(2.0, step / 2.0))); }
 
+// The part of `surface` where every pixel is fully opaque: the whole of it but for up to two
+// soft rows or columns at each edge, or nothing.
+SDL_Rect OpaquePart(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4) return {};
+    if (f->Amask == 0) return {0, 0, surface->w, surface->h};
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {};
+    auto solid = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = x0; x < x1; ++x)
+                if ((row[x] & f->Amask) != f->Amask) return false;
+        }
+        return true;
+    };
+    constexpr int kSoftEdge = 2;
+    int x0 = 0, y0 = 0, x1 = surface->w, y1 = surface->h;
+    while (y0 < kSoftEdge && y0 < y1 && !solid(x0, y0, x1, y0 + 1)) ++y0;
+    while (y1 > surface->h - kSoftEdge && y1 > y0 && !solid(x0, y1 - 1, x1, y1)) --y1;
+    while (x0 < kSoftEdge && x0 < x1 && !solid(x0, y0, x0 + 1, y1)) ++x0;
+    while (x1 > surface->w - kSoftEdge && x1 > x0 && !solid(x1 - 1, y0, x1, y1)) --x1;
+    const bool ok = x1 > x0 && y1 > y0 && solid(x0, y0, x1, y1);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return ok ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
+}
+
 }  // namespace
 
 std::uint64_t NextTextureSerial() {
@@ -94,6 +121,7 @@ SpriteImage SpriteTextures::Rasterise(const Entry& e, int width, int height, std
         Log::Error("art '" + std::string(name) + "' cannot be drawn: " + IMG_GetError());
         return {};
     }
+    const SDL_Rect opaque = OpaquePart(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -102,7 +130,7 @@ SpriteImage SpriteTextures::Rasterise(const Entry& e, int width, int height, std
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SpriteImage image{texture, 0, 0, NextTextureSerial()};
+    SpriteImage image{texture, 0, 0, NextTextureSerial(), opaque};
     SDL_QueryTexture(texture, nullptr, nullptr, &image.width, &image.height);
     ++rasterisations_;
     return image;

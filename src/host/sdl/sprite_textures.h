@@ -22,6 +22,9 @@ struct SpriteImage {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::uint64_t serial = 0;
+    // The part of the texture (in its pixels) where every pixel is fully opaque: a backdrop
+    // whose edge pixels are soft is opaque inside them. Empty when there is none.
+    SDL_Rect opaque{0, 0, 0, 0};
 };
 
 // Textures of the game's art, rasterised from SVG. A sprite shown at one size frame after
