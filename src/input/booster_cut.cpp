@@ -55,10 +55,13 @@ private:
     bool done_ = false;
 };
 
-// Whether a tap came in this frame: the pointer went down, or the first touch ended.
+// Whether a tap on the board came in this frame: the pointer went down, or the first touch
+// ended, somewhere no panel covers (a press on the booster's own buttons is theirs).
 bool Tapped() {
-    if (host::Input::GetMouseButtonDown(0)) return true;
-    return host::Input::touchCount() > 0 && host::Input::GetTouch(0).phase == host::TouchPhase::Ended;
+    if (host::Input::GetMouseButtonDown(0)) return !host::Input::IsOverInterface(host::Input::pointerPosition());
+    if (host::Input::touchCount() < 1) return false;
+    const host::Touch touch = host::Input::GetTouch(0);
+    return touch.phase == host::TouchPhase::Ended && !host::Input::IsOverInterface(touch.position);
 }
 
 // A chip the booster may take: on the board and not already leaving it. A sugar drop is kept.
