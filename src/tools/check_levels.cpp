@@ -31,6 +31,14 @@ std::optional<std::string> OptionValue(std::span<const std::string> args, std::s
     return std::nullopt;
 }
 
+// The designers' notes beside the levels: Markdown pages, pictures, and a folder of pictures.
+bool IsLevelDocumentation(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    const std::filesystem::path& path = entry.path();
+    if (entry.is_directory(ec)) return path.filename() == "pictures";
+    return path.extension() == ".md" || path.extension() == ".png";
+}
+
 }  // namespace
 
 LevelFolderReport CheckLevelFolder(const std::filesystem::path& dir) {
@@ -56,6 +64,7 @@ LevelFolderReport CheckLevelFolder(const std::filesystem::path& dir) {
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with(".")) continue;  // editors' and version control's own files
+        if (IsLevelDocumentation(entry)) continue;
         const auto number = LevelNumberFromFileName(name);
         if (!number) {
             report.faults.push_back({entry.path().string(), "", 0, 0,

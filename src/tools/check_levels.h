@@ -16,7 +16,8 @@ struct LevelFolderReport {
 };
 
 // Validates every level file of `dir`: each file's content, names that are not NNN.json, and gaps
-// in the numbering from 001. An unreadable folder is a single fault.
+// in the numbering from 001. Markdown pages, PNG pictures and a "pictures" folder are the
+// designers' notes and pass. An unreadable folder is a single fault.
 LevelFolderReport CheckLevelFolder(const std::filesystem::path& dir);
 
 // `chipfall check-levels [DIR] [--strict] [--assets DIR] [--data-dir DIR]`: faults and warnings

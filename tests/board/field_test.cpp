@@ -242,6 +242,7 @@ TEST(FieldTest, NewRandomChipFindsTheOnlyFreeColour) {
 TEST(FieldTest, ShippedLevelsStartWithoutRandomMatches) {
     const std::filesystem::path dir = std::filesystem::path(CHIPFALL_SOURCE_DATA_DIR) / "levels";
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!LevelNumberFromFileName(entry.path().filename().string())) continue;  // the designers' notes
         const LevelFileResult level = LoadLevelFile(entry.path());
         ASSERT_TRUE(level.Ok()) << entry.path();
         for (std::uint64_t seed = 1; seed <= 10; ++seed) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,36 @@
 
 namespace {
 
-TEST(ShippedLevelsTest, EveryLevelFileIsValid) {
+// The shipped levels by number, each loaded once.
+std::map<int, LevelFileResult> ShippedLevels() {
     const std::filesystem::path dir = std::filesystem::path(CHIPFALL_SOURCE_DATA_DIR) / "levels";
-    int count = 0;
+    std::map<int, LevelFileResult> levels;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const LevelFileResult result = LoadLevelFile(entry.path());
-        for (const LevelFault& f : result.faults) ADD_FAILURE() << FormatLevelFault(f);
-        if (result.Ok()) ++count;
+        if (const auto number = LevelNumberFromFileName(entry.path().filename().string()))
+            levels.emplace(*number, LoadLevelFile(entry.path()));
     }
-    EXPECT_GT(count, 0);
+    return levels;
+}
+
+TEST(ShippedLevelsTest, EveryLevelFileIsValidWithoutStrayValues) {
+    const auto levels = ShippedLevels();
+    EXPECT_GE(levels.size(), 40u);
+    for (const auto& [number, result] : levels) {
+        for (const LevelFault& f : result.faults) ADD_FAILURE() << FormatLevelFault(f);
+        for (const LevelFault& w : result.warnings) ADD_FAILURE() << FormatLevelWarning(w);
+    }
+}
+
+TEST(ShippedLevelsTest, EveryLevelHasATitleInBothLanguagesAndStarsInOrder) {
+    for (const auto& [number, result] : ShippedLevels()) {
+        if (!result.Ok()) continue;
+        const LevelProfile& p = *result.profile;
+        EXPECT_FALSE(p.titleEn.empty()) << "level " << number;
+        EXPECT_FALSE(p.titleRu.empty()) << "level " << number;
+        EXPECT_NE(p.titleEn, p.titleRu) << "level " << number << " has no Russian title of its own";
+        EXPECT_LT(p.firstStarScore, p.secondStarScore) << "level " << number;
+        EXPECT_LT(p.secondStarScore, p.thirdStarScore) << "level " << number;
+    }
 }
 
 }  // namespace

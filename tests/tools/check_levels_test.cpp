@@ -53,6 +53,9 @@ TEST_F(CheckLevelsTest, ValidFolderExitsZero) {
     Write("001.json", goodLevel);
     Write("002.json", goodLevel);
     Write(".002.json.swp", "editor leftovers are not level files");
+    Write("README.md", "notes for the designers");
+    Write("TUNING.png", "a chart");
+    fs::create_directories(levels_ / "pictures");
     EXPECT_EQ(Run({levels_.string()}), 0);
     EXPECT_EQ(err_.str(), "");
     EXPECT_NE(out_.str().find("2 level files"), std::string::npos) << out_.str();
