@@ -246,33 +246,45 @@ def stone():
 
 
 def sugar():
+    """The acorn the sugar-drop levels bring down: a glossy nut under a scaly cap with a stalk."""
     d = Doc(128, 128)
     # shadow
-    d.add(ellipse(64, 74, 56, 30, fill="#000000", fill_opacity=0.22))
-    wg = d.lin([(0, "#ffd6ec"), (0.5, "#ff8cc6"), (1, "#d84a98")], 0, 36, 0, 96)
-    for side in (-1, 1):
-        x0 = 64 + side * 26
-        x1 = 64 + side * 58
-        dd = "M%s,58 L%s,34 Q%s,44 %s,52 Q%s,64 %s,76 Q%s,84 %s,94 L%s,70 Z" % (
-            f(x0), f(x1), f(x1 - side * 6), f(x1 + side * 2), f(x1 - side * 8), f(x1 + side * 2),
-            f(x1 - side * 6), f(x1), f(x0))
-        d.add(path(dd, fill=wg, stroke="#8a1650", stroke_width=3, stroke_linejoin="round"))
-        for yy in (46, 64, 82):
-            d.add(path("M%s,64 L%s,%s" % (f(x0 + side * 2), f(x1 - side * 6), yy), stroke="#a8286a",
-                       stroke_opacity=0.45, stroke_width=1.8, fill="none", stroke_linecap="round"))
-        d.add(path("M%s,62 L%s,40" % (f(x0 + side * 4), f(x1 - side * 4)), stroke="#ffffff", stroke_opacity=0.6,
-                   stroke_width=2, fill="none", stroke_linecap="round"))
-    # candy body
-    gb = d.rad([(0, "#ffffff"), (0.6, "#ffeaf5"), (1, "#f7b2d6")], 56, 52, 44)
-    d.add(circle(64, 64, 34, fill=gb, stroke="#8a1650", stroke_width=3.5))
-    # swirl stripes
-    for i in range(3):
-        a = i * 120
-        s = seg_rot([("M", 64, 64), ("C", 80, 50, 96, 70, 84, 86), ("C", 80, 76, 72, 66, 64, 64), ("Z",)], a, 64, 64)
-        d.add(path(seg_d(s), fill="#ff3d96", fill_opacity=0.85))
-    gg = d.lin([(0, "#ffffff", 0.9), (1, "#ffffff", 0)], 0, 32, 0, 60)
-    d.add(ellipse(60, 46, 20, 12, fill=gg))
-    chips.draw_sparkle(d, 50, 44, 7)
+    d.add(ellipse(66, 116, 34, 8, fill="#000000", fill_opacity=0.25))
+    # nut: an egg that narrows to a point at the bottom
+    nut = "M30,58 C28,86 46,110 64,120 C82,110 100,86 98,58 Z"
+    d.add(path(nut, fill="#000000", fill_opacity=0.2, transform="translate(2,3)"))
+    gn = d.rad([(0, "#ffe2a0"), (0.35, "#e9a848"), (0.8, "#b0641e"), (1, "#7a3c10")], 52, 68, 60)
+    d.add(path(nut, fill=gn, stroke="#4a2206", stroke_width=3.5, stroke_linejoin="round"))
+    # the nut's grain, and the little point at its tip
+    for k in (-14, 0, 14):
+        d.add(path("M%s,64 Q%s,92 64,116" % (f(64 + k * 1.6), f(64 + k * 1.2)), fill="none", stroke="#7a3c10",
+                   stroke_opacity=0.35, stroke_width=1.8, stroke_linecap="round"))
+    d.add(path("M60,118 L64,126 L68,118 Z", fill="#5a2a08", stroke="#4a2206", stroke_width=1.5,
+               stroke_linejoin="round"))
+    # gloss on the nut
+    gl = d.lin([(0, "#ffffff", 0.85), (1, "#ffffff", 0)], 0, 64, 0, 104)
+    d.add(path("M40,66 C40,84 48,98 56,106 C50,92 48,80 50,66 Z", fill=gl))
+    # cap: a dome over the top of the nut, with a rim that overhangs it
+    cap = "M22,62 C20,40 40,24 64,24 C88,24 108,40 106,62 C96,70 32,70 22,62 Z"
+    d.add(path(cap, fill="#000000", fill_opacity=0.25, transform="translate(1,3)"))
+    gc = d.rad([(0, "#c08a52"), (0.55, "#8a5a2c"), (1, "#54320f")], 54, 34, 62)
+    d.add(path(cap, fill=gc, stroke="#3a1e06", stroke_width=3.5, stroke_linejoin="round"))
+    # the cap's scales: rows of small arcs
+    for row, (y, n, x0, x1) in enumerate(((36, 4, 42, 86), (46, 6, 30, 98), (57, 7, 26, 102))):
+        step = (x1 - x0) / (n - 1)
+        for i in range(n):
+            x = x0 + i * step + (step / 2 if row == 1 else 0) * 0
+            d.add(path("M%s,%s Q%s,%s %s,%s" % (f(x - 6), f(y), f(x), f(y + 7), f(x + 6), f(y)), fill="none",
+                       stroke="#3a1e06", stroke_opacity=0.55, stroke_width=2, stroke_linecap="round"))
+            d.add(path("M%s,%s Q%s,%s %s,%s" % (f(x - 5), f(y - 2), f(x), f(y + 3), f(x + 5), f(y - 2)),
+                       fill="none", stroke="#e8c08a", stroke_opacity=0.45, stroke_width=1.2, stroke_linecap="round"))
+    # stalk
+    d.add(path("M62,26 C60,16 62,8 70,4", fill="none", stroke="#3a1e06", stroke_width=9, stroke_linecap="round"))
+    d.add(path("M62,26 C60,16 62,8 70,4", fill="none", stroke="#8a5a2c", stroke_width=5, stroke_linecap="round"))
+    # gloss on the cap
+    gg = d.lin([(0, "#ffffff", 0.6), (1, "#ffffff", 0)], 0, 28, 0, 48)
+    d.add(ellipse(52, 36, 18, 7, fill=gg))
+    chips.draw_sparkle(d, 44, 78, 7)
     return d
 
 
