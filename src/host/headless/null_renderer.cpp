@@ -21,20 +21,29 @@ void NullRenderer::DrawText(const TextDraw& text) {
 }
 
 Vector2 NullRenderer::MeasureText(const TextDraw& text) {
-    // Count code points, not bytes, so Cyrillic measures like Latin.
-    std::size_t longest = 0, current = 0, lines = 1;
-    for (unsigned char c : text.text) {
-        if (c == '\n') {
-            longest = std::max(longest, current);
-            current = 0;
-            ++lines;
-        } else if ((c & 0xC0) != 0x80) {
-            ++current;
+    // Every character half a line high wide, code points rather than bytes so that Cyrillic
+    // measures like Latin; with a wrap width, each paragraph takes as many lines as it fills.
+    const float charWidth = text.pixelHeight * 0.5f;
+    float widest = 0;
+    std::size_t lines = 0, current = 0;
+    const auto endParagraph = [&] {
+        float width = static_cast<float>(current) * charWidth;
+        std::size_t taken = 1;
+        if (text.maxWidth > 0 && width > text.maxWidth) {
+            const auto perLine = static_cast<std::size_t>(std::max(1.0f, text.maxWidth / charWidth));
+            taken = (current + perLine - 1) / perLine;
+            width = static_cast<float>(std::min(current, perLine)) * charWidth;
         }
+        widest = std::max(widest, width);
+        lines += taken;
+        current = 0;
+    };
+    for (unsigned char c : text.text) {
+        if (c == '\n') endParagraph();
+        else if ((c & 0xC0) != 0x80) ++current;
     }
-    longest = std::max(longest, current);
-    return {static_cast<float>(longest) * text.pixelHeight * 0.5f,
-            static_cast<float>(lines) * text.pixelHeight};
+    endParagraph();
+    return {widest, static_cast<float>(lines) * text.pixelHeight};
 }
 
 }  // namespace host

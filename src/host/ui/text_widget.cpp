@@ -15,19 +15,22 @@ TextDraw TextWidget::Fit(Renderer& renderer, const TextWidget& w, const ScreenRe
         t.text.clear();
         return t;
     }
-    // An outline stands out of the glyphs on each side: leave it room.
-    const auto fits = [&](float px) {
+    // One line when it fits; otherwise wrapped at the box's width. A wrapped block goes without
+    // an outline, which would not break its lines where the glyphs do. An outline stands out
+    // of the glyphs on each side: it is given room.
+    const auto fits = [&](float px, bool wrapped) {
         t.pixelHeight = px;
-        t.outline = w.outline > 0 ? std::max(1.0f, px * w.outline) : 0;
-        t.maxWidth = w.wrap ? std::max(1.0f, box.w - 2 * t.outline) : 0;
+        t.outline = w.outline > 0 && !wrapped ? std::max(1.0f, px * w.outline) : 0;
+        t.maxWidth = wrapped ? std::max(1.0f, box.w) : 0;
         const Vector2 size = renderer.MeasureText(t);
         return size.x + 2 * t.outline <= box.w + 0.5f && size.y + 2 * t.outline <= box.h + 0.5f;
     };
+    const auto fitsAny = [&](float px) { return fits(px, false) || (w.wrap && fits(px, true)); };
     float px = std::min(w.fontSize * scale, box.h);
     const float preferredMin = std::max(1.0f, w.minFontSize * scale);
     // Shrink in small steps down to the preferred minimum, then on in bigger ones.
-    while (px > 1 && !fits(px)) px = px > preferredMin ? std::max(preferredMin, px * 0.93f) : px * 0.85f;
-    if (px <= 1 && !fits(px)) t.text.clear();
+    while (px > 1 && !fitsAny(px)) px = px > preferredMin ? std::max(preferredMin, px * 0.93f) : px * 0.85f;
+    if (px <= 1 && !fitsAny(px)) t.text.clear();
     return t;
 }
 
