@@ -7,7 +7,9 @@
 #include "host/ui/image_widget.h"
 #include "host/ui/slider_widget.h"
 #include "host/ui/text_widget.h"
+#include "core/level_profile.h"
 #include "session/session_assistant.h"
+#include "ui/game_settings.h"
 #include "ui/best_score_counter.h"
 #include "ui/block_counter.h"
 #include "ui/color_target_bar.h"
@@ -28,7 +30,7 @@ namespace {
 
 using Source = WidgetFeed::Source;
 
-constexpr std::array<std::pair<const char*, Source>, 14> names{{
+constexpr std::array<std::pair<const char*, Source>, 15> names{{
     {"MoveCounter", Source::MoveCounter},
     {"Timer", Source::Timer},
     {"ScoreCounter", Source::ScoreCounter},
@@ -43,6 +45,7 @@ constexpr std::array<std::pair<const char*, Source>, 14> names{{
     {"ScoreBar", Source::ScoreBar},
     {"ScoreBarNotch", Source::ScoreBarNotch},
     {"Score", Source::Score},
+    {"LevelTitle", Source::LevelTitle},
 }};
 
 template <class T>
@@ -140,6 +143,11 @@ void WidgetFeed::OnAfterFrame() {
                     if (colorIndex >= 0 && colorIndex < 6) label = &bar->counters[static_cast<std::size_t>(colorIndex)];
                     break;
                 }
+            break;
+        case Source::LevelTitle:
+            // The current level's own name, in the player's language.
+            if (LevelProfile::main) value = GameSettings::Eng() ? LevelProfile::main->titleEn : LevelProfile::main->titleRu;
+            label = &value;
             break;
         case Source::Score:
             value = SessionAssistant::main ? std::to_string(SessionAssistant::main->score) : "0";

@@ -12,7 +12,7 @@ class WidgetFeed : public host::Cloneable<WidgetFeed> {
 public:
     enum class Source {
         MoveCounter, Timer, ScoreCounter, TargetScoreCounter, BestScoreCounter, TargetDescriptionDisplay,
-        JellyCounter, BlockCounter, SugarCounter, ColorCount, ScoreStar, ScoreBar, ScoreBarNotch, Score
+        JellyCounter, BlockCounter, SugarCounter, ColorCount, ScoreStar, ScoreBar, ScoreBarNotch, Score, LevelTitle
     };
 
     Source source = Source::ScoreCounter;

@@ -15,6 +15,7 @@
 #include "ui/level_button_locker.h"
 #include "ui/level_map_optimizer.h"
 #include "ui/score_star_from_memory.h"
+#include "ui/target_description_display.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ protected:
         ScrollTo(n);
         ASSERT_TRUE(Press(std::to_string(n))) << "level " << n << " is not on the map";
         ASSERT_EQ(Page(), "LevelSelectPopup");
+    }
+    // The first level of the map that `pick` takes.
+    template <class Pick>
+    int FirstLevel(Pick pick) {
+        for (const auto& [number, button] : LevelButton::all)
+            if (button && button->profile && pick(*button->profile)) return number;
+        ADD_FAILURE() << "the map has no such level";
+        return 1;
     }
     void ScrollTo(int n) {
         LevelButton* b = LevelButton::Find(n);
@@ -63,7 +72,8 @@ TEST_F(GamePagesTest, AFirstGameGoesFromTheTitleThroughTheMapToAWinAndBack) {
     EXPECT_EQ(Page(), "LevelSelectPopup");
     const std::vector<std::string> popup = Texts();
     EXPECT_TRUE(Has(popup, "Level 1"));
-    EXPECT_TRUE(Has(popup, "You should to get 400 score points. You have only 20 moves for doing this."));
+    EXPECT_TRUE(Has(popup, LevelProfile::main->titleEn));
+    EXPECT_TRUE(Has(popup, TargetDescriptionDisplay::Describe(*LevelProfile::main, true)));
     EXPECT_TRUE(Has(popup, "Best score: 0"));
 
     ASSERT_TRUE(Press("Play"));
@@ -72,13 +82,14 @@ TEST_F(GamePagesTest, AFirstGameGoesFromTheTitleThroughTheMapToAWinAndBack) {
     EXPECT_EQ(Buttons(), std::vector<std::string>{"Pause"});
 
     // The win as the session ends it, with a score past the second star.
-    SessionAssistant::main->score = 850;
+    const int score = LevelProfile::main->secondStarScore + 1;
+    SessionAssistant::main->score = score;
     SessionAssistant::main->ShowWinPopup();
     Settle();
     EXPECT_EQ(Page(), "YouWin");
     driver.StepFrames(40);  // the stars look twice a second
-    EXPECT_TRUE(Has(Texts(), "Score: 850"));
-    EXPECT_TRUE(Has(Texts(), "Best: 850"));
+    EXPECT_TRUE(Has(Texts(), "Score: " + std::to_string(score)));
+    EXPECT_TRUE(Has(Texts(), "Best: " + std::to_string(score)));
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"Restart", "Map", "Next"}));
 
     ASSERT_TRUE(Press("Map"));
@@ -102,7 +113,7 @@ TEST_F(GamePagesTest, ALockedLevelDoesNotOpen) {
 // The pause page stops the game clock: a timed level's timer stands still until resumed.
 TEST_F(GamePagesTest, PauseStopsTheTimerAndResumeGoesOn) {
     LevelButtonLocker::UnlockAllLevels();
-    OpenPopup(6);
+    OpenPopup(FirstLevel([](const LevelProfile& p) { return p.limitation == Limitation::Time; }));
     ASSERT_EQ(LevelProfile::main->limitation, Limitation::Time);
     ASSERT_TRUE(Press("Play"));
     driver.StepFrames(120);
@@ -150,7 +161,7 @@ TEST_F(GamePagesTest, RestartAndLeavingGoThroughThePopupAndTheMap) {
 // popup takes that board away again.
 TEST_F(GamePagesTest, AColorLevelsPopupCountsItsColoursAndClosingItTakesTheBoardAway) {
     LevelButtonLocker::UnlockAllLevels();
-    OpenPopup(5);
+    OpenPopup(FirstLevel([](const LevelProfile& p) { return p.target == FieldTarget::Color; }));
     ASSERT_EQ(LevelProfile::main->target, FieldTarget::Color);
     EXPECT_NE(FieldAssistant::main->slotFolder.Get(), nullptr);
     const auto& counts = SessionAssistant::main->countOfEachTargetCount;
@@ -217,7 +228,7 @@ TEST_F(GamePagesTest, TheSwitchesKeepMusicAndSoundInTheSettings) {
 TEST_F(GamePagesTest, ANewStartKeepsProgressSettingsAndTheMapsScrollPosition) {
     // On a wide screen the map of ten levels is taller than its view.
     host::SettingsStore::SetInt("Complete_1", 1);
-    host::SettingsStore::SetInt("Best_Score_1", 1300);
+    host::SettingsStore::SetInt("Best_Score_1", 100000);
     GameSettings::SetEng(false);
     Build(1280, 720);
     ASSERT_TRUE(Press("Play"));
