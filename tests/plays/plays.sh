@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The recorded plays: each levelNNN.txt is a player's game of the shipped level NNN, played
+# headless with the seed named on its first line; levelNNN.expected is what the game printed.
+#   plays.sh check CHIPFALL    fails, with the first difference, where a play now prints otherwise
+#   plays.sh record CHIPFALL   writes the .expected files anew (after a change meant to alter play)
+set -u
+mode=$1
+binary=$2
+here=$(cd "$(dirname "$0")" && pwd)
+assets="$here/../../data"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+for script in "$here"/level*.txt; do
+  name=$(basename "$script" .txt)
+  level=$((10#${name#level}))
+  seed=$(sed -n '1s/.*seed \([0-9]*\).*/\1/p' "$script")
+  "$binary" run --assets "$assets" --level-number "$level" --seed "$seed" --script "$script" > "$tmp/$name.out" 2> "$tmp/$name.err"
+  echo "exit $?" >> "$tmp/$name.out"
+  if [ "$mode" = record ]; then
+    cp "$tmp/$name.out" "$here/$name.expected"
+  elif ! cmp -s "$tmp/$name.out" "$here/$name.expected"; then
+    echo "$name: the play differs from its recording"
+    diff <(tr ',' '\n' < "$here/$name.expected") <(tr ',' '\n' < "$tmp/$name.out") | head -20
+    failed=1
+  fi
+done
+exit $failed
