@@ -20,7 +20,7 @@ for script in "$here"/level*.txt; do
   if [ "$mode" = record ]; then
     cp "$tmp/$name.out" "$here/$name.expected"
   elif ! cmp -s "$tmp/$name.out" "$here/$name.expected"; then
-    echo "$name: the play differs from its recording"
+    echo "$name: the play differs from its recording (when that is meant, run scripts/record-plays.sh)"
     diff <(tr ',' '\n' < "$here/$name.expected") <(tr ',' '\n' < "$tmp/$name.out") | head -20
     failed=1
   fi
