@@ -8,6 +8,7 @@ of two unblocked neighbouring chips that lines up three of a colour. The scripts
 written; scripts/record-plays.sh writes what the game prints for them.
 """
 import json
+import multiprocessing
 import random
 import subprocess
 import sys
@@ -17,7 +18,7 @@ SIDES = {"Right": (1, 0), "Top": (0, 1)}
 
 
 def run(binary, repo, level, seed, script_text):
-    script = Path(repo) / "build" / "play-script.tmp"
+    script = Path(repo) / "build" / f"play-script-{level}.tmp"
     script.parent.mkdir(exist_ok=True)
     script.write_text(script_text)
     out = subprocess.run([binary, "run", "--assets", str(Path(repo) / "data"), "--level-number", str(level),
@@ -64,11 +65,9 @@ def moves(state):
     return sorted(found)
 
 
-def main():
-    binary, repo = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 12
+def record(binary, repo, count, path):
     out_dir = Path(repo) / "tests" / "plays"
-    for path in sorted((Path(repo) / "data" / "levels").glob("*.json")):
+    if True:
         level = int(path.stem)
         seed = 100 + level
         rng = random.Random(level)
@@ -85,11 +84,20 @@ def main():
                 waits += 1
                 continue
             x, y, side = rng.choice(found)
-            text += f"swap {x} {y} {side}\nwait quiet\n" + ("dump\n" if i % 3 == 2 else "")
+            text += f"swap {x} {y} {side}\nwait quiet\n" + ("dump\n" if i % 6 == 5 else "")
             i += 1
         text += "wait seconds 15\ndump\n"
         (out_dir / f"level{level:03d}.txt").write_text(text)
-        print(f"level {level}: {text.count('swap ')} moves")
+        return f"level {level}: {text.count('swap ')} moves"
+
+
+def main():
+    binary, repo = sys.argv[1], sys.argv[2]
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 30
+    levels = sorted((Path(repo) / "data" / "levels").glob("[0-9]*.json"))
+    with multiprocessing.Pool(6) as pool:
+        for line in pool.starmap(record, [(binary, repo, count, p) for p in levels]):
+            print(line)
 
 
 if __name__ == "__main__":
