@@ -17,6 +17,8 @@ class SlotForChip;
 // do not remove it. The mix table says which pair of kind names makes which effect template.
 class BombMixEffect : public host::Behaviour {
 public:
+    // Whether the effect holds the session's `matching` now.
+    bool HoldsBoard() const { return holdsBoard_; }
     // The mix table: a pair of kind names -> the key of the effect's object template.
     static inline std::unordered_map<BombPair, std::string> data;
 

@@ -1,5 +1,7 @@
 #include "game/game_scene.h"
 
+#include "debug/counter_watch.h"
+
 #include "ads/ad_manager.h"
 #include "audio/audio_assistant.h"
 #include "audio/sound_bank.h"
@@ -96,6 +98,7 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
         ads->NetworkBRewardedId = "extraMoves";
         ads->MaxTryCount = options.adverts.maxTryCount;
     });
+    if (CounterWatch::Enabled()) host::SceneObject::Create("CounterWatch")->AddBehaviour<CounterWatch>();
     AddBackdrop();
     std::vector<InterfaceLoader::Fault> faults;
     host::SceneObject* uiRoot = Controller("UIServer", [&](host::SceneObject* go) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/field_assistant.h"
+#include "debug/counter_watch.h"
 #include "host/clock.h"
 #include "host/data_file.h"
 #include "host/input.h"
@@ -113,8 +114,10 @@ bool RunDriver::StepUntil(const std::function<bool()>& done) { return driver_.St
 std::string RunDriver::CountersText() const {
     const SessionAssistant* s = SessionAssistant::main;
     if (!s) return "no session";
-    return "animate " + std::to_string(s->animate) + ", matching " + std::to_string(s->matching) + ", gravity " +
-           std::to_string(s->gravity);
+    std::string text = "animate " + std::to_string(s->animate) + ", matching " + std::to_string(s->matching) +
+                       ", gravity " + std::to_string(s->gravity);
+    if (const std::string holders = CounterWatch::Holders(); !holders.empty()) text += "; " + holders;
+    return text;
 }
 
 int RunDriver::Fail(const RunScriptLine& line, int status, const std::string& message) {

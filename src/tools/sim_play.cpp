@@ -75,7 +75,7 @@ AdvertSettings SimAdvertSettings(const SimOptions& options) {
 }
 
 SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
-                           SimOfferAnswer offer, const AdvertSettings& adverts) {
+                           SimOfferAnswer offer, const AdvertSettings& adverts, const SimPlayWatch* watch) {
     SimPlayResult result;
     host::SettingsStore::UseMemory();  // a play never touches the player's saves
     ResetHeadlessWorld(seed);
@@ -149,6 +149,7 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
             }
         }
         driver.Step();
+        if (watch && watch->afterFrame) watch->afterFrame();
         // A swap is counted when its animation ends, a few frames after the gesture.
         if (SessionAssistant::main && SessionAssistant::main->swapEvent != swaps) {
             swaps = SessionAssistant::main->swapEvent;
@@ -159,6 +160,7 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
     if (SessionAssistant::main) result.score = SessionAssistant::main->score;
     result.stars = result.won ? SimStars(*profile, result.score) : 0;
     result.seconds = elapsed();
+    if (watch && watch->atTheEnd) watch->atTheEnd();
 
     host::Scene::Clear();
     LevelProfile::main.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/level_profile.h"
@@ -35,8 +36,15 @@ int SimStars(const LevelProfile& profile, int score);
 // On the out-of-moves offer the bot declines, or with `offer` Watch presses the video button,
 // watches the video to its end and closes it (declining when no video comes up). The advert
 // networks are those of `adverts`.
+// `watch`, when given, looks at the live game: after every frame the loop steps, and once more
+// when the play is over, before the scene is cleared.
+struct SimPlayWatch {
+    std::function<void()> afterFrame;
+    std::function<void()> atTheEnd;
+};
 SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
-                           SimOfferAnswer offer = SimOfferAnswer::Decline, const AdvertSettings& adverts = {});
+                           SimOfferAnswer offer = SimOfferAnswer::Decline, const AdvertSettings& adverts = {},
+                           const SimPlayWatch* watch = nullptr);
 
 // The advert settings of a simulation: both networks empty, network B ready with --continue, then
 // the advert options given.
