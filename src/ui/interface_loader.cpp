@@ -563,6 +563,8 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
             t->placement.anchorMax = {0.94f, 0.86f};
             t->fontSize = 56;
             t->minFontSize = 22;
+            // A label is a word or two: smaller on one line rather than broken in two.
+            t->wrap = false;
             Number(j, "labelSize", t->fontSize, c, here);
             auto* loc = l->AddBehaviour<Localizer>();
             loc->RusText = UiStrings::Get(label, false);

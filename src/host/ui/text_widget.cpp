@@ -25,7 +25,25 @@ TextDraw TextWidget::Fit(Renderer& renderer, const TextWidget& w, const ScreenRe
         const Vector2 size = renderer.MeasureText(t);
         return size.x + 2 * t.outline <= box.w + 0.5f && size.y + 2 * t.outline <= box.h + 0.5f;
     };
-    const auto fitsAny = [&](float px) { return fits(px, false) || (w.wrap && fits(px, true)); };
+    // Lines break between words only: a wrap that would have to cut a word is no fit.
+    const auto wordsFit = [&](float px) {
+        TextDraw word = t;
+        word.pixelHeight = px;
+        word.outline = 0;
+        word.maxWidth = 0;
+        std::size_t start = 0;
+        while (start <= w.text.size()) {
+            std::size_t end = w.text.find_first_of(" \n", start);
+            if (end == std::string::npos) end = w.text.size();
+            if (end > start) {
+                word.text = w.text.substr(start, end - start);
+                if (renderer.MeasureText(word).x > box.w + 0.5f) return false;
+            }
+            start = end + 1;
+        }
+        return true;
+    };
+    const auto fitsAny = [&](float px) { return fits(px, false) || (w.wrap && wordsFit(px) && fits(px, true)); };
     float px = std::min(w.fontSize * scale, box.h);
     const float preferredMin = std::max(1.0f, w.minFontSize * scale);
     // Shrink in small steps down to the preferred minimum, then on in bigger ones.
