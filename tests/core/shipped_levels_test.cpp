@@ -39,4 +39,20 @@ TEST(ShippedLevelsTest, EveryLevelHasATitleInBothLanguagesAndStarsInOrder) {
     }
 }
 
+// The small boards that draw the pictures of the designers' guide.
+TEST(ShippedLevelsTest, TheGuidesExampleBoardsAreValidLevels) {
+    const std::filesystem::path dir = std::filesystem::path(CHIPFALL_SOURCE_DATA_DIR) / "levels" / "pictures";
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        ++examples;
+        const LevelFileResult result = LoadLevelFile(entry.path());
+        for (const LevelFault& f : result.faults) ADD_FAILURE() << FormatLevelFault(f);
+        for (const LevelFault& w : result.warnings) ADD_FAILURE() << FormatLevelWarning(w);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(entry.path()).replace_extension(".png")))
+            << entry.path() << " has no picture";
+    }
+    EXPECT_GT(examples, 0);
+}
+
 }  // namespace
