@@ -149,7 +149,16 @@ void Sync() {
     s.pending = std::move(keep);
 }
 
-void Feed(Event e) {
+std::function<void(const InputChange&)>& Listener() {
+    static std::function<void(const InputChange&)> listener;
+    return listener;
+}
+
+void Tell(const InputChange& change) {
+    if (Listener()) Listener()(change);
+}
+
+void Queue(Event e) {
     Sync();  // commits older input first, so the queue never grows while nobody reads
     e.stamp = Clock::frameCount();
     S().pending.push_back(e);
@@ -220,39 +229,69 @@ void Input::SetPointerPosition(float x, float y) {
     Event e;
     e.kind = EventKind::PointerPosition;
     e.position = {x, y};
-    Feed(e);
+    Queue(e);
+    Tell({InputChange::Kind::PointerPosition, {x, y}});
 }
 
 void Input::SetPointerButton(bool down) {
     Event e;
     e.kind = EventKind::PointerButton;
     e.down = down;
-    Feed(e);
+    Queue(e);
+    Tell({InputChange::Kind::PointerButton, {}, down});
 }
 
 namespace {
-void FeedTouch(EventKind kind, int fingerId, float x, float y) {
+void FeedTouch(EventKind kind, InputChange::Kind change, int fingerId, float x, float y) {
     Event e;
     e.kind = kind;
     e.fingerId = fingerId;
     e.position = {x, y};
-    Feed(e);
+    Queue(e);
+    Tell({change, {x, y}, false, fingerId});
 }
 }  // namespace
 
-void Input::TouchDown(int fingerId, float x, float y) { FeedTouch(EventKind::TouchDown, fingerId, x, y); }
-void Input::TouchMove(int fingerId, float x, float y) { FeedTouch(EventKind::TouchMove, fingerId, x, y); }
-void Input::TouchUp(int fingerId, float x, float y) { FeedTouch(EventKind::TouchUp, fingerId, x, y); }
+void Input::TouchDown(int fingerId, float x, float y) {
+    FeedTouch(EventKind::TouchDown, InputChange::Kind::TouchDown, fingerId, x, y);
+}
+void Input::TouchMove(int fingerId, float x, float y) {
+    FeedTouch(EventKind::TouchMove, InputChange::Kind::TouchMove, fingerId, x, y);
+}
+void Input::TouchUp(int fingerId, float x, float y) {
+    FeedTouch(EventKind::TouchUp, InputChange::Kind::TouchUp, fingerId, x, y);
+}
 
 void Input::SetKey(KeyCode key, bool down) {
     Event e;
     e.kind = EventKind::Key;
     e.key = key;
     e.down = down;
-    Feed(e);
+    Queue(e);
+    Tell({InputChange::Kind::Key, {}, down, 0, key});
 }
 
-void Input::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+void Input::SetScreenSize(int width, int height) {
+    Screen::SetSize(width, height);
+    InputChange change{InputChange::Kind::ScreenSize};
+    change.width = width;
+    change.height = height;
+    Tell(change);
+}
+
+void Input::Feed(const InputChange& c) {
+    switch (c.kind) {
+        case InputChange::Kind::PointerPosition: SetPointerPosition(c.position.x, c.position.y); break;
+        case InputChange::Kind::PointerButton: SetPointerButton(c.down); break;
+        case InputChange::Kind::TouchDown: TouchDown(c.fingerId, c.position.x, c.position.y); break;
+        case InputChange::Kind::TouchMove: TouchMove(c.fingerId, c.position.x, c.position.y); break;
+        case InputChange::Kind::TouchUp: TouchUp(c.fingerId, c.position.x, c.position.y); break;
+        case InputChange::Kind::Key: SetKey(c.key, c.down); break;
+        case InputChange::Kind::ScreenSize: SetScreenSize(c.width, c.height); break;
+    }
+}
+
+void Input::SetFeedListener(std::function<void(const InputChange&)> listener) { Listener() = std::move(listener); }
 
 void Input::Reset() { S() = State{}; }
 

@@ -22,6 +22,18 @@ struct Touch {
 enum class KeyCode : std::uint8_t { Escape, R, N, F1 };
 inline constexpr int keyCount = 4;
 
+// One change of the input as a back end (or a script) feeds it: the Feed* calls of Input, one
+// each. A recorded list of them, fed again between the same frames, is the same play.
+struct InputChange {
+    enum class Kind : std::uint8_t { PointerPosition, PointerButton, TouchDown, TouchMove, TouchUp, Key, ScreenSize };
+    Kind kind = Kind::PointerPosition;
+    Vector2 position;  // pointer and touches: screen pixels
+    bool down = false;  // pointer button and keys
+    int fingerId = 0;   // touches
+    KeyCode key = KeyCode::Escape;
+    int width = 0, height = 0;  // screen size
+};
+
 // What the player does with pointer, fingers and keys, frame by frame.
 //
 // Positions are screen pixels with (0, 0) at the top left and y growing downwards, the
@@ -72,6 +84,12 @@ public:
     static void FeedWheel(float steps);
     // Forwards to Screen::SetSize: the size the camera and the drag threshold measure against.
     static void SetScreenSize(int width, int height);
+
+    // Feeds one change through the Feed* call of its kind.
+    static void Feed(const InputChange& change);
+    // Called after every change fed, whoever fed it (a replay recorder listens); none
+    // (an empty function) stops listening. Reset does not remove it.
+    static void SetFeedListener(std::function<void(const InputChange&)> listener);
 
     // Nothing held, nothing pending, no fingers (a fresh start; tests call it in SetUp).
     static void Reset();

@@ -23,6 +23,10 @@ public:
     // The raw 32-bit output, for tools that need their own derived streams.
     static std::uint32_t NextUInt();
 
+    // Where the sequence stands, without moving it: two runs that drew the same numbers
+    // from the same seed stand at the same place (a replay checks it has not drifted).
+    static std::uint64_t Position() { return state_; }
+
 private:
     static std::uint64_t state_;
     static std::uint64_t inc_;

@@ -26,9 +26,9 @@ constexpr std::string_view checkLevelsDetails =
     "2 on any fault or an unreadable folder.\n";
 
 const std::array<Command, 5> commands{{
-    {"play", "[--level-number N] [--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
+    {"play", "[--level-number N] [--record FILE] [--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
      &RunPlay},
-    {"run", "[--level FILE | --level-number N] --seed S --script FILE",
+    {"run", "[--level FILE | --level-number N] --seed S --script FILE | --replay FILE",
      "headless game driven by a script, printing state as JSON lines", "", &RunHeadless},
     {"sim", "--levels A-B --plays N --bot random|greedy --seed S [--jobs J] [--json FILE] [--png FILE] [--shard K/N] | merge FILE...",
      "difficulty estimate: plays levels with a bot and reports win rate, stars, score", "", &RunSim},

@@ -7,7 +7,10 @@
 #include "host/object.h"
 #include "host/settings_store.h"
 #include "host/clock.h"
+#include "host/screen.h"
 #include "tools/commands.h"
+#include "tools/program_version.h"
+#include "tools/replay_recorder.h"
 #include "tools/window_game.h"
 
 namespace {
@@ -23,7 +26,10 @@ constexpr std::string_view playHelp =
     "  --ad-a MODE, --ad-b MODE      advert network A or B: ready (the default), empty or failing\n"
     "  --ad-a-delay S, --ad-b-delay S  seconds an advert takes to load (default 2 and 1.5)\n"
     "  --ad-video S        length of a rewarded video (default 10)\n"
-    "  --ad-max-try N      won levels without an interstitial before the first one (default 3)\n";
+    "  --ad-max-try N      won levels without an interstitial before the first one (default 3)\n"
+    "  --record FILE       record the play for `chipfall run --replay FILE`: the level, the seed,\n"
+    "                      the settings and adverts it started with, the program's version, every\n"
+    "                      input with the frame it came in, and the state it ended in\n";
 
 }  // namespace
 
@@ -41,6 +47,11 @@ int RunPlay(std::span<const std::string> args) {
     }
     // Every game deals new boards unless a seed is asked for (to replay one, say).
     if (!options.seedGiven) options.seed = std::random_device{}();
+    ReplayRecorder recorder;
+    if (options.record && !recorder.Open(*options.record, error)) {
+        std::cerr << "chipfall play: " << error << "\n";
+        return 2;
+    }
     std::unique_ptr<host::AppWindow> window = host::AppWindow::Create();
     if (!window) {
         std::cerr << "chipfall play: this build has no window back end (try chipfall run)\n";
@@ -54,22 +65,40 @@ int RunPlay(std::span<const std::string> args) {
         return 2;
     }
     host::AudioDevice::InstallBackEnd();  // before the game is built: the sound bank asks for it
-    if (!StartWindowGame(options, true, error)) {
+    Replay header;
+    header.version = ProgramVersion::Version();
+    header.commit = ProgramVersion::Commit();
+    header.seed = options.seed;
+    header.width = host::Screen::width();
+    header.height = host::Screen::height();
+    header.startLevel = options.levelNumber;
+    header.playerAdverts = true;  // the window's game has a player's adverts
+    header.advertArgs = options.advertArgs;
+    if (!StartWindowGame(options, true, error, &header.settings)) {
         std::cerr << "chipfall play: " << error << "\n";
         host::AudioDevice::Install(nullptr);
         window->Close();
         return 2;
     }
+    if (options.record) recorder.Begin(header, options.assets);
     window->FrameSeconds();
     while (window->PollEvents() && !host::Application::QuitRequested()) {
-        host::Clock::Advance(window->FrameSeconds());
+        const double seconds = window->FrameSeconds();
+        recorder.Step(seconds);
+        host::Clock::Advance(seconds);
         host::Scene::Frame();
+        recorder.AfterFrame();
         window->Render();
         window->Present();
     }
+    const bool recorded = recorder.End();
     host::SettingsStore::Save();
     host::Scene::Clear();
     host::AudioDevice::Install(nullptr);
     window->Close();
+    if (!recorded) {
+        std::cerr << "chipfall play: the recording " << options.record->string() << " could not be written completely\n";
+        return 2;
+    }
     return 0;
 }

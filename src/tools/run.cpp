@@ -19,6 +19,7 @@
 #include "host/settings_store.h"
 #include "host/clock.h"
 #include "tools/commands.h"
+#include "tools/replay_player.h"
 #include "tools/run_driver.h"
 #include "tools/run_script.h"
 #include "tools/settings_file.h"
@@ -38,6 +39,12 @@ constexpr std::string_view runHelp =
     "  --assets DIR        the game's data folder\n"
     "  --step S            seconds per frame (default 1/60)\n"
     "  --limit S           the longest any wait may take, in simulated seconds (default 600)\n"
+    "  --replay FILE       instead of a script, play back a recording of chipfall play --record:\n"
+    "                      the window's game with the recorded seed, settings, adverts, screen\n"
+    "                      size, frame steps and input; prints the final state as one dump line.\n"
+    "                      Refused when it was recorded by another version of chipfall or with\n"
+    "                      level files that have changed since (status 2); a check of the\n"
+    "                      recording that finds the play gone another way stops it (status 3)\n"
     "  --ad-a MODE, --ad-b MODE      advert network A or B: ready, empty (the default) or failing;\n"
     "                      the settings keys adNetworkA and adNetworkB say the same\n"
     "  --ad-a-delay S, --ad-b-delay S  seconds an advert takes to load (default 2 and 1.5)\n"
@@ -145,5 +152,6 @@ int RunHeadless(std::span<const std::string> args) {
         std::cerr << "chipfall run: " << parsed.error << "\n";
         return RunDriver::badScript;
     }
+    if (parsed.options.replay) return RunReplay(parsed.options, std::cout, std::cerr);
     return RunGame(parsed.options, std::cout, std::cerr);
 }

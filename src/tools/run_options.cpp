@@ -7,11 +7,13 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
     RunOptionsResult r;
     bool haveSeed = false;
     bool haveScript = false;
+    bool haveStep = false;
+    bool haveAdverts = false;
     auto fail = [&](std::string message) {
         r.error = std::move(message);
         return r;
     };
-    std::vector<std::string_view> valueOptions{"--level",    "--level-number", "--seed", "--script",
+    std::vector<std::string_view> valueOptions{"--level",    "--level-number", "--seed", "--script", "--replay",
                                                "--data-dir", "--assets",       "--step", "--limit"};
     for (std::string_view name : AdvertOptions::Names()) valueOptions.push_back(name);
     OptionReader in(args, "run", valueOptions);
@@ -21,6 +23,7 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         if (arg.starts_with("--ad-")) {
             std::string e;
             if (!r.options.adverts.Read(arg, value, e)) return fail(e);
+            haveAdverts = true;
         } else if (arg == "--level") {
             if (r.options.levelFile || r.options.levelNumber) return fail("give one of --level and --level-number, once");
             r.options.levelFile = value;
@@ -34,6 +37,8 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
             if (!s) return fail("--seed: '" + value + "' is not a whole number from 0 to 18446744073709551615");
             r.options.seed = *s;
             haveSeed = true;
+        } else if (arg == "--replay") {
+            r.options.replay = value;
         } else if (arg == "--script") {
             r.options.script = value;
             haveScript = true;
@@ -45,6 +50,7 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
             const auto s = PositiveSeconds(value);
             if (!s || *s > 1) return fail("--step: '" + value + "' is not a number of seconds above 0 and up to 1");
             r.options.step = *s;
+            haveStep = true;
         } else if (arg == "--limit") {
             const auto s = PositiveSeconds(value);
             if (!s) return fail("--limit: '" + value + "' is not a number of seconds above 0");
@@ -56,8 +62,16 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         return r;
     }
     if (!in.error().empty()) return fail(in.error());
-    if (!haveSeed) return fail("--seed S is required");
-    if (!haveScript) return fail("--script FILE is required");
+    if (r.options.replay) {
+        // A replay carries its own level, seed, adverts, frame steps and input.
+        if (haveScript || haveSeed || r.options.levelFile || r.options.levelNumber || haveStep || r.options.dataDir ||
+            haveAdverts)
+            return fail("--replay FILE plays the recorded level, seed and input: give it no --level, --level-number, "
+                        "--seed, --script, --step, --data-dir or advert options");
+    } else {
+        if (!haveSeed) return fail("--seed S is required");
+        if (!haveScript) return fail("--script FILE is required");
+    }
     if (std::string error; !ResolveAssetsDir(r.options.assets, error)) return fail(error);
     return r;
 }

@@ -14,6 +14,8 @@ struct RunOptions {
     std::optional<int> levelNumber;                  // --level-number N
     std::uint64_t seed = 0;                          // --seed S
     std::filesystem::path script;                    // --script FILE
+    // --replay FILE: a play recorded by `chipfall play --record`, played back instead of a script.
+    std::optional<std::filesystem::path> replay;
     // --data-dir DIR: settings live in DIR/settings.json and are saved when the run ends.
     // Without it the settings are kept in memory only, so a run never touches a player's saves.
     std::optional<std::filesystem::path> dataDir;

@@ -54,7 +54,8 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
                                                std::string_view(arg)) != AdvertOptions::Names().end();
         const bool known = arg == "--level-number" || arg == "--assets" || arg == "--data-dir" || arg == "--size" ||
                            arg == "--seed" || advert ||
-                           (shot && (arg == "--out" || arg == "--frames" || arg == "--page" || arg == "--language"));
+                           (shot && (arg == "--out" || arg == "--frames" || arg == "--page" || arg == "--language")) ||
+                           (command == "play" && arg == "--record");
         if (!known) {
             error = (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + arg + "'" + see;
             return false;
@@ -66,6 +67,9 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
         const std::string& v = args[++i];
         if (advert) {
             if (!o.adverts.Read(arg, v, error)) return false;
+            o.advertArgs.insert(o.advertArgs.end(), {arg, v});
+        } else if (arg == "--record") {
+            o.record = v;
         } else if (arg == "--level-number") {
             int n = 0;
             if (!ParseInt(v, 1, 999, n)) {
@@ -123,7 +127,8 @@ bool ParseWindowGameOptions(std::string_view command, std::span<const std::strin
 
 std::filesystem::path DefaultDataDir() { return host::Application::UserDataFolder(); }
 
-bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error) {
+bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, std::string& error,
+                     SettingsValues* opened) {
     std::shared_ptr<LevelProfile> profile;
     if (options.levelNumber) {
         const std::filesystem::path file = LevelFilePath(options.assets, *options.levelNumber);
@@ -135,7 +140,14 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
         profile = level.profile;
         profile->level = *options.levelNumber;
     }
-    if (options.dataDir || persistentSettings) {
+    if (options.startSettings) {
+        host::SettingsStore::UseMemory();
+        for (const auto& [key, value] : *options.startSettings) {
+            if (const int* i = std::get_if<int>(&value)) host::SettingsStore::SetInt(key, *i);
+            else if (const float* f = std::get_if<float>(&value)) host::SettingsStore::SetFloat(key, *f);
+            else host::SettingsStore::SetString(key, std::get<std::string>(value));
+        }
+    } else if (options.dataDir || persistentSettings) {
         const std::filesystem::path dir = options.dataDir ? *options.dataDir : DefaultDataDir();
         if (dir.empty()) {
             error = "cannot tell where to keep your progress (HOME is not set); give --data-dir DIR";
@@ -152,6 +164,7 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
         host::SettingsStore::UseMemory();
     }
 
+    if (opened) *opened = SettingsValues(host::SettingsStore::All().begin(), host::SettingsStore::All().end());
     if (!options.language.empty()) GameSettings::SetEng(options.language == "en");
 
     host::Scene::Clear();
@@ -162,7 +175,7 @@ bool StartWindowGame(const WindowGameOptions& options, bool persistentSettings, 
     scene.assets = options.assets;
     // A player's game has its adverts; a picture of the game shows none.
     AdvertSettings adverts;
-    if (persistentSettings) adverts.networks = AdvertSettings::ForPlayers();
+    if (persistentSettings || options.playerAdverts) adverts.networks = AdvertSettings::ForPlayers();
     scene.adverts = ResolveAdvertSettings(options.adverts, adverts);
     // A level asked for on the command line starts straight on the board.
     scene.startLevel = profile;

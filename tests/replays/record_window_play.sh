@@ -1,0 +1,53 @@
+#!/bin/bash
+# Records a play of level 1 in the window, driven like a player's hand: under a virtual X
+# display (Xvfb) xdotool presses chips and drags them onto their neighbours, one swap every
+# 1.5 seconds, then closes the window. The recording ends with the window's final state, which
+# `chipfall run --replay` must reach exactly.
+#
+#   tests/replays/record_window_play.sh CHIPFALL_BINARY OUT.replay
+#
+# Needs Xvfb and xdotool (scripts/install-deps.sh installs them).
+set -euo pipefail
+binary=$1
+out=$2
+work=$(mktemp -d)
+trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+display=:$(( 90 + RANDOM % 9 ))
+Xvfb "$display" -screen 0 1024x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game=
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+HOME=$work SDL_AUDIODRIVER=dummy "$binary" play --level-number 1 --seed 5 --size 540x960 \
+    --data-dir "$work/data" --record "$out" &
+game=$!
+win=
+for _ in $(seq 100); do win=$(xdotool search --name '^Chipfall$' 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.1; done
+[ -n "$win" ] || { echo "record_window_play.sh: the window did not open" >&2; exit 1; }
+sleep 2  # the level's first frames
+
+# The centre of board cell (column, row from the top) of level 1 in a 540 x 960 window.
+cx() { echo $(( 52 + 73 * $1 )); }
+cy() { echo $(( 262 + 73 * $1 )); }
+drag() {  # column row dcolumn drow: press, drag over five moves, release
+  local x0 y0 x1 y1
+  x0=$(cx "$1"); y0=$(cy "$2"); x1=$(cx $(( $1 + $3 ))); y1=$(cy $(( $2 + $4 )))
+  xdotool mousemove --window "$win" "$x0" "$y0" mousedown 1
+  for i in 1 2 3 4 5; do
+    xdotool mousemove --window "$win" $(( x0 + (x1 - x0) * i / 5 )) $(( y0 + (y1 - y0) * i / 5 ))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  sleep 1.5
+}
+# Swaps that line up three on the seeded board, then a sweep of drags over the whole board.
+drag 1 3 0 -1
+for r in 6 5 4 3 2 1 0; do
+  for c in 0 2 4; do
+    if (( (r + c) % 4 == 0 )); then drag "$c" "$r" 1 0; else drag "$c" "$r" 0 -1; fi
+  done
+done
+sleep 1
+kill -TERM "$game"
+wait "$game"
+game=
