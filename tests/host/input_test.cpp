@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "host/input.h"
 #include "host/object.h"
 #include "host/screen.h"
@@ -162,6 +166,57 @@ TEST_F(InputStateTest, ScreenSizeIsKeptPositive) {
     Input::SetScreenSize(0, -5);
     EXPECT_EQ(Screen::width(), 1);
     EXPECT_EQ(Screen::height(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What the game reads of the input in one frame.
+std::string Reading() {
+    std::string s = std::to_string(Input::GetMouseButton(0)) + std::to_string(Input::GetMouseButtonDown(0)) +
+                    std::to_string(Input::GetMouseButtonUp(0)) + " " + std::to_string(Input::pointerPosition().x) +
+                    "," + std::to_string(Input::pointerPosition().y) + " keys";
+    for (KeyCode k : {KeyCode::Escape, KeyCode::F1}) s += std::to_string(Input::GetKeyDown(k)) + std::to_string(Input::GetKey(k));
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        s += " touch" + std::to_string(t.fingerId) + ":" + std::to_string(static_cast<int>(t.phase));
+    }
+    return s + " screen " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
+}
+
+TEST_F(InputStateTest, ChangesHeardByTheListenerFeedTheSamePlayAgain) {
+    // Frame by frame: what a back end feeds before each frame, a quick click and a tap included.
+    const std::vector<std::function<void()>> frames{
+        [] { Input::SetPointer(10, 20, true); },
+        [] { Input::SetPointerPosition(30, 20); Input::SetKey(KeyCode::F1, true); },
+        [] { Input::SetPointer(40, 25, false); Input::SetPointerButton(true); Input::SetPointerButton(false); },
+        [] { Input::TouchDown(3, 5, 6); Input::TouchUp(3, 5, 6); Input::SetKey(KeyCode::F1, false); },
+        [] { Input::TouchDown(4, 7, 8); Input::SetScreenSize(300, 500); },
+        [] { Input::TouchMove(4, 9, 9); },
+        [] { Input::TouchUp(4, 9, 9); },
+        [] {},
+    };
+    std::vector<std::vector<InputChange>> heard(frames.size());
+    std::vector<std::string> first;
+    std::size_t frame = 0;
+    Input::SetFeedListener([&](const InputChange& c) { heard[frame].push_back(c); });
+    for (frame = 0; frame < frames.size(); ++frame) {
+        frames[frame]();
+        NextFrame();
+        first.push_back(Reading());
+    }
+    Input::SetFeedListener({});
+    EXPECT_EQ(heard[0].size(), 2u);  // SetPointer is a move and a button change
+
+    Clock::Reset();
+    Input::Reset();
+    Screen::Reset();
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (const InputChange& c : heard[f]) Input::Feed(c);
+        NextFrame();
+        EXPECT_EQ(Reading(), first[f]) << "frame " << f;
+    }
 }
 
 }  // namespace

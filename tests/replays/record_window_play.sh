@@ -4,20 +4,24 @@
 # 1.5 seconds, then closes the window. The recording ends with the window's final state, which
 # `chipfall run --replay` must reach exactly.
 #
-#   tests/replays/record_window_play.sh CHIPFALL_BINARY OUT.replay
+#   tests/replays/record_window_play.sh CHIPFALL_BINARY OUT.replay [ROWS]
 #
+# ROWS (default 7) is how many board rows the sweep of drags covers.
 # Needs Xvfb and xdotool (scripts/install-deps.sh installs them).
 set -euo pipefail
 binary=$1
 out=$2
+rows=${3:-7}
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-display=:$(( 90 + RANDOM % 9 ))
-Xvfb "$display" -screen 0 1024x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 game=
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# Xvfb picks a free display and writes its number (other runs may hold some).
+Xvfb -displayfd 3 -screen 0 1024x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "record_window_play.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+unset SDL_VIDEODRIVER  # the window, on that display
 HOME=$work SDL_AUDIODRIVER=dummy "$binary" play --level-number 1 --seed 5 --size 540x960 \
     --data-dir "$work/data" --record "$out" &
 game=$!
@@ -42,7 +46,7 @@ drag() {  # column row dcolumn drow: press, drag over five moves, release
 }
 # Swaps that line up three on the seeded board, then a sweep of drags over the whole board.
 drag 1 3 0 -1
-for r in 6 5 4 3 2 1 0; do
+for r in $(seq 6 -1 $(( 7 - rows ))); do
   for c in 0 2 4; do
     if (( (r + c) % 4 == 0 )); then drag "$c" "$r" 1 0; else drag "$c" "$r" 0 -1; fi
   done

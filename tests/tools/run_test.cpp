@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--seed", "1", "--script", "/dev/zero"}, "not a regular file"},
                       BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level", "/dev/zero"}, "not a regular file"},
                       BadArguments{{"--seed", "1", "--script", "SCRIPT", "--level", "/no/such/level.json"},
-                                   "level.json"}));
+                                   "level.json"},
+                      BadArguments{{"--replay", "a.replay", "--seed", "1"},
+                                   "--replay FILE plays the recorded level, seed and input"},
+                      BadArguments{{"--replay", "a.replay", "--level-number", "2"}, "give it no --level"},
+                      BadArguments{{"--replay", "/no/such/play.replay"}, "cannot read the replay /no/such/play.replay"}));
 
 // Files no program should wait on or choke on: each gives one clear line and status 2, or is
 // left alone while the game plays on.
