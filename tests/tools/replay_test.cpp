@@ -243,8 +243,8 @@ TEST_F(ReplayTest, ARecordingOfAnotherVersionOrLevelIsRefusedBeforeItPlays) {
     const std::vector<Case> cases{
         {"version", Spoilt(recorded, "\nversion [^\n]*", "\nversion 9.9.9"), DefaultAssetsDir(),
          "recorded by chipfall 9.9.9"},
-        {"level file", recorded, changed, "line 8: recorded with another level 1 than"},
-        {"no level file", recorded, empty, "line 8: the play needs level 1, but"},
+        {"level file", recorded, changed, "line 9: recorded with another level 1 than"},
+        {"no level file", recorded, empty, "line 9: the play needs level 1, but"},
         {"format", Spoilt(recorded, "^chipfall-replay 1", "chipfall-replay 2"), DefaultAssetsDir(),
          "line 1: not a replay format this program reads"},
         {"not a replay", Spoilt(recorded, "^chipfall-replay 1", "hello"), DefaultAssetsDir(), "line 1: not a chipfall replay"},
@@ -337,6 +337,8 @@ TEST_F(ReplayTest, EveryLineReadsBackAsItWasWritten) {
     written.width = 540;
     written.height = 960;
     written.settings = {{"a", 1}, {"b", 0.1f}, {"c", std::string("x y")}};
+    written.playerAdverts = true;
+    written.advertArgs = {"--ad-b", "empty", "--ad-video", "2.5"};
     std::string text = FormatReplayHeader(written);
     for (const ReplayEntry& e : entries) text += FormatReplayEntry(e);
 
@@ -347,10 +349,12 @@ TEST_F(ReplayTest, EveryLineReadsBackAsItWasWritten) {
     EXPECT_EQ(read.seed, written.seed);
     EXPECT_FALSE(read.startLevel);
     EXPECT_EQ(read.settings, written.settings);
+    EXPECT_TRUE(read.playerAdverts);
+    EXPECT_EQ(read.advertArgs, written.advertArgs);
     ASSERT_EQ(read.entries.size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(FormatReplayEntry(read.entries[i]), FormatReplayEntry(entries[i])) << i;
-        EXPECT_EQ(read.entries[i].line, static_cast<int>(8 + i));
+        EXPECT_EQ(read.entries[i].line, static_cast<int>(9 + i));
     }
     EXPECT_EQ(read.entries[1].input.position.y, 1234.5678f);
     EXPECT_EQ(read.entries[3].input.position.x, 1e-7f);
