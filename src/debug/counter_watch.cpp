@@ -8,6 +8,7 @@
 #include "chips/bomb_mix_effect.h"
 #include "chips/chip.h"
 #include "chips/chip_kind.h"
+#include "host/build_checks.h"
 #include "host/clock.h"
 #include "host/log.h"
 #include "input/animation_assistant.h"
@@ -38,19 +39,7 @@ void AddPart(std::string& out, const std::string& part) {
 
 }  // namespace
 
-bool CounterWatch::Enabled() {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
+bool CounterWatch::Enabled() { return host::debugBuild || host::sanitizerBuild; }
 
 int CounterWatch::MovingChips() {
     const SessionAssistant* s = SessionAssistant::main;

@@ -37,7 +37,7 @@ bool AnimationClips::LoadFolder(const std::filesystem::path& folder, std::string
         AnimationClip clip;
         std::string why;
         if (!AnimationClip::FromJson(j, f.stem().string(), clip, why)) {
-            error = f.string() + ": " + why;
+            error = f.string() + ": " + PrintableText(why);
             return false;
         }
         Add(std::move(clip));

@@ -122,7 +122,8 @@ bool Sprite::LoadArt(const std::filesystem::path& artDir, std::string& error) {
             else if (e.is_object() && e.contains("file") && e["file"].is_string()) file = e["file"].get<std::string>();
             a.file = artDir / file;
             if (!SvgSize(a.file, a.pixelWidth, a.pixelHeight)) {
-                error = manifest.string() + ": sprite '" + name + "': " + a.file.string() + " is not a readable SVG";
+                error = manifest.string() + ": sprite '" + PrintableText(name.substr(0, 80)) + "': " +
+                        PrintableText(a.file.string().substr(0, 300)) + " is not a readable SVG";
                 return false;
             }
             float upp = kDefaultUnitsPerPixel;
@@ -140,7 +141,8 @@ bool Sprite::LoadArt(const std::filesystem::path& artDir, std::string& error) {
                     a.width = Number((*size)[0], 0) * kCell;
                     a.height = Number((*size)[1], 0) * kCell;
                     if (a.width <= 0 || a.height <= 0) {
-                        error = manifest.string() + ": sprite '" + name + "': size must be two positive numbers";
+                        error = manifest.string() + ": sprite '" + PrintableText(name.substr(0, 80)) +
+                                "': size must be two positive numbers";
                         return false;
                     }
                 } else if (size && size->is_number()) {

@@ -63,7 +63,9 @@ constexpr std::string_view runHelp =
     "  press NAME          click the button NAME of the page shown (dump lists them)\n"
     "  dump                print the state as one JSON line\n"
     "\n"
-    "Exit status: 0 done, 2 bad arguments, level or script, 3 a wait gave up.\n";
+    "Exit status: 0 done; 2 bad arguments, or a level or script that cannot be used (missing, not\n"
+    "a regular file, too large, invalid; one line each); 3 a wait gave up (the line names what\n"
+    "still holds the board).\n";
 
 }  // namespace
 

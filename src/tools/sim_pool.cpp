@@ -1,11 +1,14 @@
 #include "tools/sim_pool.h"
 
+#include "host/build_checks.h"
+
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -90,8 +93,13 @@ std::string SimPool::Run(const std::vector<Job>& jobs, int workers,
                 close(fds[0]);
                 for (const Worker& w : running) close(w.fd);
                 const SimPlayResult r = jobs[next].run();
-                // _exit: the worker's copy of the parent's buffers and exit handlers stay untouched.
-                _exit(WriteAll(fds[1], Encode(r)) ? 0 : 1);
+                const int status = WriteAll(fds[1], Encode(r)) ? 0 : 1;
+                close(fds[1]);
+                // A sanitizer build ends the worker normally, so that the leak check looks at it;
+                // otherwise _exit leaves the worker's copy of the parent's exit handlers untouched
+                // (the buffers were flushed before the fork).
+                if constexpr (host::sanitizerBuild) std::exit(status);
+                _exit(status);
             }
             close(fds[1]);
             running.push_back(Worker{pid, fds[0], next, jobs[next].name, {}});

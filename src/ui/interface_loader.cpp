@@ -1,5 +1,7 @@
 #include "ui/interface_loader.h"
 
+#include "host/data_file.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -78,17 +80,14 @@ struct Context {
 };
 
 bool ReadJson(const std::filesystem::path& path, json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        error = std::string("is not valid JSON: ") + e.what();
+    std::string text;
+    if (!host::ReadDataFile(path, host::maxDataFileBytes, text, error)) return false;
+    host::JsonProblem problem;
+    if (!host::ParseJsonText(text, out, problem)) {
+        error = "is not valid JSON: ";
+        if (problem.line > 0)
+            error += "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column) + ": ";
+        error += problem.message;
         return false;
     }
     if (!out.is_object()) {
@@ -852,7 +851,8 @@ std::vector<Fault> InterfaceLoader::Check(const std::filesystem::path& uiDir) {
 }
 
 std::string InterfaceLoader::FormatFault(const Fault& f) {
-    std::string out = "ui/" + f.file;
-    if (!f.field.empty()) out += ": " + f.field;
-    return out + ": " + f.message;
+    // Names and values quoted from a file may hold any bytes: the line shows them escaped.
+    std::string out = "ui/" + host::PrintableText(f.file);
+    if (!f.field.empty()) out += ": " + host::PrintableText(f.field.substr(0, 200));
+    return out + ": " + host::PrintableText(f.message.substr(0, 300));
 }
