@@ -5,6 +5,7 @@
 #include "bench_game.h"
 #include "board/field_assistant.h"
 #include "session/session_assistant.h"
+#include "tools/sim_play.h"
 
 // Frames of a headless play on a settled 9 x 9 board: what every behaviour costs when nothing
 // happens.
@@ -108,3 +109,22 @@ static void BM_CreateField(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateField);
+
+// A whole play of a 9 x 9 score level of 20 moves with the greedy bot, from the level's start
+// to its result page, as `chipfall sim` plays it (the world's set-up included). `sim_s_per_s`:
+// simulated seconds per second of one core; `frames`: frames of one play.
+static void BM_WholePlayNineByNine(benchmark::State& state) {
+    double simulated = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        auto profile = std::make_shared<LevelProfile>();
+        profile->level = 1;
+        profile->moveCount = 20;
+        const SimPlayResult r = PlaySimLevel(profile, SimBotKind::Greedy, seed++, 600);
+        simulated += r.seconds;
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["frames"] = benchmark::Counter(simulated * 60, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholePlayNineByNine)->Unit(benchmark::kMillisecond);

@@ -175,7 +175,7 @@ Object::~Object() {
 
 SceneObject::SceneObject(std::string name, bool isTemplate) : name_(std::move(name)), isTemplate_(isTemplate) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() { found_.clear(); }
 
 SceneObject* SceneObject::Create(std::string name) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), false));
@@ -401,6 +401,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* b = behaviour.get();
     b->sceneObject_ = this;
     behaviours_.push_back(std::move(behaviour));
+    found_.clear();
     if (isTemplate_) return;
     Scene::Enter(b);
     if (activeInTree()) {
@@ -452,6 +453,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->noAfterFrameHandler_ = false;
         b->typeLists_ = 0;
         p.go->behaviours_.push_back(std::move(p.b));
+        p.go->found_.clear();
         Scene::Enter(b);
         attached.push_back(b);
     }
@@ -663,8 +665,9 @@ void Scene::Frame() {
             Behaviour* b = ref.Get();
             if (!b) continue;
             TeardownBehaviour(b);
-            auto& list = b->sceneObject_->behaviours_;
-            std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+            SceneObject* go = b->sceneObject_;
+            std::erase_if(go->behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+            go->found_.clear();
         }
     }
     CompactLists();

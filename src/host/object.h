@@ -153,11 +153,21 @@ public:
         Attach(std::move(b));
         return raw;
     }
+    // The first behaviour of type T in the order they were added, or nullptr. The answer is
+    // kept per type until a behaviour is added to or removed from this object.
     template <class T>
     T* GetBehaviour() const {
+        const void* key = TypeKey<T>();
+        for (const FoundBehaviour& f : found_)
+            if (f.type == key) return static_cast<T*>(f.behaviour);
+        T* first = nullptr;
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(b.get())) {
+                first = t;
+                break;
+            }
+        found_.push_back({key, first});
+        return first;
     }
     template <class T>
     T* FindBehaviourBelow() const {
@@ -203,6 +213,12 @@ private:
     friend class Behaviour;
     SceneObject(std::string name, bool isTemplate);
     void Attach(std::unique_ptr<Behaviour> behaviour);
+    // One address per type, to key found_ by.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
     void SetActiveRecursive(bool wasActive);
     // Brings activeInTree_ of this subtree in line with the flags above it.
     void RefreshActiveInTree();
@@ -217,6 +233,11 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    struct FoundBehaviour {
+        const void* type;
+        void* behaviour;  // the T* GetBehaviour<T> answered, nullptr for none
+    };
+    mutable std::vector<FoundBehaviour> found_;  // emptied whenever behaviours_ changes
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};

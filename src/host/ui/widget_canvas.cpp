@@ -49,11 +49,13 @@ void WidgetCanvas::Layout() {
 void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const ScreenRect& visible, float alpha,
                              bool interactable, int depth, float scale, bool landscape) {
     if (!go->activeFlag() || go->IsDestroyPending()) return;
-    for (const auto& b : go->behaviours())
-        if (const auto* f = dynamic_cast<const FadeGroup*>(b.get()); f && f->enabled()) {
-            alpha *= f->alpha;
-            interactable = interactable && f->interactable;
-        }
+    // Most objects have no fade group; asking once is kept by the object until it changes.
+    if (go->GetBehaviour<FadeGroup>())
+        for (const auto& b : go->behaviours())
+            if (const auto* f = dynamic_cast<const FadeGroup*>(b.get()); f && f->enabled()) {
+                alpha *= f->alpha;
+                interactable = interactable && f->interactable;
+            }
     ScreenRect own = parent;
     ScreenRect view = visible;
     Widget* widget = go->GetBehaviour<Widget>();
