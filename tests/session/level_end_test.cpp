@@ -203,39 +203,57 @@ TEST_F(SessionEndTest, AWonLevelWithANextLevelShowsYouWin) {
 }
 
 // Every move left after a win becomes a power-up, also while the chips of the last batch are
-// still flying off the board: the bonus draws only from chips that stand in a cell.
-class WinBonusCount : public SessionEndTest, public ::testing::WithParamInterface<int> {};
+// still flying off the board: the bonus draws only from chips that stand in a cell. A board
+// without generators is quiet again while the popped chips still fly.
+struct WinBonusCase {
+    int movesLeft;
+    bool refill;  // generators along the top row refill the board
+};
+
+class WinBonusCount : public SessionEndTest, public ::testing::WithParamInterface<WinBonusCase> {};
 
 TEST_P(WinBonusCount, EveryMoveLeftAfterAWinMakesItsPowerup) {
-    const int movesLeft = GetParam();
-    {
-        profile->firstStarScore = 100;
-        profile->thirdStarScore = 300;
-        profile->moveCount = 30;
-        StartLevel(FieldTarget::Score, Limitation::Moves);
-        session->movesCount = movesLeft;
-        session->score = 300;
-        std::vector<host::Ref<Chip>> seen;
-        int made = 0;
-        int lastMoves = session->movesCount;
-        ASSERT_TRUE(StepUntil([&] {
-            std::vector<Chip*> fresh;
-            for (Chip* c : session->FindPowerups())
-                if (std::none_of(seen.begin(), seen.end(), [c](const host::Ref<Chip>& r) { return r.Get() == c; }))
-                    fresh.push_back(c);
-            seen.insert(seen.end(), fresh.begin(), fresh.end());
-            // The bonus lowers the move counter in the step in which it adds the power-up.
-            if (session->movesCount < lastMoves) made += static_cast<int>(fresh.size());
-            lastMoves = session->movesCount;
-            return Ended();
-        }, 180));
-        EXPECT_EQ(Page(), "LastYouWin");
-        EXPECT_EQ(made, movesLeft);
-        EXPECT_EQ(session->movesCount, 0);
+    const WinBonusCase c = GetParam();
+    profile->level = 917;
+    profile->firstStarScore = 100;
+    profile->thirdStarScore = 300;
+    profile->moveCount = 30;
+    profile->target = FieldTarget::Score;
+    profile->limitation = Limitation::Moves;
+    if (c.refill) {
+        BonusBoard();
+    } else {
+        session->colorMask = {0, 1, 2, 3, 4, 5};
+        profile->chipCount = 6;
+        Draw(std::vector<std::string>(12, std::string(12, '.')));
+        ASSERT_TRUE(Settle());
     }
+    session->StartSession(FieldTarget::Score, Limitation::Moves);
+    session->movesCount = c.movesLeft;
+    session->score = 300;
+    std::vector<host::Ref<Chip>> seen;
+    int made = 0;
+    int lastMoves = session->movesCount;
+    ASSERT_TRUE(StepUntil([&] {
+        std::vector<Chip*> fresh;
+        for (Chip* chip : session->FindPowerups())
+            if (std::none_of(seen.begin(), seen.end(), [chip](const host::Ref<Chip>& r) { return r.Get() == chip; }))
+                fresh.push_back(chip);
+        seen.insert(seen.end(), fresh.begin(), fresh.end());
+        // The bonus lowers the move counter in the step in which it adds the power-up; a match
+        // of the falls may make another in the same frame, so at most one counts per move.
+        made += std::min(static_cast<int>(fresh.size()), lastMoves - session->movesCount);
+        lastMoves = session->movesCount;
+        return Ended();
+    }, 180));
+    EXPECT_EQ(Page(), "LastYouWin");
+    EXPECT_EQ(made, c.movesLeft);
+    EXPECT_EQ(session->movesCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MovesLeft, WinBonusCount, ::testing::Values(1, 6, 9, 14, 20));
+INSTANTIATE_TEST_SUITE_P(MovesLeft, WinBonusCount,
+                         ::testing::Values(WinBonusCase{1, true}, WinBonusCase{6, true}, WinBonusCase{14, true},
+                                           WinBonusCase{20, true}, WinBonusCase{9, false}, WinBonusCase{12, false}));
 
 TEST_F(SessionEndTest, ScoreLevelOutOfMovesBelowTheFirstStarIsLost) {
     profile->firstStarScore = 100000;
