@@ -1,6 +1,8 @@
+#include <chrono>
 #include <iostream>
 #include <random>
 
+#include "debug/frame_meter.h"
 #include "host/app_window.h"
 #include "host/audio.h"
 #include "host/application.h"
@@ -82,14 +84,22 @@ int RunPlay(std::span<const std::string> args) {
     }
     if (options.record) recorder.Begin(header, options.assets);
     window->FrameSeconds();
+    FrameMeter meter;
+    using Wall = std::chrono::steady_clock;
     while (window->PollEvents() && !host::Application::QuitRequested()) {
         const double seconds = window->FrameSeconds();
         recorder.Step(seconds);
+        const Wall::time_point start = Wall::now();
         host::Clock::Advance(seconds);
         host::Scene::Frame();
+        const Wall::time_point logicDone = Wall::now();
         recorder.AfterFrame();
+        const Wall::time_point drawStart = Wall::now();
         window->Render();
+        const Wall::time_point drawDone = Wall::now();  // presenting may wait for the display
         window->Present();
+        meter.Add(std::chrono::duration<double>(logicDone - start).count(),
+                  std::chrono::duration<double>(drawDone - drawStart).count());
     }
     const bool recorded = recorder.End();
     host::SettingsStore::Save();
