@@ -311,3 +311,43 @@ TEST_F(RunTest, RunsInProcessLikeTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script reaches the pages as a player does, with `press` and `level` alone, and every dump
+// tells the page, the buttons a click reaches and the texts shown. The data folder keeps what
+// was done for the next run.
+TEST_F(RunTest, AScriptWalksThePagesByPressAndLevel) {
+    const fs::path data = tmp.path() / "player";
+    const Outcome o = Chipfall({"run", "--seed", "3", "--data-dir", data.string(), "--script",
+                                Script("press Settings\ndump\npress UnlockAll\npress Back\ndump\npress Play\ndump\n"
+                                       "level 1\ndump\npress Pause\ndump\npress Settings\ndump\npress Back\n"
+                                       "press Resume\ndump\npress Pause\npress Map\nwait page LevelList\ndump\n"
+                                       "level 10\nwait page YouLose\ndump\npress Restart\nwait page LevelSelectPopup\n"
+                                       "dump\n")
+                                    .string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.dumps.size(), 10u);
+    const std::vector<std::string> pages{"Settings", "MainMenu", "LevelList", "Field", "Pause", "Settings",
+                                         "Field", "LevelList", "YouLose", "LevelSelectPopup"};
+    for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(o.dumps[i]["page"], pages[i]) << "dump " << i;
+    EXPECT_EQ(o.dumps[0]["buttons"], (nlohmann::json{"Music", "Sound", "Language", "UnlockAll", "Back"}));
+    EXPECT_EQ(o.dumps[3]["buttons"], nlohmann::json{"Pause"});
+    EXPECT_EQ(o.dumps[4]["buttons"], (nlohmann::json{"Resume", "Restart", "Settings", "Map"}));
+    EXPECT_EQ(o.dumps[8]["buttons"], (nlohmann::json{"Restart", "Map"}));
+    const nlohmann::json& texts = o.dumps[8]["texts"];
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Level failed"), texts.end()) << texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 10"), texts.end()) << texts;
+    EXPECT_TRUE(o.dumps[2]["board"].is_null());
+    EXPECT_FALSE(o.dumps[3]["board"].is_null());
+
+    // The next run starts where this one left: every level open, the title page first.
+    const Outcome again = Chipfall({"run", "--seed", "3", "--data-dir", data.string(), "--script",
+                                    Script("press Play\nlevel 42\ndump\n").string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_EQ(again.dumps.size(), 1u);
+    EXPECT_EQ(again.dumps[0]["page"], "Field");
+    EXPECT_EQ(again.dumps[0]["settings"]["gameStartCount"], 2);
+}
+
+}  // namespace

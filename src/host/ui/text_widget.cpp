@@ -43,7 +43,8 @@ TextDraw TextWidget::Fit(Renderer& renderer, const TextWidget& w, const ScreenRe
         }
         return true;
     };
-    const auto fitsAny = [&](float px) { return fits(px, false) || (w.wrap && wordsFit(px) && fits(px, true)); };
+    const bool breakable = w.wrap && w.text.find_first_of(" \n") != std::string::npos;
+    const auto fitsAny = [&](float px) { return fits(px, false) || (breakable && wordsFit(px) && fits(px, true)); };
     float px = std::min(w.fontSize * scale, box.h);
     const float preferredMin = std::max(1.0f, w.minFontSize * scale);
     // Shrink in small steps down to the preferred minimum, then on in bigger ones.
