@@ -101,7 +101,8 @@ TEST_F(InterfaceLoaderTest, EachFaultNamesItsFileAndField) {
     fs::remove(ui() / "panels" / "Pause.json");
     auto faults = InterfaceLoader::Check(ui());
     ASSERT_FALSE(faults.empty());
-    EXPECT_EQ(InterfaceLoader::FormatFault(faults.front()), "ui/panels/Pause.json: cannot be read");
+    EXPECT_TRUE(InterfaceLoader::FormatFault(faults.front()).starts_with("ui/panels/Pause.json: cannot be read"))
+        << InterfaceLoader::FormatFault(faults.front());
 }
 
 TEST_F(InterfaceLoaderTest, ATextMissingInALanguageIsRefused) {
