@@ -71,4 +71,6 @@ public:
 
     // The flat index of (x, row); throws std::out_of_range outside 0..143.
     static std::size_t Index(int x, int y);
+
+    friend bool operator==(const LevelProfile&, const LevelProfile&) = default;
 };
