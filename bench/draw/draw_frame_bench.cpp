@@ -50,6 +50,13 @@ struct DrawWindow {
             return;
         }
     }
+    // The level's opening: two seconds of play, drawn as the window draws them.
+    void Settle() {
+        for (int i = 0; i < 120; ++i) {
+            frames.Step();
+            window->Render();
+        }
+    }
     ~DrawWindow() {
         host::Scene::Clear();
         if (window) window->Close();
@@ -62,8 +69,7 @@ struct DrawWindow {
 static void BM_DrawFrame(benchmark::State& state) {
     DrawWindow w(static_cast<int>(state.range(0)), 1080, 1920, state);
     if (!w.window) return;
-    w.frames.StepFrames(120);
-    w.window->Render();
+    w.Settle();
     for (auto _ : state) {
         state.PauseTiming();
         w.frames.Step();
@@ -79,8 +85,7 @@ BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 static void BM_DrawFrameBusy(benchmark::State& state) {
     DrawWindow w(static_cast<int>(state.range(0)), 1080, 1920, state);
     if (!w.window) return;
-    w.frames.StepFrames(120);
-    w.window->Render();
+    w.Settle();
     double quiet = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -86,7 +86,12 @@ void RenderPass::Paint(const DrawList& list, const Camera& camera, Renderer& ren
     const Projection projection{camera.sceneObject()->position(), ppu};
     std::vector<ScreenVertex> verts;
     std::vector<int> idx;
+    bool first = true;
+    int layer = 0;
     for (const DrawItem& item : list.items()) {
+        if (first || item.layer != layer) renderer.BeginLayer(item.layer);
+        first = false;
+        layer = item.layer;
         if (item.isText) {
             const WorldText& w = item.text;
             const Vector3 p = camera.WorldToScreen({w.anchor.x, w.anchor.y, 0});
@@ -120,7 +125,12 @@ void RenderPass::Render(Renderer& renderer) {
     std::vector<ScreenPainter*> painters = Scene::FindAll<ScreenPainter>();
     std::stable_sort(painters.begin(), painters.end(),
                      [](const ScreenPainter* a, const ScreenPainter* b) { return a->paintOrder < b->paintOrder; });
-    for (ScreenPainter* p : painters) p->Paint(renderer);
+    // Each painter of the interface is a layer of its own, above the world's.
+    constexpr int kInterfaceLayers = 1 << 20;
+    for (std::size_t i = 0; i < painters.size(); ++i) {
+        renderer.BeginLayer(kInterfaceLayers + static_cast<int>(i));
+        painters[i]->Paint(renderer);
+    }
 }
 
 }  // namespace host

@@ -58,6 +58,11 @@ public:
     virtual void PopClip() = 0;
     virtual void EndFrame() = 0;
 
+    // Marks the start of a layer of the picture: the calls up to the next mark belong to it (a
+    // sorting layer of the world, one painter of the interface); `id` tells the layers of a
+    // frame apart. A back end may keep the picture of bottom layers that stay unchanged.
+    virtual void BeginLayer(int /*id*/) {}
+
     // Whether PrepareGeometry does anything (the null back end prepares nothing).
     virtual bool Prepares() const { return false; }
     // Readies what DrawGeometry would need for this drawing (the art rasterised at that size)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,7 +61,7 @@ protected:
         return pixels;
     }
 
-    // Plays `level` from its start: the zoom, a quiet spell, then the best move and the
+    // Plays `level` from its start: the zoom, a quiet spell, then twice the best move and the
     // cascade it sets off, drawing every frame. Returns the frames drawn.
     std::vector<std::vector<std::uint32_t>> Play(int level, bool whole) {
         Open();
@@ -73,18 +74,34 @@ protected:
         EXPECT_TRUE(StartWindowGame(options, false, error)) << error;
         std::vector<std::vector<std::uint32_t>> frames;
         host::FrameDriver driver(1.0 / 60.0);
+        int keptLayers = 0;
         const std::function<void()> step = [&] {
             driver.Step();
             frames.push_back(Draw());
+            keptLayers = std::max(keptLayers, drawing->lastFrame().keptLayers);
         };
-        for (int i = 0; i < 80; ++i) step();
-        std::optional<Move> best;
-        if (SessionAssistant::main)
-            for (const Move& m : SessionAssistant::main->FindMoves())
-                if (!best || m.potencial > best->potencial) best = m;
-        EXPECT_TRUE(best) << "level " << level << " has no move";
-        if (best) ScriptedInput::Swap(step, best->fromX, best->fromY, best->toX != best->fromX ? Side::Right : Side::Top);
-        for (int i = 0; i < 50; ++i) step();
+        const auto swapBest = [&] {
+            std::optional<Move> best;
+            if (SessionAssistant::main)
+                for (const Move& m : SessionAssistant::main->FindMoves())
+                    if (!best || m.potencial > best->potencial) best = m;
+            EXPECT_TRUE(best) << "level " << level << " has no move";
+            if (best)
+                ScriptedInput::Swap(step, best->fromX, best->fromY, best->toX != best->fromX ? Side::Right : Side::Top);
+        };
+        // The second swap comes once the backdrop and the board have been composed.
+        for (int i = 0; i < 70; ++i) step();
+        swapBest();
+        for (int i = 0; i < 60; ++i) step();
+        for (int quiet = 0, i = 0; quiet < 20 && i < 300; ++i) {
+            step();
+            quiet = SessionAssistant::main && SessionAssistant::main->CanIWait() ? quiet + 1 : 0;
+        }
+        swapBest();
+        for (int i = 0; i < 30; ++i) step();
+        if (!whole) {
+            EXPECT_GE(keptLayers, 2) << "the backdrop and the board were composed";
+        }
         host::Scene::Clear();
         return frames;
     }

@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kMaxAreas = 24;
 // Frames an unused composite is kept.
 constexpr long kKeepFrames = 300;
+// Frames a bottom layer must stay unchanged before it is composed into the kept bottom picture.
+constexpr int kSteadyFrames = 60;
+// The id of calls made before the first layer mark.
+constexpr int kNoLayer = -1;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -124,6 +128,7 @@ SdlRenderer::~SdlRenderer() {
         if (c.image.texture) SDL_DestroyTexture(c.image.texture);
     ReleaseRetired();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (bottomTexture_) SDL_DestroyTexture(bottomTexture_);
 }
 
 void SdlRenderer::ForgetTextures() {
@@ -134,6 +139,9 @@ void SdlRenderer::ForgetTextures() {
     ReleaseRetired();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     frameTexture_ = nullptr;
+    if (bottomTexture_) SDL_DestroyTexture(bottomTexture_);
+    bottomTexture_ = nullptr;
+    bottomLayers_.clear();
     whole_ = true;
 }
 
@@ -161,6 +169,7 @@ void SdlRenderer::BeginFrame(int, int, Color clear) {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+    layers_.assign(1, Layer{kNoLayer, 0, 0});
     const SDL_Color c{Byte(clear.r), Byte(clear.g), Byte(clear.b), 255};
     if (c.r != clear_.r || c.g != clear_.g || c.b != clear_.b) whole_ = true;
     clear_ = c;
@@ -477,6 +486,63 @@ void SdlRenderer::DrawText(const TextDraw& text) {
 
 Vector2 SdlRenderer::MeasureText(const TextDraw& text) { return texts_.Measure(text); }
 
+void SdlRenderer::BeginLayer(int id) {
+    if (layers_.empty() || layers_.back().firstCommand != commands_.size()) layers_.push_back({id, commands_.size(), 0});
+    else layers_.back().id = id;  // the last layer drew nothing: this one takes its place
+}
+
+std::size_t SdlRenderer::KeepBottomLayers() {
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        Layer& l = layers_[i];
+        const std::size_t end = i + 1 < layers_.size() ? layers_[i + 1].firstCommand : commands_.size();
+        Hash h;
+        for (std::size_t c = l.firstCommand; c < end; ++c) h.Add(commands_[c].key);
+        h.Add(end - l.firstCommand);
+        l.key = h.value();
+        LayerHistory& history = layerHistory_[l.id];
+        if (history.key == l.key && history.seen == frame_ - 1) ++history.steadyFrames;
+        else history = {l.key, 0, frame_};
+        history.seen = frame_;
+    }
+    std::erase_if(layerHistory_, [&](const auto& entry) { return entry.second.seen < frame_ - 1; });
+    if (repaintWhole || !targets_) return 0;
+    // The kept bottom picture serves while its layers open this frame unchanged.
+    bool usable = !bottomLayers_.empty() && bottomLayers_.size() <= layers_.size() && bottomTexture_;
+    for (std::size_t i = 0; usable && i < bottomLayers_.size(); ++i)
+        usable = bottomLayers_[i].id == layers_[i].id && bottomLayers_[i].key == layers_[i].key;
+    if (!usable) bottomLayers_.clear();
+    // The bottom layers that have been steady for a while (never all: the top one changes).
+    std::size_t steady = 0;
+    while (steady + 1 < layers_.size() && layerHistory_[layers_[steady].id].steadyFrames >= kSteadyFrames) ++steady;
+    if (steady > bottomLayers_.size() && layers_[steady].firstCommand > 0) {
+        if (bottomTexture_) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(bottomTexture_, nullptr, nullptr, &w, &h);
+            if (w != width_ || h != height_) {
+                SDL_DestroyTexture(bottomTexture_);
+                bottomTexture_ = nullptr;
+            }
+        }
+        if (!bottomTexture_) {
+            bottomTexture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (bottomTexture_) SDL_SetTextureBlendMode(bottomTexture_, SDL_BLENDMODE_NONE);
+        }
+        if (bottomTexture_) {
+            SDL_SetRenderTarget(renderer_, bottomTexture_);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+            SDL_RenderClear(renderer_);
+            for (std::size_t c = 0; c < layers_[steady].firstCommand; ++c) Paint(commands_[c], nullptr);
+            bottomLayers_.assign(layers_.begin(), layers_.begin() + static_cast<std::ptrdiff_t>(steady));
+            stats_.composed = true;
+        }
+    }
+    if (bottomLayers_.empty()) return 0;
+    stats_.keptLayers = static_cast<int>(bottomLayers_.size());
+    return bottomLayers_.size() < layers_.size() ? layers_[bottomLayers_.size()].firstCommand : commands_.size();
+}
+
 void SdlRenderer::PushClip(const ScreenRect& rect) {
     ScreenRect r = rect;
     if (!clips_.empty()) {
@@ -622,23 +688,29 @@ void SdlRenderer::EndFrame() {
     const bool kept = targets_ && EnsureFrameTexture();
     std::vector<SDL_Rect> areas;
     const bool whole = !kept || whole_ || repaintWhole || !ChangedAreas(areas);
+    const std::size_t bottom = kept ? KeepBottomLayers() : 0;
     if (kept) SDL_SetRenderTarget(renderer_, frameTexture_);
     if (whole) {
         areas.assign(1, SDL_Rect{0, 0, width_, height_});
         stats_.whole = true;
     }
     for (const SDL_Rect& a : areas) {
-        // Painting starts at the last opaque call that covers the whole area: nothing under
-        // it shows. Without one, the area is cleared first.
+        // Painting starts at the last opaque call that covers the whole area (nothing under it
+        // shows); failing that, from the bottom layers' picture; failing that, on the area
+        // cleared.
         std::size_t first = commands_.size();
         while (first > 0 && !Contains(commands_[first - 1].cover, a)) --first;
-        if (first == 0) {
+        if (first > 0 && first > bottom) {
+            --first;
+        } else if (bottom > 0) {
+            SDL_RenderSetClipRect(renderer_, &a);
+            SDL_RenderCopy(renderer_, bottomTexture_, &a, &a);
+            first = bottom;
+        } else {
             SDL_RenderSetClipRect(renderer_, &a);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
             SDL_RenderFillRect(renderer_, &a);
-        } else {
-            --first;
         }
         for (std::size_t i = first; i < commands_.size(); ++i)
             if (Intersects(commands_[i].bounds, a)) {

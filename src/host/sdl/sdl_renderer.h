@@ -24,6 +24,11 @@ namespace host::sdl {
 // with the last frame's by what it draws and where, and each area where a call appeared,
 // went or moved is cleared and repainted with every call that touches it, in order. What
 // stays as it was costs nothing, whoever draws it (the board, the interface, the overlay).
+//
+// The bottom layers of the picture (BeginLayer) that have not changed for a second are
+// composed once into a picture of their own; an area repainted starts from a copy of it
+// instead of painting those layers again (the backdrop, the board's frame and cells while
+// the chips move). A change in one of them drops it, and it is composed again once steady.
 class SdlRenderer : public Renderer {
 public:
     // `renderer` stays owned by the caller and must outlive this object.
@@ -38,6 +43,7 @@ public:
     void PushClip(const ScreenRect& rect) override;
     void PopClip() override;
     void EndFrame() override;
+    void BeginLayer(int id) override;
     bool Prepares() const override { return true; }
     void PrepareGeometry(std::string_view sprite, Vector2 texturePixels, std::span<const ScreenVertex> vertices,
                          std::span<const int> indices) override;
@@ -58,6 +64,8 @@ public:
         int repainted = 0;          // calls painted (a call painted in two areas counts twice)
         long long pixels = 0;       // pixels cleared and repainted
         bool whole = false;         // the whole screen was painted
+        int keptLayers = 0;         // bottom layers taken from their composed picture
+        bool composed = false;      // the bottom layers were composed anew
     };
     const FrameStats& lastFrame() const { return stats_; }
     SpriteTextures& sprites() { return sprites_; }
@@ -82,6 +90,18 @@ private:
         // Where it covers every pixel with no transparency, hiding what lies under it.
         SDL_Rect cover{0, 0, 0, 0};
         std::uint64_t key = 0;  // what it draws and where
+    };
+    // A layer of the frame: its first call and what all its calls draw.
+    struct Layer {
+        int id = 0;
+        std::size_t firstCommand = 0;
+        std::uint64_t key = 0;
+    };
+    // How long a layer has drawn the same.
+    struct LayerHistory {
+        std::uint64_t key = 0;
+        int steadyFrames = 0;
+        long seen = 0;
     };
     // A call of the last frame, as far as the comparison needs it.
     struct Drawn {
@@ -115,6 +135,10 @@ private:
     // The areas to repaint: false when the whole screen must be.
     bool ChangedAreas(std::vector<SDL_Rect>& areas) const;
     bool EnsureFrameTexture();
+    // Keys the frame's layers and counts how long each has been steady; then keeps, drops or
+    // composes anew the picture of the bottom layers. Returns how many of the frame's calls
+    // it holds (0: none).
+    std::size_t KeepBottomLayers();
     void ReleaseRetired();
 
     SDL_Renderer* renderer_;
@@ -135,6 +159,10 @@ private:
     long frame_ = 0;
 
     SDL_Texture* frameTexture_ = nullptr;  // the kept picture
+    std::vector<Layer> layers_;            // this frame's
+    std::unordered_map<int, LayerHistory> layerHistory_;
+    SDL_Texture* bottomTexture_ = nullptr;  // the picture of the steady bottom layers
+    std::vector<Layer> bottomLayers_;       // which layers it holds
     bool targets_ = true;                  // the renderer can paint into a texture
     int width_ = 0, height_ = 0;
     SDL_Color clear_{0, 0, 0, 255};
