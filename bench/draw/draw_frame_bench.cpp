@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,8 +16,9 @@
 #include "tools/window_game.h"
 
 // Drawing one frame of a level in an off-screen 1080 x 1920 window with the software
-// renderer. The level is started and left to settle (untimed); each iteration steps one
-// frame of play (untimed) and draws it (timed), as the window does between two presents.
+// renderer. The level is started and its opening played and drawn (untimed); each iteration
+// steps one frame of play (untimed) and draws it (timed), as the window does between two
+// presents.
 
 namespace {
 
@@ -24,6 +26,7 @@ struct DrawWindow {
     std::unique_ptr<host::AppWindow> window;
     host::FrameDriver frames{1.0 / 60.0};
 
+    // Opens the window and, unless `level` is 0, starts the level in it.
     DrawWindow(int level, int width, int height, benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -40,14 +43,18 @@ struct DrawWindow {
             window.reset();
             return;
         }
+        if (level > 0) Start(level, state);
+    }
+    // Builds the game screen and starts `level` as its play button does.
+    void Start(int level, benchmark::State& state) {
         WindowGameOptions options;
         options.assets = DefaultAssetsDir();
         options.levelNumber = level;
+        std::string error;
         if (!StartWindowGame(options, false, error)) {
             state.SkipWithError(error.c_str());
             window->Close();
             window.reset();
-            return;
         }
     }
     // The level's opening: two seconds of play, drawn as the window draws them.
@@ -108,19 +115,30 @@ static void BM_DrawFrameBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrameBusy)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The first frame drawn after a level starts: the level's set-up and its first drawing.
-static void BM_DrawFirstFrame(benchmark::State& state) {
+// A level's start in the window: the game screen built and the level started (its art
+// readied, where the back end does that), then its first frame drawn. Counters split the two.
+static void BM_LevelStartAndFirstFrame(benchmark::State& state) {
+    double start = 0, first = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            DrawWindow w(static_cast<int>(state.range(0)), 1080, 1920, state);
+            DrawWindow w(0, 1080, 1920, state);
             if (!w.window) return;
             state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            w.Start(static_cast<int>(state.range(0)), state);
+            if (!w.window) return;
+            const auto t1 = std::chrono::steady_clock::now();
             w.frames.Step();
             w.window->Render();
+            const auto t2 = std::chrono::steady_clock::now();
             state.PauseTiming();
+            start += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            first += std::chrono::duration<double, std::milli>(t2 - t1).count();
         }
         state.ResumeTiming();
     }
+    state.counters["start_ms"] = start / static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = first / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_DrawFirstFrame)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LevelStartAndFirstFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/scene_fixture.h"
@@ -134,6 +136,36 @@ TEST_P(RepaintLevelTest, EveryFramePaintedInPartsIsThePictureOfAWholeRepaint) {
 
 // A plain board, jelly, a clock that counts down, blocks with walls and a bomb.
 INSTANTIATE_TEST_SUITE_P(Levels, RepaintLevelTest, ::testing::Values(1, 3, 6, 10));
+
+TEST_F(RepaintTest, ArtRasterisedBesideTheDrawingEndsAsThePictureMadeAtOnce) {
+    const auto play = [&](bool async) {
+        Open();
+        drawing->sprites().SetAsync(async);
+        WindowGameOptions options;
+        options.assets = DefaultAssetsDir();
+        options.levelNumber = 10;
+        std::string error;
+        EXPECT_TRUE(StartWindowGame(options, false, error)) << error;
+        host::FrameDriver driver(1.0 / 60.0);
+        for (int i = 0; i < 150; ++i) {
+            driver.Step();
+            Draw();
+        }
+        // The thread finishes what the frames asked for; the next frames take it.
+        for (int i = 0; i < 500 && drawing->sprites().Rasterising(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Draw();
+        }
+        EXPECT_FALSE(drawing->sprites().Rasterising());
+        Draw();
+        auto last = Draw();
+        host::Scene::Clear();
+        return last;
+    };
+    const auto beside = play(true);
+    const auto atOnce = play(false);
+    EXPECT_TRUE(beside == atOnce) << "they differ at " << FirstDifference(beside, atOnce);
+}
 
 // A backdrop and a line of text that changes now and then.
 class Label : public host::Cloneable<Label, host::ScreenPainter> {

@@ -597,7 +597,7 @@ void SdlRenderer::Paint(const Command& c, const SDL_Rect* area) {
     }
 }
 
-bool SdlRenderer::ChangedAreas(std::vector<SDL_Rect>& areas) const {
+bool SdlRenderer::ChangedAreas(std::vector<SDL_Rect>& areas, std::size_t bottom) const {
     // Calls are matched by what they draw and where, the k-th call of one kind this frame with
     // the k-th of the last. Areas are where a call appeared or went, and where a call that
     // stayed moved in the order against the others: outside them every pixel is painted by
@@ -641,10 +641,12 @@ bool SdlRenderer::ChangedAreas(std::vector<SDL_Rect>& areas) const {
         if (!inOrder[i]) areas.push_back(commands_[which[i]].bounds);
     if (areas.empty()) return true;
     Join(areas);
-    // A scaled copy that reaches into an area is repainted whole: its area grows to hold it.
+    // A scaled copy that reaches into an area is repainted whole: its area grows to hold it
+    // (one in the bottom layers' picture is not painted again).
     for (int round = 0;; ++round) {
         bool grown = false;
-        for (const Command& c : commands_) {
+        for (std::size_t i = bottom; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
             if (c.clipExact) continue;
             for (SDL_Rect& a : areas)
                 if (Intersects(a, c.bounds) && !Contains(a, c.bounds)) {
@@ -687,8 +689,8 @@ void SdlRenderer::EndFrame() {
     stats_.calls = static_cast<int>(commands_.size());
     const bool kept = targets_ && EnsureFrameTexture();
     std::vector<SDL_Rect> areas;
-    const bool whole = !kept || whole_ || repaintWhole || !ChangedAreas(areas);
     const std::size_t bottom = kept ? KeepBottomLayers() : 0;
+    const bool whole = !kept || whole_ || repaintWhole || !ChangedAreas(areas, bottom);
     if (kept) SDL_SetRenderTarget(renderer_, frameTexture_);
     if (whole) {
         areas.assign(1, SDL_Rect{0, 0, width_, height_});

@@ -132,8 +132,9 @@ private:
     SpriteImage CompositeOf(const SpriteImage& image, const std::vector<Piece>& pieces, const SDL_Rect& box,
                             bool prepare);
     void Paint(const Command& command, const SDL_Rect* area);
-    // The areas to repaint: false when the whole screen must be.
-    bool ChangedAreas(std::vector<SDL_Rect>& areas) const;
+    // The areas to repaint, above the first `bottom` calls (kept in the bottom layers'
+    // picture): false when the whole screen must be.
+    bool ChangedAreas(std::vector<SDL_Rect>& areas, std::size_t bottom) const;
     bool EnsureFrameTexture();
     // Keys the frame's layers and counts how long each has been steady; then keeps, drops or
     // composes anew the picture of the bottom layers. Returns how many of the frame's calls

@@ -94,6 +94,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     }
     auto drawing = std::make_unique<SdlRenderer>(renderer_, std::move(fonts));
     drawing_ = drawing.get();
+    // Off screen every frame must come out the same from run to run; in the window art is
+    // rasterised beside the drawing.
+    drawing_->sprites().SetAsync(!offscreen_);
     Renderer::Install(std::move(drawing));
     UpdateScreenSize();
     lastCounter_ = SDL_GetPerformanceCounter();

@@ -65,7 +65,81 @@ std::uint64_t NextTextureSerial() {
     return ++serial;
 }
 
-SpriteTextures::~SpriteTextures() { Clear(); }
+SpriteTextures::~SpriteTextures() {
+    StopWorker();
+    Clear();
+}
+
+void SpriteTextures::SetAsync(bool async) {
+    if (async == async_) return;
+    if (!async) StopWorker();
+    async_ = async;
+    if (async) {
+        stop_ = false;
+        worker_ = std::thread([this] { Work(); });
+    }
+}
+
+void SpriteTextures::StopWorker() {
+    if (!worker_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    for (Done& d : done_) SDL_FreeSurface(d.surface);
+    done_.clear();
+    jobs_.clear();
+    pending_.clear();
+    async_ = false;
+}
+
+void SpriteTextures::Work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(job.svg->data(), static_cast<int>(job.svg->size()));
+        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        const SDL_Rect opaque = surface ? OpaquePart(surface) : SDL_Rect{};
+        const std::lock_guard lock(mutex_);
+        done_.push_back({std::move(job), surface, opaque});
+    }
+}
+
+void SpriteTextures::CollectFinished() {
+    std::vector<Done> done;
+    {
+        const std::lock_guard lock(mutex_);
+        done.swap(done_);
+    }
+    for (Done& d : done) {
+        pending_.erase({d.job.name, d.job.width, d.job.height});
+        auto it = entries_.find(d.job.name);
+        SDL_Texture* texture = nullptr;
+        if (d.surface && d.job.generation == generation_ && it != entries_.end()) {
+            texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+            if (texture) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+                SpriteImage image{texture, 0, 0, NextTextureSerial(), d.opaque};
+                SDL_QueryTexture(texture, nullptr, nullptr, &image.width, &image.height);
+                ++rasterisations_;
+                auto& exact = it->second.exact;
+                if (auto old = exact.find({d.job.width, d.job.height}); old != exact.end()) Retire(old->second.image);
+                exact[{d.job.width, d.job.height}] = Kept{image, frame_};
+            }
+        }
+        if (d.surface) SDL_FreeSurface(d.surface);
+    }
+}
 
 void SpriteTextures::Retire(SpriteImage& image) {
     if (image.texture) retired_.push_back(image.texture);
@@ -80,11 +154,14 @@ void SpriteTextures::Clear() {
     entries_.clear();
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
+    pending_.clear();
+    ++generation_;
 }
 
 void SpriteTextures::BeginFrame() {
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
     retired_.clear();
+    if (async_) CollectFinished();
     ++frame_;
     exactThisFrame_ = 0;
     for (auto& [name, e] : entries_) {
@@ -114,7 +191,7 @@ void SpriteTextures::BeginFrame() {
 }
 
 SpriteImage SpriteTextures::Rasterise(const Entry& e, int width, int height, std::string_view name) {
-    SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(e.svg->data(), static_cast<int>(e.svg->size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!surface) {
@@ -161,10 +238,10 @@ SpriteTextures::Entry* SpriteTextures::Find(std::string_view sprite) {
             std::ifstream in(asset->file, std::ios::binary);
             std::stringstream ss;
             ss << in.rdbuf();
-            e.svg = ss.str();
+            e.svg = std::make_shared<const std::string>(ss.str());
             e.pixelWidth = std::max(1, asset->pixelWidth);
             e.pixelHeight = std::max(1, asset->pixelHeight);
-            if (e.svg.empty()) {
+            if (e.svg->empty()) {
                 Log::Error("art '" + std::string(sprite) + "': " + asset->file.string() + " cannot be read");
                 e.failed = true;
             }
@@ -188,10 +265,8 @@ SpriteImage SpriteTextures::Get(std::string_view sprite, Vector2 pixels) {
         // A size on the move (a zoom): what is at hand serves until it settles.
         const SpriteImage at = Largest(e);
         const int atLongSide = std::max(at.width, at.height);
-        if (at.texture && (static_cast<float>(atLongSide) * 2 >= longSide || atLongSide >= screenLongSide_)) {
-            if (at.texture == e.stepImage.texture) e.stepLastUsed = frame_;
-            for (auto& [size, kept] : e.exact)
-                if (kept.image.texture == at.texture) kept.lastUsed = frame_;
+        if (at.texture && static_cast<float>(atLongSide) * 3 >= std::min(longSide, static_cast<float>(screenLongSide_))) {
+            Touch(e, at);
             return at;
         }
     }
@@ -202,6 +277,12 @@ SpriteImage SpriteTextures::Get(std::string_view sprite, Vector2 pixels) {
     if (step != e.step && !RasteriseStep(e, step, sprite) && !e.stepImage.texture) e.failed = true;
     e.stepLastUsed = frame_;
     return e.stepImage;
+}
+
+void SpriteTextures::Touch(Entry& e, const SpriteImage& image) const {
+    if (image.texture == e.stepImage.texture) e.stepLastUsed = frame_;
+    for (auto& [size, kept] : e.exact)
+        if (kept.image.texture == image.texture) kept.lastUsed = frame_;
 }
 
 SpriteImage SpriteTextures::Largest(const Entry& e) {
@@ -220,10 +301,27 @@ SpriteImage SpriteTextures::GetExact(std::string_view sprite, int width, int hei
     if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
         e.askedNow.insert(size);
         auto it = e.exact.find(size);
-        if (it == e.exact.end() && e.askedBefore.contains(size) && exactThisFrame_ < kExactPerFrame) {
-            ++exactThisFrame_;
-            SpriteImage image = Rasterise(e, width, height, sprite);
-            if (image.texture) it = e.exact.emplace(size, Kept{image, frame_}).first;
+        if (it == e.exact.end() && e.askedBefore.contains(size)) {
+            if (async_) {
+                const std::tuple<std::string, int, int> job{std::string(sprite), width, height};
+                if (!pending_.contains(job)) {
+                    pending_.insert(job);
+                    {
+                        const std::lock_guard lock(mutex_);
+                        jobs_.push_back({std::string(sprite), e.svg, width, height, generation_});
+                    }
+                    wake_.notify_one();
+                }
+                // Meanwhile whatever texture the sprite has serves, scaled.
+                if (const SpriteImage at = Largest(e); at.texture) {
+                    Touch(e, at);
+                    return at;
+                }
+            } else if (exactThisFrame_ < kExactPerFrame) {
+                ++exactThisFrame_;
+                SpriteImage image = Rasterise(e, width, height, sprite);
+                if (image.texture) it = e.exact.emplace(size, Kept{image, frame_}).first;
+            }
         }
         if (it != e.exact.end()) {
             it->second.lastUsed = frame_;

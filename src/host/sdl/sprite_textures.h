@@ -1,11 +1,17 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,10 +38,14 @@ struct SpriteImage {
 // changing (a zoom, a chip that shrinks away) is drawn scaled from a texture of the next
 // size step (steps of the square root of two), so the change costs a handful of
 // rasterisations, not one a frame; while the size changes from frame to frame, a texture at
-// least half as large as needed (or as large as the screen) serves, scaled up, so a zoom
-// rasterises nothing. Textures
-// unused for a while are let go. A texture handed
-// out stays valid until the next BeginFrame.
+// least a third as large as needed (or as a third of the screen) serves, scaled up, so a
+// zoom rasterises nothing. Textures unused for a while are let go. A texture handed out
+// stays valid until the next BeginFrame.
+//
+// In the window the exact sizes are rasterised on a thread of their own: a sprite is drawn
+// scaled for the frame or two its texture takes, and a large piece of art (the backdrop) never
+// holds a frame up. Off screen (pictures, tests, benchmarks) every texture is made at once,
+// so a frame is the same from one run to the next.
 class SpriteTextures {
 public:
     explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -60,6 +70,10 @@ public:
     // Forgets every texture (a new renderer, a changed art folder).
     void Clear();
     int rasterisations() const { return rasterisations_; }
+    // Rasterises exact sizes on the worker thread (true) or at once (false, the default).
+    void SetAsync(bool async);
+    // Whether the thread still has sizes to rasterise.
+    bool Rasterising() const { return !pending_.empty(); }
 
 private:
     struct Kept {
@@ -67,7 +81,7 @@ private:
         long lastUsed = 0;
     };
     struct Entry {
-        std::string svg;     // the file's text, read once
+        std::shared_ptr<const std::string> svg;  // the file's text, read once
         int pixelWidth = 0, pixelHeight = 0;
         bool failed = false;
         SpriteImage stepImage;
@@ -81,6 +95,25 @@ private:
     };
     // The largest texture the entry has, or none.
     static SpriteImage Largest(const Entry& e);
+    // Marks `image` of `e` as drawn this frame.
+    void Touch(Entry& e, const SpriteImage& image) const;
+    // Work for the rasterising thread, and what it hands back.
+    struct Job {
+        std::string name;
+        std::shared_ptr<const std::string> svg;
+        int width = 0, height = 0;
+        long generation = 0;
+    };
+    struct Done {
+        Job job;
+        SDL_Surface* surface = nullptr;
+        SDL_Rect opaque{0, 0, 0, 0};
+    };
+    void Work();
+    void StopWorker();
+    // Makes textures of what the thread has finished.
+    void CollectFinished();
+
     Entry* Find(std::string_view sprite);
     SpriteImage Rasterise(const Entry& e, int width, int height, std::string_view name);
     bool RasteriseStep(Entry& e, int step, std::string_view name);
@@ -88,6 +121,15 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;
+    bool async_ = false;
+    std::thread worker_;
+    std::mutex mutex_;  // guards jobs_, done_ and stop_
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    bool stop_ = false;
+    std::set<std::tuple<std::string, int, int>, std::less<>> pending_;
+    long generation_ = 0;  // a Clear forgets what the thread still works on
     std::vector<SDL_Texture*> retired_;
     long frame_ = 0;
     int exactThisFrame_ = 0;
