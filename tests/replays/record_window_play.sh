@@ -4,14 +4,18 @@
 # 1.5 seconds, then closes the window. The recording ends with the window's final state, which
 # `chipfall run --replay` must reach exactly.
 #
-#   tests/replays/record_window_play.sh CHIPFALL_BINARY OUT.replay [ROWS]
+#   tests/replays/record_window_play.sh CHIPFALL_BINARY OUT.replay [ROWS] [pages]
 #
-# ROWS (default 7) is how many board rows the sweep of drags covers.
+# ROWS (default 7) is how many board rows the sweep of drags covers. With "pages" the game
+# opens on its main page and the play clicks its way to level 1 (Play, the level's button on
+# the map, Play on its popup), as a player starts it; otherwise it starts on the board.
 # Needs Xvfb and xdotool (scripts/install-deps.sh installs them).
 set -euo pipefail
 binary=$1
 out=$2
 rows=${3:-7}
+start=(--level-number 1)
+[ "${4:-}" = pages ] && start=()
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 game=
@@ -22,7 +26,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "record_window_play.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -1 "$work/display")
 unset SDL_VIDEODRIVER  # the window, on that display
-HOME=$work SDL_AUDIODRIVER=dummy "$binary" play --level-number 1 --seed 5 --size 540x960 \
+HOME=$work SDL_AUDIODRIVER=dummy "$binary" play "${start[@]}" --seed 5 --size 540x960 \
     --data-dir "$work/data" --record "$out" &
 game=$!
 win=
@@ -44,6 +48,18 @@ drag() {  # column row dcolumn drow: press, drag over five moves, release
   xdotool mouseup 1
   sleep 1.5
 }
+click() {  # x y: a press and a release
+  xdotool mousemove --window "$win" "$1" "$2" mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 1.2
+}
+if [ ${#start[@]} -eq 0 ]; then
+  click 270 450   # Play on the main page
+  click 77 188    # level 1 on the map
+  click 270 724   # Play on the level's popup
+  sleep 1
+fi
 # Swaps that line up three on the seeded board, then a sweep of drags over the whole board.
 drag 1 3 0 -1
 for r in $(seq 6 -1 $(( 7 - rows ))); do
