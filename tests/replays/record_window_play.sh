@@ -29,10 +29,18 @@ unset SDL_VIDEODRIVER  # the window, on that display
 HOME=$work SDL_AUDIODRIVER=dummy "$binary" play "${start[@]}" --seed 5 --size 540x960 \
     --data-dir "$work/data" --record "$out" &
 game=$!
+# The recording begins once the window and its game are set up (the window may be made
+# anew while its renderer starts, so it is looked for only then).
+for _ in $(seq 300); do [ "$(grep -c '' "$out" 2>/dev/null || echo 0)" -ge 9 ] && break; sleep 0.1; done
 win=
-for _ in $(seq 100); do win=$(xdotool search --name '^Chipfall$' 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name '^Chipfall$' 2>/dev/null | head -1) || true
+  [ -n "$win" ] && xdotool getwindowgeometry "$win" >/dev/null 2>&1 && break
+  win=
+  sleep 0.1
+done
 [ -n "$win" ] || { echo "record_window_play.sh: the window did not open" >&2; exit 1; }
-sleep 2  # the level's first frames
+sleep 2  # the first frames
 
 # The centre of board cell (column, row from the top) of level 1 in a 540 x 960 window.
 cx() { echo $(( 52 + 73 * $1 )); }

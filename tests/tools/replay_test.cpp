@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,12 +76,28 @@ protected:
         return r;
     }
 
-    // A copy of `file` with every match of `pattern` replaced.
-    fs::path Spoilt(const fs::path& file, const std::string& pattern, const std::string& with) {
+    // A copy of `file` whose first line starting with `prefix` is `edit`ed (an empty result
+    // takes the line out).
+    fs::path Spoilt(const fs::path& file, const std::string& prefix,
+                    const std::function<std::string(const std::string&)>& edit) {
+        std::istringstream lines(Slurp(file));
+        std::string text;
+        bool done = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (!done && line.starts_with(prefix)) {
+                done = true;
+                line = edit(line);
+                if (line.empty()) continue;
+            }
+            text += line + "\n";
+        }
+        EXPECT_TRUE(done) << "no line starts with " << prefix;
         const fs::path copy = tmp.path() / ("spoilt" + std::to_string(++copies_) + ".replay");
-        std::ofstream(copy, std::ios::binary) << std::regex_replace(Slurp(file), std::regex(pattern), with,
-                                                                    std::regex_constants::format_first_only);
+        std::ofstream(copy, std::ios::binary) << text;
         return copy;
+    }
+    fs::path Spoilt(const fs::path& file, const std::string& prefix, const std::string& with) {
+        return Spoilt(file, prefix, [with](const std::string&) { return with; });
     }
 
     TempDir tmp{"chipfall-replay-"};
@@ -241,20 +256,20 @@ TEST_F(ReplayTest, ARecordingOfAnotherVersionOrLevelIsRefusedBeforeItPlays) {
         std::string fragment;
     };
     const std::vector<Case> cases{
-        {"version", Spoilt(recorded, "\nversion [^\n]*", "\nversion 9.9.9"), DefaultAssetsDir(),
+        {"version", Spoilt(recorded, "version ", "version 9.9.9"), DefaultAssetsDir(),
          "recorded by chipfall 9.9.9"},
         {"level file", recorded, changed, "line 9: recorded with another level 1 than"},
         {"no level file", recorded, empty, "line 9: the play needs level 1, but"},
-        {"format", Spoilt(recorded, "^chipfall-replay 1", "chipfall-replay 2"), DefaultAssetsDir(),
+        {"format", Spoilt(recorded, "chipfall-replay", "chipfall-replay 2"), DefaultAssetsDir(),
          "line 1: not a replay format this program reads"},
-        {"not a replay", Spoilt(recorded, "^chipfall-replay 1", "hello"), DefaultAssetsDir(), "line 1: not a chipfall replay"},
-        {"header", Spoilt(recorded, "\nseed [^\n]*", "\nseed many"), DefaultAssetsDir(), "line 4: expected seed S"},
-        {"settings", Spoilt(recorded, "\nsettings [^\n]*", "\nsettings [1]"), DefaultAssetsDir(),
+        {"not a replay", Spoilt(recorded, "chipfall-replay", "hello"), DefaultAssetsDir(), "line 1: not a chipfall replay"},
+        {"header", Spoilt(recorded, "seed ", "seed many"), DefaultAssetsDir(), "line 4: expected seed S"},
+        {"settings", Spoilt(recorded, "settings ", "settings [1]"), DefaultAssetsDir(),
          "line 7: the settings are not a JSON object"},
-        {"step", Spoilt(recorded, "\nstep [^\n]*", "\nstep -1"), DefaultAssetsDir(), ": expected step SECONDS"},
-        {"button", Spoilt(recorded, "\nbutton down", "\nbutton sideways"), DefaultAssetsDir(), ": expected button down|up"},
-        {"unknown", Spoilt(recorded, "\nstep [^\n]*", "\njump 3"), DefaultAssetsDir(), ": unknown line 'jump'"},
-        {"after the end", Spoilt(recorded, "\nend ([0-9]+)\n?$", "\nend $1\nstep 0.1\n"), DefaultAssetsDir(),
+        {"step", Spoilt(recorded, "step ", "step -1"), DefaultAssetsDir(), ": expected step SECONDS"},
+        {"button", Spoilt(recorded, "button down", "button sideways"), DefaultAssetsDir(), ": expected button down|up"},
+        {"unknown", Spoilt(recorded, "step ", "jump 3"), DefaultAssetsDir(), ": unknown line 'jump'"},
+        {"after the end", Spoilt(recorded, "end ", [](const std::string& line) { return line + "\nstep 0.1"; }), DefaultAssetsDir(),
          ": nothing may follow the end line"},
         {"unreadable", tmp.path() / "missing.replay", DefaultAssetsDir(), "cannot read the replay"},
     };
@@ -276,12 +291,25 @@ TEST_F(ReplayTest, APlayThatGoesAnotherWayStopsAtTheFirstCheckThatSeesIt) {
     };
     const std::vector<Case> cases{
         // One press fewer: the play goes another way.
-        {"input", Spoilt(recorded, "\nbutton down\n", "\n"), "the replay went another way by frame"},
-        {"check", Spoilt(recorded, "\ncheck 120 ([0-9]+) ([0-9]+) ", "\ncheck 120 $1 99999 "),
+        {"input", Spoilt(recorded, "button down", ""), "the replay went another way by frame"},
+        {"check", Spoilt(recorded, "check 120 ",
+                [](const std::string& line) {
+                    std::istringstream words(line);
+                    std::string check, frame, random;
+                    words >> check >> frame >> random;
+                    std::string score, rest;
+                    words >> score;
+                    std::getline(words, rest);
+                    return check + " " + frame + " " + random + " 99999" + rest;
+                }),
          "(recorded score 99999 against"},
-        {"final state", Spoilt(recorded, "\"movesCount\":([0-9]+)", "\"movesCount\":77"),
+        {"final state", Spoilt(recorded, "dump ",
+                [](const std::string& line) {
+                    const std::size_t at = line.find("\"movesCount\":") + 13;
+                    return line.substr(0, at) + "77" + line.substr(line.find_first_not_of("0123456789", at));
+                }),
          "another state: session.movesCount 77 against"},
-        {"frames", Spoilt(recorded, "\nend [0-9]+", "\nend 5"), "the play ended after 5 frames against"},
+        {"frames", Spoilt(recorded, "end ", "end 5"), "the play ended after 5 frames against"},
     };
     for (const Case& c : cases) {
         const Replayed r = PlayBack(c.file);
