@@ -586,24 +586,34 @@ private:
         });
     }
 
+    // A wall stands only between two cells of the board; anywhere else the board leaves it out.
     void CheckWalls() {
-        if (G(GridId::wallV).usable) {
-            for (int row = 0; row < profile_.height; ++row) {
-                if (Code(GridId::wallV, profile_.width - 1, row) != 0) {
-                    Warning("cells.wallV", row + 1, profile_.width,
-                            "a wall right of the last column is never built; ignored");
-                    G(GridId::wallV).code[At(profile_.width - 1, row)] = 0;
-                }
+        const bool slots = G(GridId::slot).usable;
+        auto stray = [&](GridId id, const char* field, int x, int row, bool edge, int nx, int nrow,
+                         const char* edgeText) {
+            if (Code(id, x, row) == 0) return;
+            std::string why;
+            if (edge) {
+                why = edgeText;
+            } else if (slots && (!Exists(x, row) || !Exists(nx, nrow))) {
+                why = "a wall beside a hole is never built";
+            } else {
+                return;
             }
+            Warning(field, row + 1, x + 1, why + "; ignored");
+            G(id).code[At(x, row)] = 0;
+        };
+        if (G(GridId::wallV).usable) {
+            ForCells([&](int x, int row) {
+                stray(GridId::wallV, "cells.wallV", x, row, x == profile_.width - 1, x + 1, row,
+                      "a wall right of the last column is never built");
+            });
         }
         if (G(GridId::wallH).usable) {
-            for (int x = 0; x < profile_.width; ++x) {
-                if (Code(GridId::wallH, x, profile_.height - 1) != 0) {
-                    Warning("cells.wallH", profile_.height, x + 1,
-                            "a wall below the bottom row is never built; ignored");
-                    G(GridId::wallH).code[At(x, profile_.height - 1)] = 0;
-                }
-            }
+            ForCells([&](int x, int row) {
+                stray(GridId::wallH, "cells.wallH", x, row, row == profile_.height - 1, x, row + 1,
+                      "a wall below the bottom row is never built");
+            });
         }
     }
 

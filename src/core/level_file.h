@@ -20,8 +20,8 @@
 //
 // The game's loader and `chipfall check-levels` share this validator: a file with any fault is
 // refused as a whole, nothing is guessed or repaired. Values the game never reads (a wall past
-// the board's edge, a teleport into its own cell, level 0, star scores out of order) are
-// warnings: the level loads without them.
+// the board's edge or beside a hole, a teleport into its own cell, level 0, star scores out of
+// order) are warnings: the level loads without them.
 
 // Jelly levels that the jelly template has sprites for; a cell's jelly may not exceed it.
 inline constexpr int maxJellyLevel = 3;

@@ -18,9 +18,9 @@ constexpr std::string_view checkLevelsDetails =
     "of the code in the row string. A JSON syntax error is given as FILE: line L, column C.\n"
     "Files not named NNN.json and gaps in the numbering are faults too; Markdown pages, PNG\n"
     "pictures and a folder named pictures beside the levels are the designers' notes.\n"
-    "Values the game ignores (a wall right of the last column or below the bottom row, a\n"
-    "teleport into its own cell, level 0, star scores out of order) are warnings, one line each\n"
-    "with \"warning: \" before the message; the game loads such a level without them.\n"
+    "Values the game ignores (a wall right of the last column, below the bottom row or beside a\n"
+    "hole, a teleport into its own cell, level 0, star scores out of order) are warnings, one\n"
+    "line each with \"warning: \" before the message; the game loads such a level without them.\n"
     "  --strict          warnings count against the folder too\n"
     "Exit status: 0 when no file has a fault (warnings allowed), 1 with --strict and warnings,\n"
     "2 on any fault or an unreadable folder.\n";
