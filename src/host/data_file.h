@@ -18,6 +18,7 @@ namespace host {
 inline constexpr std::size_t maxLevelFileBytes = 256 * 1024;
 inline constexpr std::size_t maxSettingsFileBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t maxScriptFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t maxReplayFileBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t maxDataFileBytes = 1024 * 1024;  // clips, sorting layers, texts
 
 // The deepest nesting of arrays and objects a data file may use.

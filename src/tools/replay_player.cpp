@@ -1,5 +1,7 @@
 #include "tools/replay_player.h"
 
+#include "host/data_file.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -64,17 +66,15 @@ std::string DumpDifference(const std::string& recordedText, const std::string& n
 int RunReplay(const RunOptions& options, std::ostream& out, std::ostream& err) {
     const std::string name = options.replay->string();
     const std::string prefix = "chipfall run: " + name + ": ";
-    std::ifstream in(*options.replay, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        err << "chipfall run: cannot read the replay " << name << "\n";
+    std::string text;
+    if (std::string why; !host::ReadDataFile(*options.replay, host::maxReplayFileBytes, text, why)) {
+        err << "chipfall run: cannot read the replay " << host::PrintableText(name) << ": it " << why << "\n";
         return refused;
     }
     Replay replay;
     std::string error;
-    if (!ParseReplay(text.str(), replay, error)) {
-        err << prefix << error << "\n";
+    if (!ParseReplay(text, replay, error)) {
+        err << prefix << host::PrintableText(error) << "\n";
         return refused;
     }
     if (replay.version != ProgramVersion::Version()) {

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 
 #include "../support/temp_dir.h"
 #include "host/sprite.h"
+#include "tools/replay_player.h"
+#include "tools/run_options.h"
 #include "ui/interface_loader.h"
 
 namespace {
@@ -84,6 +88,21 @@ TEST(DataFileTest, StartUpDataFaultsPrintAsOneCleanLine) {
     const auto faults = InterfaceLoader::Check(dir.path());
     ASSERT_FALSE(faults.empty());
     EXPECT_NE(InterfaceLoader::FormatFault(faults.front()).find("not valid JSON"), std::string::npos);
+}
+
+// A recorded play is read like every other file: a pipe is refused at once, never waited on.
+TEST(DataFileTest, AReplayThatIsAPipeIsRefusedInOneLine) {
+    TempDir dir;
+    const fs::path pipe = dir.path() / "play.replay";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    RunOptions options;
+    options.replay = pipe;
+    options.assets = CHIPFALL_SOURCE_DATA_DIR;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunReplay(options, out, err), 2);
+    const std::string printed = err.str();
+    EXPECT_NE(printed.find("not a regular file"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
 }
 
 }  // namespace
