@@ -6,8 +6,8 @@
 
 namespace host {
 
-std::string Application::SystemLanguage() {
-    if (override_) return *override_;
+namespace {
+std::string EnvironmentLanguage() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (!value || !*value) continue;
@@ -19,6 +19,14 @@ std::string Application::SystemLanguage() {
         if (!code.empty()) return code;
     }
     return "en";
+}
+}  // namespace
+
+std::string Application::SystemLanguage() {
+    if (override_) return *override_;
+    // The interface asks every frame; the environment does not change while the game runs.
+    static const std::string language = EnvironmentLanguage();
+    return language;
 }
 
 std::filesystem::path Application::ProgramFolder() {

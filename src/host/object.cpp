@@ -250,27 +250,28 @@ void SceneObject::SetActiveRecursive(bool wasActive) {
 void SceneObject::SetLocalPosition(const Vector3& p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
-    TransformChanged(true);
+    TransformChanged(true, true);
 }
 
 void SceneObject::SetLocalAngles(const Vector3& e) {
     if (SameBits(e, localEuler_)) return;
     localEuler_ = e;
-    TransformChanged(true);
+    TransformChanged(true, false);
 }
 
 void SceneObject::SetLocalScale(const Vector3& sc) {
     if (SameBits(sc, localScale_)) return;
     localScale_ = sc;
-    TransformChanged(true);
+    TransformChanged(true, false);
 }
 
-void SceneObject::TransformChanged(bool localToo) {
+void SceneObject::TransformChanged(bool localToo, bool moved) {
     if (localToo) localDirty_ = true;
     // The whole subtree is marked: a child's cache may be fresh while its parent's is stale.
+    // A turn or a scale of this object leaves its own position where it was.
     worldDirty_ = true;
-    positionDirty_ = true;
-    for (SceneObject* c : children_) c->TransformChanged(false);
+    if (moved) positionDirty_ = true;
+    for (SceneObject* c : children_) c->TransformChanged(false, true);
 }
 
 const float* SceneObject::LocalAffine() const {
@@ -364,7 +365,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else S().roots.push_back(this);
-    TransformChanged(false);
+    TransformChanged(false, true);
     RefreshActiveInTree();
     if (worldPositionStays) {
         SetPosition(world);

@@ -227,7 +227,7 @@ private:
     const float* LocalAffine() const;
     void RefreshPosition() const;
     // A local transform or the parent changed: this subtree's world transforms are stale.
-    void TransformChanged(bool localToo);
+    void TransformChanged(bool localToo, bool moved);
 
     std::string name_;
     SceneObject* parent_ = nullptr;

@@ -72,7 +72,9 @@ void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const Sc
         placed_.push_back({widget, alpha, interactable, depth, 0});
     }
     const std::size_t index = placed_.size() - (widget ? 1 : 0);
-    if (auto* pane = dynamic_cast<ScrollPane*>(widget)) {
+    // The widget is a scroll pane exactly when it is the object's first scroll pane.
+    ScrollPane* pane = widget ? go->GetBehaviour<ScrollPane>() : nullptr;
+    if (pane && static_cast<Widget*>(pane) == widget) {
         view = Intersect(view, own);
         // The content is the first widget under the pane: placed unscrolled to learn its
         // height, then moved up by the scroll position.
