@@ -107,11 +107,16 @@ public:
             const float yHigh = plot.y + plot.h * static_cast<float>(1 - l.winHigh);
             const float yRate = plot.y + plot.h * static_cast<float>(1 - l.winRate);
             const float cap = std::max(column * 0.5f, 3.0f);
-            r.FillRect({cx - line2 / 2, yHigh, line2, std::max(yLow - yHigh, 1.0f)}, intervalInk);
-            r.FillRect({cx - cap / 2, yHigh - line2 / 2, cap, line2}, intervalInk);
-            r.FillRect({cx - cap / 2, yLow - line2 / 2, cap, line2}, intervalInk);
             const float dot = std::max(line2 * 3, 4.0f);
-            r.FillRect({cx - dot / 2, yRate - dot / 2, dot, dot}, intervalInk);
+            // Drawn twice: a dark rim a pixel wider first, so the bar reads over pale stars too.
+            for (const float rim : {1.0f, 0.0f}) {
+                const Color& ink = rim > 0 ? backdrop : intervalInk;
+                r.FillRect({cx - line2 / 2 - rim, yHigh - rim, line2 + 2 * rim, std::max(yLow - yHigh, 1.0f) + 2 * rim},
+                           ink);
+                r.FillRect({cx - cap / 2 - rim, yHigh - line2 / 2 - rim, cap + 2 * rim, line2 + 2 * rim}, ink);
+                r.FillRect({cx - cap / 2 - rim, yLow - line2 / 2 - rim, cap + 2 * rim, line2 + 2 * rim}, ink);
+                r.FillRect({cx - dot / 2 - rim, yRate - dot / 2 - rim, dot + 2 * rim, dot + 2 * rim}, ink);
+            }
             r.FillRect({cx - dot / 2 + 1, yRate - dot / 2 + 1, dot - 2, dot - 2}, backdrop);
             if (slot >= 44) {
                 char rate[16];

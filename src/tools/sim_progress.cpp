@@ -17,7 +17,7 @@ void SimProgress::Played() {
 
 void SimProgress::Finish() {
     if (!on_ || !drawn_) return;
-    Draw();
+    if (drawnDone_ != done_) Draw();
     err_ << "\n";
     err_.flush();
 }
@@ -39,4 +39,5 @@ void SimProgress::Draw() {
     err_ << "\r\x1b[K" << line;
     err_.flush();
     drawn_ = true;
+    drawnDone_ = done_;
 }

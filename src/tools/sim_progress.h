@@ -25,6 +25,7 @@ private:
     std::size_t total_;
     std::size_t done_ = 0;
     bool drawn_ = false;
+    std::size_t drawnDone_ = 0;  // the count the line shows
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
 };
