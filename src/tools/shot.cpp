@@ -55,7 +55,8 @@ bool ShowPageForShot(const WindowGameOptions& options, host::FrameDriver& frames
         button->LoadLevel();
         Settle(frames);
     }
-    if (board && !(FieldAssistant::main && FieldAssistant::main->slotFolder)) {
+    // The popup's play button: a Color level's board exists already, but it still has to start.
+    if (board && (ui->currentPage == "LevelSelectPopup" || !(FieldAssistant::main && FieldAssistant::main->slotFolder))) {
         StarLevelButton::StartLevel();
         Settle(frames);
         frames.StepFrames(60);

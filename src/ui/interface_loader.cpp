@@ -476,8 +476,8 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
     }
     Text(j, "type", type, c, path);
     const std::string here = path + "(" + name + ")";
-    std::set<std::string> known{"name",   "type",     "anchors",       "offsets", "at",      "size",
-                                "landscape", "color", "blocksPointer", "active",  "children", "behaviours"};
+    std::set<std::string> known{"name",   "type",          "anchors", "offsets",  "at",         "size",       "landscape",
+                                "color",  "blocksPointer", "active",  "children", "behaviours", "flowColumns"};
     host::SceneObject* go = host::SceneObject::Create(name);
     go->SetParent(parent, false);
 
@@ -616,6 +616,11 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
     }
     ColorValue(j, "color", w->color, c, here);
     Flag(j, "blocksPointer", w->blocksPointer, c, here);
+    float columns = 0;
+    if (Number(j, "flowColumns", columns, c, here)) {
+        if (columns < 1 || columns > 12) c.Fail(here + ".flowColumns", "must be from 1 to 12");
+        else w->flowColumns = static_cast<int>(columns);
+    }
     bool active = true;
     if (Flag(j, "active", active, c, here)) go->SetActive(active);
 

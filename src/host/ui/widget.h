@@ -39,6 +39,10 @@ public:
     // A press inside belongs to the interface, never to the board under it.
     bool blocksPointer = false;
     Color color{1, 1, 1, 1};
+    // With a count, the shown children are laid out in rows of that many equal cells, each
+    // row centred, and each child is placed inside its cell instead of the whole box (a row
+    // of the colours still to collect).
+    int flowColumns = 0;
 
     // Where the widget lies on the screen now, as the last layout placed it.
     ScreenRect rect;

@@ -89,6 +89,22 @@ void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const Sc
         shifted.y -= pane->position * scale;
         for (SceneObject* c : go->children())
             PlaceTree(c, shifted, view, alpha, interactable, depth + 1, scale, landscape);
+    } else if (widget && widget->flowColumns > 0) {
+        std::vector<SceneObject*> shown;
+        for (SceneObject* c : go->children())
+            if (c->activeFlag() && !c->IsDestroyPending()) shown.push_back(c);
+        const int n = static_cast<int>(shown.size());
+        const int cols = std::min(widget->flowColumns, std::max(1, n));
+        const int rows = (n + cols - 1) / std::max(1, cols);
+        const float cellW = own.w / static_cast<float>(cols);
+        const float cellH = rows > 0 ? own.h / static_cast<float>(rows) : own.h;
+        for (int k = 0; k < n; ++k) {
+            const int row = k / cols, col = k % cols;
+            const int inRow = std::min(cols, n - row * cols);
+            const ScreenRect cell{own.x + (own.w - static_cast<float>(inRow) * cellW) / 2 + static_cast<float>(col) * cellW,
+                                  own.y + static_cast<float>(row) * cellH, cellW, cellH};
+            PlaceTree(shown[static_cast<std::size_t>(k)], cell, view, alpha, interactable, depth + 1, scale, landscape);
+        }
     } else {
         for (SceneObject* c : go->children()) PlaceTree(c, own, view, alpha, interactable, depth + 1, scale, landscape);
     }
