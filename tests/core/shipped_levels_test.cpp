@@ -27,13 +27,16 @@ TEST(ShippedLevelsTest, EveryLevelFileIsValidWithoutStrayValues) {
     }
 }
 
-TEST(ShippedLevelsTest, EveryLevelHasATitleInBothLanguagesAndStarsInOrder) {
+TEST(ShippedLevelsTest, EveryLevelHasATitleInBothLanguagesFitsTheScreenAndHasStarsInOrder) {
     for (const auto& [number, result] : ShippedLevels()) {
         if (!result.Ok()) continue;
         const LevelProfile& p = *result.profile;
         EXPECT_FALSE(p.titleEn.empty()) << "level " << number;
         EXPECT_FALSE(p.titleRu.empty()) << "level " << number;
         EXPECT_NE(p.titleEn, p.titleRu) << "level " << number << " has no Russian title of its own";
+        // The camera fits a board by its width on a portrait screen; a board much taller than
+        // it is wide runs under the level display above it and the goal panel below.
+        EXPECT_LE(p.height * 7, p.width * 8) << "level " << number << " is too tall for its width";
         EXPECT_LT(p.firstStarScore, p.secondStarScore) << "level " << number;
         EXPECT_LT(p.secondStarScore, p.thirdStarScore) << "level " << number;
     }
