@@ -59,12 +59,14 @@ bool GetValue(SceneObject* go, std::string_view p, float& v) {
             v = *ch;
             return true;
         }
-        for (auto& b : go->behaviours())
-            if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
+        if (go->GetBehaviour<Animatable>())
+            for (auto& b : go->behaviours())
+                if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
         return false;
     } else {
-        for (auto& b : go->behaviours())
-            if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
+        if (go->GetBehaviour<Animatable>())
+            for (auto& b : go->behaviours())
+                if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
         return false;
     }
     return true;
@@ -88,11 +90,13 @@ void SetValue(SceneObject* go, std::string_view p, float v) {
         go->SetActive(v >= 0.5f);
         return;
     } else {
-        if (p.starts_with("color."))
+        if (p.starts_with("color.") && go->GetBehaviour<Drawable>())
             for (auto* d : go->GetBehaviours<Drawable>())
                 if (float* ch = ColorChannel(d->color, p)) *ch = v;
-        for (auto& b : go->behaviours())
-            if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
+        // Most animated objects have no animatable behaviour; the object keeps that answer.
+        if (go->GetBehaviour<Animatable>())
+            for (auto& b : go->behaviours())
+                if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
         return;
     }
     if (p.starts_with("position")) go->SetLocalPosition(pos);
