@@ -82,6 +82,12 @@ public:
     // into place. Refuses a level with faults over a file that holds a good level, and says why.
     bool Save(std::string& error, const std::filesystem::path& path = {});
 
+    // Gives a new level the file Save writes it to.
+    void SetPath(std::filesystem::path path) {
+        path_ = std::move(path);
+        Check();
+    }
+
     // How the check names the file in faults.
     std::string FileName() const;
 

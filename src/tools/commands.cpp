@@ -25,7 +25,7 @@ constexpr std::string_view checkLevelsDetails =
     "Exit status: 0 when no file has a fault (warnings allowed), 1 with --strict and warnings,\n"
     "2 on any fault or an unreadable folder.\n";
 
-const std::array<Command, 5> commands{{
+const std::array<Command, 6> commands{{
     {"play", "[--level-number N] [--record FILE] [--data-dir DIR] [--assets DIR]", "the game in a window (also what `chipfall` alone runs)", "",
      &RunPlay},
     {"run", "[--level FILE | --level-number N] --seed S --script FILE | --replay FILE",
@@ -36,6 +36,8 @@ const std::array<Command, 5> commands{{
      checkLevelsDetails, &RunCheckLevels},
     {"shot", "--level-number N --out FILE.png [--frames K] [--size WxH]", "renders one frame of a level to a PNG",
      "", &RunShot},
+    {"edit", "[FILE | --level-number N | --new WxH [FILE]] [--size WxH] [--out FILE.png]",
+     "the level editor in a window: draw, check, play-test, measure and save a level", "", &RunEdit},
 }};
 
 bool IsHelpFlag(std::string_view arg) { return arg == "--help" || arg == "-h"; }

@@ -12,6 +12,7 @@ int RunHeadless(std::span<const std::string> args);  // chipfall run
 int RunSim(std::span<const std::string> args);
 int RunCheckLevels(std::span<const std::string> args);
 int RunShot(std::span<const std::string> args);
+int RunEdit(std::span<const std::string> args);
 
 struct Command {
     std::string_view name;

@@ -19,10 +19,13 @@
 #include "host/settings_store.h"
 #include "host/clock.h"
 #include "tools/commands.h"
+#include "tools/edit.h"
 #include "tools/replay_player.h"
 #include "tools/run_driver.h"
 #include "tools/run_script.h"
 #include "tools/settings_file.h"
+#include "ui/c_panel.h"
+#include "ui/ui_server.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ constexpr std::string_view runHelp =
     "  --level FILE        start the level in FILE directly on the board; without --level or\n"
     "                      --level-number the run starts on the title page, as the game does\n"
     "  --level-number N    the same with the assets' levels/NNN.json\n"
+    "  --edit FILE         drive the level editor on FILE (with --new WxH: a new level saved\n"
+    "                      to FILE); on its page tap X Y is the cell of column X and row Y\n"
+    "                      counted from the top, as the level file writes rows, and dump holds\n"
+    "                      the level, its faults and the measure under \"editor\"\n"
+    "  --new WxH           the editor on a new level of W x H cells\n"
     "  --seed S            seed of the game's random numbers (required)\n"
     "  --script FILE       the script (required)\n"
     "  --data-dir DIR      keep the settings in DIR/settings.json and save them at the end;\n"
@@ -90,6 +98,22 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
 
+    std::optional<LevelDocument> editing;
+    if (options.editFile || options.editNew) {
+        EditTarget target;
+        target.file = options.editFile;
+        if (options.editNew && !target.ReadSize(*options.editNew)) {
+            err << "chipfall run: --new: '" << host::PrintableText(*options.editNew) << "' is not WxH with 1 to 12 cells each\n";
+            return RunDriver::badScript;
+        }
+        std::string why;
+        editing = OpenEditTarget(target, options.assets, why);
+        if (!editing) {
+            err << "chipfall run: " << host::PrintableText(why) << "\n";
+            return RunDriver::badScript;
+        }
+    }
+
     std::shared_ptr<LevelProfile> profile;
     if (options.levelFile || options.levelNumber) {
         const std::filesystem::path file =
@@ -135,6 +159,15 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
     // The screen's first frame (pages, music, mix table), then the level as its play button starts it.
     driver.frames().Step();
     if (profile) StartCurrentLevel();
+    if (editing && !ShowEditor(std::move(*editing), options.assets, true, error)) {
+        err << "chipfall run: " << error << "\n";
+        host::Scene::Clear();
+        DebugPanel::ReleaseLog();
+        return RunDriver::badScript;
+    }
+    if (editing)
+        driver.frames().StepUntil([] { return UIServer::main->currentPage == "Editor" && CPanel::uiAnimation <= 0; },
+                                  options.limit);
     const int status = driver.Execute(script);
 
     if (options.dataDir) host::SettingsStore::Save();

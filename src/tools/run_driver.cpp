@@ -7,6 +7,7 @@
 
 #include "board/field_assistant.h"
 #include "debug/counter_watch.h"
+#include "editor/editor_screen.h"
 #include "host/clock.h"
 #include "host/data_file.h"
 #include "host/input.h"
@@ -180,6 +181,17 @@ int RunDriver::Run(const RunScriptLine& line) {
                                                  std::to_string(line.y) + ")");
             return ok;
         case Kind::Tap:
+            if (EditorScreen::main && CurrentPage() == "Editor") {
+                const auto at = EditorScreen::main->CellPoint(line.x, line.y);
+                if (!at)
+                    return Fail(line, badScript, "the editor's board has no cell (" + std::to_string(line.x) + ", " +
+                                                     std::to_string(line.y) + ")");
+                host::Input::SetPointer(at->x, at->y, true);
+                driver_.Step();
+                host::Input::SetPointer(at->x, at->y, false);
+                driver_.Step();
+                return ok;
+            }
             if (!ScriptedInput::Tap(driver_, line.x, line.y))
                 return Fail(line, badScript, "the board shows no cell (" + std::to_string(line.x) + ", " +
                                                  std::to_string(line.y) + ")");

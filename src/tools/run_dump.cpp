@@ -16,6 +16,7 @@
 #include "board/jelly.h"
 #include "board/slot.h"
 #include "board/weed.h"
+#include "editor/editor_screen.h"
 #include "chips/bomb_mix_effect.h"
 #include "chips/chip.h"
 #include "chips/chip_kind.h"
@@ -146,5 +147,6 @@ nlohmann::ordered_json RunDump() {
     // The screen as a player reads it: what a click reaches and what is written.
     dump["buttons"] = PageReader::ButtonNames();
     dump["texts"] = PageReader::Texts();
+    if (EditorScreen::main) dump["editor"] = EditorScreen::main->Dump();
     return dump;
 }

@@ -14,7 +14,7 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         return r;
     };
     std::vector<std::string_view> valueOptions{"--level",    "--level-number", "--seed", "--script", "--replay",
-                                               "--data-dir", "--assets",       "--step", "--limit"};
+                                               "--data-dir", "--assets",       "--step", "--limit", "--edit", "--new"};
     for (std::string_view name : AdvertOptions::Names()) valueOptions.push_back(name);
     OptionReader in(args, "run", valueOptions);
     while (in.Next()) {
@@ -37,6 +37,10 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
             if (!s) return fail("--seed: '" + value + "' is not a whole number from 0 to 18446744073709551615");
             r.options.seed = *s;
             haveSeed = true;
+        } else if (arg == "--edit") {
+            r.options.editFile = value;
+        } else if (arg == "--new") {
+            r.options.editNew = value;
         } else if (arg == "--replay") {
             r.options.replay = value;
         } else if (arg == "--script") {

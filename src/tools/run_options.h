@@ -12,6 +12,9 @@
 struct RunOptions {
     std::optional<std::filesystem::path> levelFile;  // --level FILE
     std::optional<int> levelNumber;                  // --level-number N
+    // --edit FILE, --new WxH: the run drives the level editor on that level.
+    std::optional<std::filesystem::path> editFile;
+    std::optional<std::string> editNew;
     std::uint64_t seed = 0;                          // --seed S
     std::filesystem::path script;                    // --script FILE
     // --replay FILE: a play recorded by `chipfall play --record`, played back instead of a script.
