@@ -450,10 +450,6 @@ void EditorScreen::Refresh() {
 }
 
 void EditorScreen::OnFrame() {
-    if (showPending && UIServer::main) {
-        UIServer::main->ShowPage("Editor");
-        showPending = UIServer::main->currentPage != "Editor";
-    }
     if (measure_->Running()) {
         measure_->Poll(measureBlocks);
         Refresh();
@@ -464,8 +460,16 @@ void EditorScreen::OnFrame() {
         const std::string& page = UIServer::main->currentPage;
         if (std::none_of(std::begin(playing), std::end(playing), [&](const char* n) { return page == n; })) {
             playTesting_ = false;
-            UIServer::main->ShowPage("Editor");
+            showPending = true;
         }
+    }
+}
+
+void EditorScreen::OnAfterFrame() {
+    // Asked again every frame: the interface refuses page changes while a panel's clip runs.
+    if (showPending && UIServer::main) {
+        UIServer::main->ShowPage("Editor");
+        showPending = UIServer::main->currentPage != "Editor";
     }
 }
 

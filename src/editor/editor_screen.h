@@ -62,6 +62,7 @@ public:
 
 protected:
     void OnFrame() override;
+    void OnAfterFrame() override;
     void OnDestroyed() override;
 
 private:
