@@ -12,6 +12,7 @@
 #include "editor/editor_board.h"
 #include "game/game_scene.h"
 #include "host/data_file.h"
+#include "host/input.h"
 #include "host/ui/button_widget.h"
 #include "host/ui/image_widget.h"
 #include "host/ui/text_widget.h"
@@ -62,7 +63,7 @@ host::TextWidget* AddText(host::SceneObject* parent, const std::string& name, Bo
 // A button with a label, and a picture above it when `sprite` names one.
 host::ButtonWidget* AddButton(host::SceneObject* parent, const std::string& name, const std::string& label,
                               Box portrait, Box landscape, std::function<void()> click,
-                              std::string_view sprite = {}) {
+                              std::string_view sprite = {}, host::TextWidget** labelOut = nullptr) {
     host::SceneObject* go = Child(parent, name);
     auto* b = go->AddBehaviour<host::ButtonWidget>();
     Place(b, portrait, landscape);
@@ -87,6 +88,7 @@ host::ButtonWidget* AddButton(host::SceneObject* parent, const std::string& name
     // A palette word or two may take two lines rather than shrink out of reach.
     t->wrap = !picture;
     t->outline = 0.06f;
+    if (labelOut) *labelOut = t;
     return b;
 }
 
@@ -205,7 +207,7 @@ void EditorScreen::Build(host::SceneObject* panel) {
     for (std::size_t i = 0; i < count; ++i) {
         const Setting& s = settings[i];
         const float col = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
-        const float px = 20 + col * 530, py = 1502 + row * 52;
+        const float px = 20 + col * 530, py = 1500 + row * 50;
         const float lx = 1010 + col * 450, ly = 642 + row * 50;
         AddText(panel, std::string(s.name) + "Label", {px, py, 150, 46}, {lx, ly, 120, 44}, 30)->text = s.label;
         auto* value = AddText(panel, std::string(s.name) + "Value", {px + 150, py, 220, 46}, {lx + 120, ly, 200, 44},
@@ -218,10 +220,18 @@ void EditorScreen::Build(host::SceneObject* panel) {
         AddButton(panel, name + "Plus", "+", {px + 450, py, 70, 46}, {lx + 385, ly, 55, 44},
                   [this, name] { StepSetting(name, 1); });
     }
-    for (int i = 0; i < 4; ++i) {
+    // The titles: a click on one takes what is typed, up to Return or another click.
+    for (int i = 0; i < 2; ++i) {
+        const std::string language = i == 0 ? "en" : "ru";
+        const float fi = static_cast<float>(i);
+        titleButtons_[i] = AddButton(panel, i == 0 ? "TitleEn" : "TitleRu", "", {20 + fi * 530, 1800, 510, 46},
+                                     {1010 + fi * 450, 942, 440, 44}, [this, language] { EditTitle(language); },
+                                     {}, &titleLabels_[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
         const float f = static_cast<float>(i);
-        faultLines_.push_back(AddText(panel, "Fault" + std::to_string(i), {20, 1816 + f * 26, 1040, 26},
-                                      {1010, 946 + f * 30, 890, 30}, 24));
+        faultLines_.push_back(AddText(panel, "Fault" + std::to_string(i), {20, 1848 + f * 24, 1040, 24},
+                                      {1010, 990 + f * 29, 890, 29}, 24));
     }
     selected_ = &Palette()[0];
     Refresh();
@@ -297,6 +307,7 @@ bool EditorScreen::PlayTest() {
     }
     LevelFileResult level = ParseLevelText(document->Text(), document->FileName());
     if (!level.Ok()) return false;
+    if (!titleEditing_.empty()) EditTitle(titleEditing_);
     LevelProfile::main = level.profile;
     playTesting_ = true;
     status.clear();
@@ -405,6 +416,12 @@ void EditorScreen::Refresh() {
         } else if (name == "Stones") v = std::to_string(static_cast<int>(std::lround(p.stonePortion * 100)));
         text->text = v;
     }
+    for (int i = 0; i < 2; ++i) {
+        const std::string& title = i == 0 ? p.titleEn : p.titleRu;
+        const bool editing = titleEditing_ == (i == 0 ? "en" : "ru");
+        titleLabels_[i]->text = std::string(i == 0 ? "title en: " : "title ru: ") + title + (editing ? "|" : "");
+        titleButtons_[i]->art = editing ? "button_orange" : "button_blue";
+    }
     // The check's findings: marked on their cells and listed in words.
     board_->faultCells.clear();
     board_->warningCells.clear();
@@ -449,7 +466,66 @@ void EditorScreen::Refresh() {
     applyButton_->interactable = measure_->result.has_value();
 }
 
+void EditorScreen::EditTitle(const std::string& language) {
+    if (!titleEditing_.empty()) document->EndStroke();
+    titleEditing_ = titleEditing_ == language ? std::string() : language;
+    if (!titleEditing_.empty()) document->BeginStroke();
+    Refresh();
+}
+
+void EditorScreen::HandleKeys() {
+    LevelDocument& d = *document;
+    if (!titleEditing_.empty()) {
+        const LevelProfile& p = d.Profile();
+        std::string title = titleEditing_ == "en" ? p.titleEn : p.titleRu;
+        title += host::Input::TypedText();
+        for (const host::KeyPress& k : host::Input::KeyPresses()) {
+            if (k.key == '\b') {
+                // Back over one whole UTF-8 character.
+                while (!title.empty() && (static_cast<unsigned char>(title.back()) & 0xC0) == 0x80) title.pop_back();
+                if (!title.empty()) title.pop_back();
+            } else if (k.key == '\r') {
+                EditTitle(titleEditing_);
+                return;
+            }
+        }
+        if (d.SetTitle(titleEditing_, title)) Refresh();
+        return;
+    }
+    for (const host::KeyPress& k : host::Input::KeyPresses()) {
+        if (k.control) {
+            if (k.key == 'z') Undo();
+            else if (k.key == 'y') Redo();
+            else if (k.key == 's') Save();
+            continue;
+        }
+        if (k.key == 'f') {
+            fillMode_ = !fillMode_;
+            picked_.reset();
+            Refresh();
+        } else if (k.key == 'p') {
+            PlayTest();
+            return;
+        } else if (k.key == 'm') {
+            Measure();
+        } else {
+            for (const PaletteEntry& e : Palette())
+                if (e.key != 0 && e.key == k.key) Select(e);
+        }
+    }
+    // The right button erases the cells it passes over, as one step.
+    const bool erasing = host::Input::GetSecondaryButton();
+    if (erasing && board_) {
+        if (!secondaryHeld_) d.BeginStroke();
+        if (const auto cell = board_->CellAt(host::Input::pointerPosition())) Use(cell->x, cell->y, true);
+    } else if (secondaryHeld_) {
+        d.EndStroke();
+    }
+    secondaryHeld_ = erasing;
+}
+
 void EditorScreen::OnFrame() {
+    if (panel_ && panel_->activeInTree() && !playTesting_) HandleKeys();
     if (measure_->Running()) {
         measure_->Poll(measureBlocks);
         Refresh();

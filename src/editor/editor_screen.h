@@ -69,9 +69,17 @@ private:
     void Build(host::SceneObject* panel);
     void Refresh();
     void StepSetting(const std::string& name, int direction);
+    // Starts or ends typing the title of a language ("en", "ru").
+    void EditTitle(const std::string& language);
+    // Keyboard shortcuts, typing a title, and erasing with the right button.
+    void HandleKeys();
 
     const PaletteEntry* selected_ = nullptr;
     bool fillMode_ = false;
+    bool secondaryHeld_ = false;
+    std::string titleEditing_;
+    host::ButtonWidget* titleButtons_[2] = {nullptr, nullptr};
+    host::TextWidget* titleLabels_[2] = {nullptr, nullptr};
     int colourTarget_ = 0;  // the colour whose count the steppers change
     bool playTesting_ = false;
     std::optional<int2> picked_;

@@ -37,6 +37,9 @@ struct State {
     std::vector<Event> pending;
     float wheel = 0;         // this frame's wheel turn
     float pendingWheel = 0;  // fed since the last frame began
+    std::vector<KeyPress> presses, pendingPresses;
+    std::string text, pendingText;
+    bool secondary = false;
 };
 
 State& S() {
@@ -73,6 +76,10 @@ void Sync() {
     s.button.down = s.button.up = false;
     s.wheel = s.pendingWheel;
     s.pendingWheel = 0;
+    s.presses = std::move(s.pendingPresses);
+    s.pendingPresses.clear();
+    s.text = std::move(s.pendingText);
+    s.pendingText.clear();
     for (Button& k : s.keys) k.down = k.up = false;
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -294,6 +301,33 @@ void Input::Feed(const InputChange& c) {
 void Input::SetFeedListener(std::function<void(const InputChange&)> listener) { Listener() = std::move(listener); }
 
 void Input::Reset() { S() = State{}; }
+
+const std::vector<KeyPress>& Input::KeyPresses() {
+    Sync();
+    return S().presses;
+}
+
+const std::string& Input::TypedText() {
+    Sync();
+    return S().text;
+}
+
+bool Input::GetSecondaryButton() {
+    Sync();
+    return S().secondary;
+}
+
+void Input::FeedKeyPress(KeyPress press) {
+    Sync();
+    S().pendingPresses.push_back(press);
+}
+
+void Input::FeedText(std::string_view utf8) {
+    Sync();
+    S().pendingText += utf8;
+}
+
+void Input::SetSecondaryButton(bool down) { S().secondary = down; }
 
 namespace {
 std::vector<std::pair<const void*, Input::ScreenClaim>>& Claims() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/vector.h"
@@ -21,6 +23,13 @@ struct Touch {
 // shortcuts on the result pages (restart, next level); F1 shows and hides the debug overlay.
 enum class KeyCode : std::uint8_t { Escape, R, N, F1 };
 inline constexpr int keyCount = 4;
+
+// A key pressed for the window's editing tools: a character ('a' to 'z', '0' to '9', ...;
+// '\b' backspace, '\r' return), with Control held or not.
+struct KeyPress {
+    char key = 0;
+    bool control = false;
+};
 
 // One change of the input as a back end (or a script) feeds it: the Feed* calls of Input, one
 // each. A recorded list of them, fed again between the same frames, is the same play.
@@ -67,6 +76,11 @@ public:
     static float wheelDelta();
 
     static bool GetKey(KeyCode key);
+    // The keys pressed and the text typed (UTF-8) before this frame, since the previous one.
+    static const std::vector<KeyPress>& KeyPresses();
+    static const std::string& TypedText();
+    // The secondary (right) mouse button, held now.
+    static bool GetSecondaryButton();
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
@@ -80,6 +94,9 @@ public:
     static void TouchMove(int fingerId, float x, float y);
     static void TouchUp(int fingerId, float x, float y);
     static void SetKey(KeyCode key, bool down);
+    static void FeedKeyPress(KeyPress press);
+    static void FeedText(std::string_view utf8);
+    static void SetSecondaryButton(bool down);
     // The wheel turned by `steps` notches (positive away from the player).
     static void FeedWheel(float steps);
     // Forwards to Screen::SetSize: the size the camera and the drag threshold measure against.

@@ -162,6 +162,11 @@ bool SdlWindow::PollEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) {
+                    const Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    Input::SetPointerPosition(p.x, p.y);
+                    Input::SetSecondaryButton(e.type == SDL_MOUSEBUTTONDOWN);
+                }
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     const Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     Input::SetPointer(p.x, p.y, e.type == SDL_MOUSEBUTTONDOWN);
@@ -181,8 +186,18 @@ bool SdlWindow::PollEvents() {
             case SDL_MOUSEWHEEL:
                 Input::FeedWheel(e.wheel.preciseY);
                 break;
+            case SDL_TEXTINPUT:
+                Input::FeedText(e.text.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN) {
+                    const SDL_Keycode k = e.key.keysym.sym;
+                    const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                    if (k == SDLK_BACKSPACE) Input::FeedKeyPress({'\b', control});
+                    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Input::FeedKeyPress({'\r', control});
+                    else if (k >= 32 && k < 127) Input::FeedKeyPress({static_cast<char>(k), control});
+                }
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     Input::SetKey(KeyCode::Escape, e.type == SDL_KEYDOWN);
                 else if (e.key.keysym.sym == SDLK_r)
