@@ -31,7 +31,11 @@ HOME=$work SDL_AUDIODRIVER=dummy "$binary" play "${start[@]}" --seed 5 --size 54
 game=$!
 # The recording begins once the window and its game are set up (the window may be made
 # anew while its renderer starts, so it is looked for only then).
-for _ in $(seq 300); do [ "$(grep -c '' "$out" 2>/dev/null || echo 0)" -ge 9 ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+  lines=$(wc -l < "$out" 2>/dev/null || true)
+  [ "${lines:-0}" -ge 9 ] && break
+  sleep 0.1
+done
 win=
 for _ in $(seq 100); do
   win=$(xdotool search --onlyvisible --name '^Chipfall$' 2>/dev/null | head -1) || true
