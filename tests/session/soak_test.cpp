@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -90,14 +91,17 @@ struct SoakLevel {
 
 std::vector<SoakLevel> SoakLevels() {
     std::vector<SoakLevel> levels;
-    for (int n = 1; n <= 10; ++n) {
-        const auto file = std::filesystem::path(CHIPFALL_SOURCE_DATA_DIR) / "levels" / LevelFileName(n);
-        if (!std::filesystem::exists(file)) continue;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CHIPFALL_SOURCE_DATA_DIR) / "levels"))
+        if (LevelNumberFromFileName(entry.path().filename().string())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
         const LevelFileResult loaded = LoadLevelFile(file);
-        if (loaded.Ok()) levels.push_back({"Level" + std::to_string(n), loaded.profile});
+        if (loaded.Ok()) levels.push_back({"Level" + std::to_string(loaded.profile->level), loaded.profile});
     }
     // Generated boards; a draw the checker refuses (a power-up on a stone, say) is skipped.
-    for (std::uint32_t seed = 1; levels.size() < 10 + 8 && seed < 200; ++seed) {
+    const std::size_t shipped = levels.size();
+    for (std::uint32_t seed = 1; levels.size() < shipped + 8 && seed < 200; ++seed) {
         const LevelFileResult loaded = ParseLevelText(CrowdedBoard(seed), "crowded.json");
         if (loaded.Ok()) levels.push_back({"Crowded" + std::to_string(seed), loaded.profile});
     }
