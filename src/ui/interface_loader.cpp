@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -482,6 +483,9 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
     go->SetParent(parent, false);
 
     host::Widget* w = nullptr;
+    // A bound value is carried into the widget after the behaviours that work it out, so that
+    // it is there the moment they are.
+    std::optional<WidgetFeed> feedSpec;
     if (type == "frame") {
         w = go->AddBehaviour<host::Widget>();
     } else if (type == "text") {
@@ -499,7 +503,7 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
         }
         std::string bind;
         if (Text(j, "bind", bind, c, here)) {
-            auto* feed = go->AddBehaviour<WidgetFeed>();
+            WidgetFeed* feed = &feedSpec.emplace();
             if (!WidgetFeed::SourceByName(bind, feed->source)) c.Fail(here + ".bind", "'" + bind + "' is not a value the interface shows");
             TextKey(j, "format", feed->formatKey, c, here);
             float index = 0;
@@ -528,7 +532,7 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
         Flag(j, "keepAspect", im->keepAspect, c, here);
         std::string bind;
         if (Text(j, "bind", bind, c, here)) {
-            auto* feed = go->AddBehaviour<WidgetFeed>();
+            WidgetFeed* feed = &feedSpec.emplace();
             if (!WidgetFeed::SourceByName(bind, feed->source) || feed->source != WidgetFeed::Source::ScoreStar)
                 c.Fail(here + ".bind", "an image shows only a ScoreStar");
         }
@@ -586,7 +590,7 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
             c.finish.push_back([s, op, go] { s->onValueChanged = ButtonOperations::Bind(op, "", go); });
         }
         if (Text(j, "bind", bind, c, here)) {
-            auto* feed = go->AddBehaviour<WidgetFeed>();
+            WidgetFeed* feed = &feedSpec.emplace();
             if (!WidgetFeed::SourceByName(bind, feed->source) || feed->source != WidgetFeed::Source::ScoreBar)
                 c.Fail(here + ".bind", "a bar shows only a ScoreBar");
         }
@@ -637,6 +641,7 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
             for (std::size_t i = 0; i < j["behaviours"].size(); ++i)
                 AddBehaviourFromData(go, j["behaviours"][i], c, here + ".behaviours[" + std::to_string(i) + "]");
     }
+    if (feedSpec) go->AddBehaviour<WidgetFeed>(*feedSpec);
     if (auto* b = go->GetBehaviour<host::ButtonWidget>(); b && !b->operation.empty())
         c.finish.push_back([b, go] { b->onClick = ButtonOperations::Bind(b->operation, b->argument, go); });
     CheckKeys(j, known, c, here);
