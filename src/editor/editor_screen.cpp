@@ -246,14 +246,17 @@ void EditorScreen::Select(const PaletteEntry& entry) {
 void EditorScreen::Use(int x, int row, bool erase) {
     LevelDocument& d = *document;
     const PaletteEntry& e = *selected_;
-    if (erase || e.tool == EditorTool::Erase) {
-        // Everything of the cell back to empty: a plain cell of a random chip.
+    if (e.tool == EditorTool::Erase) {
+        // What lies on the cell goes: a random chip is left, the cell, its generator, exit and
+        // walls stay.
         d.BeginStroke();
-        for (EditorLayer layer : {EditorLayer::Slot, EditorLayer::Generator, EditorLayer::Teleport,
-                                  EditorLayer::SugarDrop, EditorLayer::Chip, EditorLayer::Jelly, EditorLayer::Block,
-                                  EditorLayer::Powerup, EditorLayer::WallV, EditorLayer::WallH})
+        for (EditorLayer layer : {EditorLayer::Teleport, EditorLayer::Chip, EditorLayer::Jelly, EditorLayer::Block,
+                                  EditorLayer::Powerup})
             d.Paint(layer, x, row, LevelDocument::EmptyCode(layer));
         d.EndStroke();
+    } else if (erase) {
+        // The right button takes the selected entry's layer off the cell.
+        d.Paint(e.layer, x, row, LevelDocument::EmptyCode(e.layer));
     } else if (e.tool == EditorTool::Teleport) {
         if (!picked_) {
             picked_ = int2{x, row};

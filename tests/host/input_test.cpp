@@ -220,3 +220,31 @@ TEST_F(InputStateTest, ChangesHeardByTheListenerFeedTheSamePlayAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys and text fed between two frames are the next frame's alone, read as often as asked.
+TEST_F(InputStateTest, KeyPressesAndTypedTextBelongToOneFrame) {
+    Input::FeedKeyPress({'z', true});
+    Input::FeedText("жук");
+    NextFrame();
+    // Fed during a frame: the next one's.
+    Input::FeedKeyPress({'b', false});
+    ASSERT_EQ(Input::KeyPresses().size(), 1u);
+    EXPECT_EQ(Input::KeyPresses()[0].key, 'z');
+    EXPECT_TRUE(Input::KeyPresses()[0].control);
+    EXPECT_EQ(Input::TypedText(), "жук");
+    EXPECT_EQ(Input::TypedText(), "жук");
+    NextFrame();
+    ASSERT_EQ(Input::KeyPresses().size(), 1u);
+    EXPECT_EQ(Input::KeyPresses()[0].key, 'b');
+    EXPECT_TRUE(Input::TypedText().empty());
+    NextFrame();
+    EXPECT_TRUE(Input::KeyPresses().empty());
+    Input::SetSecondaryButton(true);
+    EXPECT_TRUE(Input::GetSecondaryButton());
+    Input::Reset();
+    EXPECT_FALSE(Input::GetSecondaryButton());
+}
+
+}  // namespace

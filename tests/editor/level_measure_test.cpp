@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "editor/level_measure.h"
+
+namespace {
+
+std::vector<MeasuredPlay> Plays(int wins, int losses) {
+    std::vector<MeasuredPlay> plays;
+    for (int i = 0; i < wins; ++i) plays.push_back({true, 1000 + 100 * i, i < wins / 2 ? 1 : (i < wins - 2 ? 2 : 3)});
+    for (int i = 0; i < losses; ++i) plays.push_back({false, 50 * i, 0});
+    return plays;
+}
+
+struct IntervalCase {
+    int wins, losses;
+    double low, high;  // the 95% Wilson interval, to three places
+};
+
+class MeasureIntervalTest : public ::testing::TestWithParam<IntervalCase> {};
+
+TEST_P(MeasureIntervalTest, TheWinRateComesWithItsWilsonInterval) {
+    const IntervalCase c = GetParam();
+    const LevelMeasure::Result r = MeasureResult(Plays(c.wins, c.losses), false, 100);
+    EXPECT_EQ(r.plays, c.wins + c.losses);
+    EXPECT_EQ(r.wins, c.wins);
+    EXPECT_NEAR(r.winLow, c.low, 5e-4);
+    EXPECT_NEAR(r.winHigh, c.high, 5e-4);
+    EXPECT_LE(r.winLow, r.winRate);
+    EXPECT_GE(r.winHigh, r.winRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, MeasureIntervalTest,
+                         ::testing::Values(IntervalCase{50, 50, 0.404, 0.596}, IntervalCase{10, 0, 0.722, 1.0},
+                                           IntervalCase{0, 10, 0.0, 0.278}, IntervalCase{1, 19, 0.009, 0.236}));
+
+// One star with a win, two with the median win, three with what one win in ten reaches.
+TEST(MeasureResultTest, ProposedStarsRiseFromTheWinsScores) {
+    const LevelMeasure::Result r = MeasureResult(Plays(20, 10), false, 100);
+    EXPECT_EQ(r.first, 1000);
+    EXPECT_EQ(r.second, 2000);
+    EXPECT_EQ(r.third, 2700);
+    EXPECT_DOUBLE_EQ(r.starShares[0] + r.starShares[1] + r.starShares[2] + r.starShares[3], 1.0);
+    EXPECT_EQ(r.scores.front(), 0);
+    EXPECT_EQ(r.scores.back(), 2900);
+}
+
+TEST(MeasureResultTest, AScoreLevelKeepsItsTargetAndTheStarsStayInOrder) {
+    // No win at all, every play scoring alike: the stars still rise by a step each.
+    std::vector<MeasuredPlay> plays(8, MeasuredPlay{false, 40, 0});
+    const LevelMeasure::Result r = MeasureResult(plays, true, 500);
+    EXPECT_EQ(r.first, 500);
+    EXPECT_EQ(r.second, 510);
+    EXPECT_EQ(r.third, 520);
+    EXPECT_EQ(MeasureResult({}, false, 100).plays, 0);
+}
+
+}  // namespace
