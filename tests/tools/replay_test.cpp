@@ -282,6 +282,28 @@ TEST_F(ReplayTest, ARecordingOfAnotherVersionOrLevelIsRefusedBeforeItPlays) {
     }
 }
 
+TEST_F(ReplayTest, ARecordingThatCannotBeWrittenIsRefusedBeforeTheWindowOpens) {
+    const program_run::Output o =
+        program_run::Chipfall(tmp.path(), {"play", "--record", "/nonexistent-folder/play.replay"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "chipfall play: cannot write the recording /nonexistent-folder/play.replay\n");
+}
+
+TEST_F(ReplayTest, ARecordingLostToAFullDiskIsReportedAtTheEnd) {
+    ReplayRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open("/dev/full", error)) << error;
+    Replay header;
+    header.width = 540;
+    header.height = 960;
+    recorder.Begin(header, DefaultAssetsDir());
+    host::Input::SetPointer(1, 2, true);
+    recorder.Step(1.0 / 60);
+    host::Clock::Advance(1.0 / 60);
+    recorder.AfterFrame();
+    EXPECT_FALSE(recorder.End());
+}
+
 TEST_F(ReplayTest, APlayThatGoesAnotherWayStopsAtTheFirstCheckThatSeesIt) {
     const fs::path recorded = replays / "level1_window.replay";
     struct Case {
