@@ -34,6 +34,9 @@ struct SceneState {
     // The frame's lists, in creation order: behaviours not yet through OnFirstFrame, and
     // started behaviours with OnFrame and OnAfterFrame handlers of their own.
     std::vector<ListEntry> unstarted;
+    // The first-frame pass's place in `unstarted` while it runs, kept right when a behaviour
+    // woken during the pass goes in before it.
+    std::size_t firstFramePass = SIZE_MAX;
     std::vector<ListEntry> onFrame;
     std::vector<ListEntry> onAfterFrame;
     bool listHoles = false;
@@ -232,6 +235,7 @@ void SceneObject::SetActiveRecursive(bool wasActive) {
         }
     } else {
         for (Behaviour* b : list) {
+            Scene::Wake(b);
             if (!b->awoken_) {
                 b->awoken_ = true;
                 b->OnCreate();
@@ -450,6 +454,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->started_ = false;
         b->enableCalled_ = false;
         b->destroyPending_ = false;
+        b->dormant_ = false;
         b->noFrameHandler_ = false;
         b->noAfterFrameHandler_ = false;
         b->typeLists_ = 0;
@@ -581,6 +586,7 @@ bool Behaviour::IsRunning() const { return enabled_ && sceneObject_ && sceneObje
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled) Scene::Wake(this);
     if (!sceneObject_ || sceneObject_->isTemplate_ || !sceneObject_->activeInTree()) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
@@ -617,15 +623,39 @@ void Scene::Enter(Behaviour* b) {
     ListInTypeLists(b, b->typeLists_);
 }
 
+void Scene::Wake(Behaviour* b) {
+    if (!b->dormant_ || b->started_ || b->serial_ == 0) return;
+    b->dormant_ = false;
+    auto& s = S();
+    // Its old place may still be in the list, emptied: the behaviour takes it back.
+    if (auto it = FindEntry(s.unstarted, b->serial_); it != s.unstarted.end()) {
+        it->behaviour = b;
+        return;
+    }
+    auto it = std::lower_bound(s.unstarted.begin(), s.unstarted.end(), b->serial_,
+                               [](const ListEntry& e, std::uint64_t serial) { return e.serial < serial; });
+    const auto at = static_cast<std::size_t>(it - s.unstarted.begin());
+    s.unstarted.insert(it, ListEntry{b->serial_, b});
+    if (s.firstFramePass != SIZE_MAX && at <= s.firstFramePass) ++s.firstFramePass;
+}
+
 void Scene::Frame() {
     // Notifications handed to the main thread since the last frame come first.
     MainThread::RunDue();
     auto& s = S();
     // Only behaviours that were in the scene when the frame began take part in it.
     const std::uint64_t serialLimit = s.nextSerial;
-    for (std::size_t i = 0; i < s.unstarted.size() && s.unstarted[i].serial < serialLimit; ++i) {
+    std::size_t& i = s.firstFramePass;
+    for (i = 0; i < s.unstarted.size() && s.unstarted[i].serial < serialLimit; ++i) {
         Behaviour* b = s.unstarted[i].behaviour;
-        if (!b || b->destroyPending_ || !b->IsRunning()) continue;
+        if (!b || b->destroyPending_) continue;
+        if (!b->IsRunning()) {
+            // Behaviours of hidden pages wait off the list until Wake puts them back.
+            b->dormant_ = true;
+            s.unstarted[i].behaviour = nullptr;
+            s.listHoles = true;
+            continue;
+        }
         b->started_ = true;
         s.unstarted[i].behaviour = nullptr;
         s.listHoles = true;
@@ -634,6 +664,7 @@ void Scene::Frame() {
         InsertSorted(s.onAfterFrame, b);
         b->OnFirstFrame();
     }
+    i = SIZE_MAX;
     std::size_t updated = 0;
     // Entries are cleared but never added or removed while a pass runs.
     auto pass = [&s, &updated](std::vector<ListEntry>& list, void (Behaviour::*handler)(), bool Behaviour::*none) {

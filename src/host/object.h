@@ -316,6 +316,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnabled ran without a matching OnDisabled
     bool destroyPending_ = false;
+    bool dormant_ = false;              // not started and off the list until it may run
     bool noFrameHandler_ = false;       // OnFrame is the empty default
     bool noAfterFrameHandler_ = false;  // OnAfterFrame is the empty default
 };
@@ -375,6 +376,9 @@ private:
     static void TeardownBehaviour(Behaviour* behaviour);
     // Gives a behaviour its creation serial and puts it on the scene's lists.
     static void Enter(Behaviour* behaviour);
+    // Puts a behaviour that could not start back on the list of those waiting for their first
+    // frame: its object became active or it was enabled.
+    static void Wake(Behaviour* behaviour);
     static void CompactLists();
 };
 

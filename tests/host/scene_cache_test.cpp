@@ -153,6 +153,75 @@ TEST_F(SceneCacheTest, ABehaviourStartedLateRunsInCreationOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"late", "early"}));
 }
 
+// Starts with a first frame of its own, which can wake other behaviours.
+class Starter : public Cloneable<Starter> {
+public:
+    std::string tag = "s";
+    std::function<void()> onFirstFrame;
+    void OnFirstFrame() override {
+        g_calls.push_back(tag + ".first");
+        if (onFirstFrame) onFirstFrame();
+    }
+};
+
+// Behaviours that could not start wait off the frame's list; each way back must bring them in
+// on the frame a fresh look at every behaviour would, in creation order.
+struct WakeCase {
+    const char* name;
+    bool wakeByEnabling;  // else by activating the object
+    bool wakeFromEarlier;  // woken inside the first frame of a behaviour created before it
+    std::vector<std::string> expected;
+};
+
+class SceneWakeTest : public SceneCacheTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(SceneWakeTest, AWaitingBehaviourStartsOnTheFrameItMayRun) {
+    const WakeCase& c = GetParam();
+    SceneObject* waiting = SceneObject::Create("waiting");
+    SceneObject* early = SceneObject::Create("early");
+    auto* waker = early->AddBehaviour<Starter>();
+    waker->tag = "early";
+    auto* sleeper = waiting->AddBehaviour<Starter>();  // created after the waker
+    sleeper->tag = "late";
+    if (c.wakeByEnabling) sleeper->SetEnabled(false);
+    else waiting->SetActive(false);
+    auto wake = [waiting, sleeper, c] {
+        if (c.wakeByEnabling) sleeper->SetEnabled(true);
+        else waiting->SetActive(true);
+    };
+    if (!c.wakeFromEarlier) {
+        driver.Step();
+        wake();
+    } else {
+        waker->onFirstFrame = wake;
+    }
+    driver.Step();
+    EXPECT_EQ(g_calls, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SceneWakeTest,
+    ::testing::Values(WakeCase{"enabledBetweenFrames", true, false, {"early.first", "late.first"}},
+                      WakeCase{"activatedBetweenFrames", false, false, {"early.first", "late.first"}},
+                      WakeCase{"enabledByAnEarlierFirstFrame", true, true, {"early.first", "late.first"}},
+                      WakeCase{"activatedByAnEarlierFirstFrame", false, true, {"early.first", "late.first"}}),
+    [](const ::testing::TestParamInfo<WakeCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SceneCacheTest, ABehaviourWokenByALaterOneStartsOnTheNextFrame) {
+    SceneObject* waiting = SceneObject::Create("waiting");
+    auto* sleeper = waiting->AddBehaviour<Starter>();
+    sleeper->tag = "early";
+    waiting->SetActive(false);
+    driver.Step();  // the sleeper has been looked at and waits off the list
+    auto* waker = SceneObject::Create("late")->AddBehaviour<Starter>();
+    waker->tag = "late";
+    waker->onFirstFrame = [waiting] { waiting->SetActive(true); };
+    driver.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.first"}));
+    driver.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.first", "early.first"}));
+}
+
 TEST_F(SceneCacheTest, FindAllSeesBehavioursAddedAndRemovedAfterItsFirstSearch) {
     SceneObject* first = SceneObject::Create("first");
     first->AddBehaviour<Marker>();
