@@ -3,6 +3,7 @@
 #include "debug/counter_watch.h"
 
 #include "ads/ad_manager.h"
+#include "ads/house_advert_screen.h"
 #include "audio/audio_assistant.h"
 #include "audio/sound_bank.h"
 #include "board/content_assistant.h"
@@ -116,6 +117,11 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
         if (faults.size() > 1) error += " (and " + std::to_string(faults.size() - 1) + " more faults)";
         host::SceneObject::DestroyNow(uiRoot);
         return false;
+    }
+    // The house adverts come up over every page, on the interface's advert overlay.
+    if (host::SceneObject* advert = uiRoot->FindChild("HouseAdvert")) {
+        advert->SetActive(false);
+        host::SceneObject::Create("HouseAdvertScreen")->AddBehaviour<HouseAdvertScreen>()->panel = advert;
     }
     // Building woke the panels once; the page shown first sets the game clock.
     host::Clock::SetTimeScale(1);

@@ -1,5 +1,6 @@
 #include "ui/button_operations.h"
 
+#include "ads/house_advert_screen.h"
 #include "board/field_assistant.h"
 #include "session/session_assistant.h"
 #include "ui/c_panel.h"
@@ -36,6 +37,8 @@ std::vector<ButtonOperations::Entry> MakeTable() {
         {"Like", A::None, [](const std::string&, host::SceneObject*) { if (Ui()) Ui()->Like(); }},
         {"ShareGame", A::None, [](const std::string&, host::SceneObject*) { if (Ui()) Ui()->ShareGame(); }},
         {"ShowRewardedAd", A::None, [](const std::string&, host::SceneObject*) { if (Ui()) Ui()->ShowRewardedAd(); }},
+        // The house advert's close button.
+        {"CloseAdvert", A::None, [](const std::string&, host::SceneObject*) { HouseAdvertScreen::Close(); }},
         // The rate prompt's "later": it goes until the next start.
         {"CloseRatePanel", A::None,
          [](const std::string&, host::SceneObject*) {

@@ -28,13 +28,21 @@
 #include "host/ui/slider_widget.h"
 #include "host/ui/text_widget.h"
 #include "host/ui/widget.h"
+#include "input/booster_cut.h"
 #include "ui/back_button_handler.h"
 #include "ui/best_score_counter.h"
 #include "ui/block_counter.h"
+#include "ui/booster_button.h"
+#include "ui/booster_list.h"
+#include "ui/bs_item_currency_pack.h"
+#include "ui/bs_item_pack.h"
 #include "ui/button_operations.h"
 #include "ui/c_panel.h"
 #include "ui/color_target_bar.h"
+#include "ui/diver_adode_purchaser.h"
 #include "ui/game_pause_object.h"
+#include "ui/item_counter.h"
+#include "ui/item_mask.h"
 #include "ui/jelly_counter.h"
 #include "ui/language_button.h"
 #include "ui/level_button.h"
@@ -251,6 +259,26 @@ host::SliderWidget* SliderOf(host::SceneObject* go, const json& b, Context& c, c
     return s;
 }
 
+// The behaviour T on the object the data names under `go`; none when the field is left out.
+template <class T>
+host::Ref<T> NamedBehaviour(host::SceneObject* go, const json& j, const char* key, const char* what, Context& c,
+                            const std::string& path) {
+    if (!j.contains(key)) return nullptr;
+    host::SceneObject* o = ChildNamed(go, j, key, c, path);
+    T* t = o ? o->GetBehaviour<T>() : nullptr;
+    if (o && !t) c.Fail(path + "." + key, "'" + o->name() + "' is not " + what);
+    return t;
+}
+
+std::optional<ComparisonOperator> ComparisonFromName(std::string_view n) {
+    if (n == "Less") return ComparisonOperator::Less;
+    if (n == "Greater") return ComparisonOperator::Greater;
+    if (n == "Equal") return ComparisonOperator::Equal;
+    if (n == "EqualLess") return ComparisonOperator::EqualLess;
+    if (n == "EqualGreater") return ComparisonOperator::EqualGreater;
+    return std::nullopt;
+}
+
 template <class E, class FromName>
 std::vector<E> EnumList(const json& j, const char* key, FromName fromName, Context& c, const std::string& path) {
     std::vector<E> out;
@@ -385,7 +413,66 @@ void AddBehaviourFromData(host::SceneObject* go, const json& b, Context& c, cons
         l->RusText = ChildNamed(go, b, "RusText", c, path);
         l->EngText = ChildNamed(go, b, "EngText", c, path);
     } else if (type == "GamePauseObject") Ensure<GamePauseObject>(go);
-    else {
+    else if (type == "BoosterCut") Ensure<BoosterCut>(go);
+    else if (type == "BoosterList") Ensure<BoosterList>(go);
+    else if (type == "BoosterButton") {
+        known.insert({"boosterItemId", "type", "value", "limitationMask", "buttonType"});
+        auto* booster = Ensure<BoosterButton>(go);
+        Text(b, "boosterItemId", booster->boosterItemId, c, path);
+        Text(b, "value", booster->value, c, path);
+        std::string kind;
+        if (Text(b, "buttonType", kind, c, path)) {
+            if (kind == "Page") booster->type = BoosterButtonType::Page;
+            else if (kind == "Message") booster->type = BoosterButtonType::Message;
+            else c.Fail(path + ".buttonType", "must be Page or Message");
+        }
+        // An empty mask is allowed: the button is then never shown.
+        if (b.contains("limitationMask"))
+            booster->limitationMask = EnumList<Limitation>(b, "limitationMask", LimitationFromName, c, path);
+    } else if (type == "DiverAdodePurchaser") {
+        known.insert("id");
+        Text(b, "id", Ensure<DiverAdodePurchaser>(go)->id, c, path);
+    } else if (type == "BSItemPack") {
+        known.insert({"packID", "price", "IAP", "title", "description", "priceTag1", "priceTag2", "buyButton",
+                      "buyButtonMask", "counterMask", "priseDollars", "priseSeeds", "counter"});
+        auto* pack = Ensure<BSItemPack>(go);
+        Text(b, "packID", pack->packID, c, path);
+        Text(b, "price", pack->price, c, path);
+        Flag(b, "IAP", pack->IAP, c, path);
+        pack->title = NamedBehaviour<host::TextWidget>(go, b, "title", "a text", c, path);
+        pack->description = NamedBehaviour<host::TextWidget>(go, b, "description", "a text", c, path);
+        pack->priceTag1 = NamedBehaviour<host::TextWidget>(go, b, "priceTag1", "a text", c, path);
+        pack->priceTag2 = NamedBehaviour<host::TextWidget>(go, b, "priceTag2", "a text", c, path);
+        pack->buyButton = NamedBehaviour<DiverAdodePurchaser>(go, b, "buyButton", "a purchase button", c, path);
+        pack->buyButtonMask = NamedBehaviour<ItemMask>(go, b, "buyButtonMask", "an item mask", c, path);
+        pack->counterMask = NamedBehaviour<ItemMask>(go, b, "counterMask", "an item mask", c, path);
+        pack->counter = NamedBehaviour<ItemCounter>(go, b, "counter", "an item counter", c, path);
+        if (b.contains("priseDollars")) pack->priseDollars = ChildNamed(go, b, "priseDollars", c, path);
+        if (b.contains("priseSeeds")) pack->priseSeeds = ChildNamed(go, b, "priseSeeds", c, path);
+    } else if (type == "BSItemCurrencyPack") {
+        known.insert({"packID", "price", "title", "description", "priceTag", "buyButton"});
+        auto* pack = Ensure<BSItemCurrencyPack>(go);
+        Text(b, "packID", pack->packID, c, path);
+        Text(b, "price", pack->price, c, path);
+        pack->title = NamedBehaviour<host::TextWidget>(go, b, "title", "a text", c, path);
+        pack->description = NamedBehaviour<host::TextWidget>(go, b, "description", "a text", c, path);
+        pack->priceTag = NamedBehaviour<host::TextWidget>(go, b, "priceTag", "a text", c, path);
+        pack->buyButton = NamedBehaviour<DiverAdodePurchaser>(go, b, "buyButton", "a purchase button", c, path);
+    } else if (type == "ItemCounter") {
+        known.insert("itemID");
+        Text(b, "itemID", Ensure<ItemCounter>(go)->itemID, c, path);
+    } else if (type == "ItemMask") {
+        known.insert({"itemID", "mustBe", "value"});
+        auto* mask = Ensure<ItemMask>(go);
+        Text(b, "itemID", mask->itemID, c, path);
+        std::string op;
+        if (Text(b, "mustBe", op, c, path)) {
+            if (auto v = ComparisonFromName(op)) mask->mustBe = *v;
+            else c.Fail(path + ".mustBe", "must be Less, Greater, Equal, EqualLess or EqualGreater");
+        }
+        float value = 0;
+        if (Number(b, "value", value, c, path)) mask->value = static_cast<int>(value);
+    } else {
         c.Fail(path + ".type", "'" + type + "' is not a behaviour the interface knows");
         return;
     }

@@ -62,7 +62,7 @@ protected:
 // back to the map with the next level open and the stars of the first shown.
 TEST_F(GamePagesTest, AFirstGameGoesFromTheTitleThroughTheMapToAWinAndBack) {
     EXPECT_EQ(Page(), "MainMenu");
-    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Play", "Settings", "Quit", "Share"}));
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Play", "Settings", "Quit", "Store", "Share"}));
     ASSERT_TRUE(Press("Play"));
     EXPECT_EQ(Page(), "LevelList");
     EXPECT_TRUE(Shows("1"));
@@ -79,7 +79,8 @@ TEST_F(GamePagesTest, AFirstGameGoesFromTheTitleThroughTheMapToAWinAndBack) {
     ASSERT_TRUE(Press("Play"));
     EXPECT_EQ(Page(), "Field");
     EXPECT_TRUE(SessionAssistant::main->isPlaying);
-    EXPECT_EQ(Buttons(), std::vector<std::string>{"Pause"});
+    // Level 1 is played on moves: the store's extra moves and the cut booster are at hand.
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"StoreBooster", "Pause", "CutBooster"}));
 
     // The win as the session ends it, with a score past the second star.
     const int score = LevelProfile::main->secondStarScore + 1;

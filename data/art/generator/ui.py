@@ -255,6 +255,14 @@ def icon_video():
     return d
 
 
+def icon_store():
+    """The store: a shopping bag with two handles' loop."""
+    d = icon_doc()
+    ink(d, seg_d(rounded_poly([(22, 46), (106, 46), (98, 110), (30, 110)], 9)))
+    ink(d, "M46,50 L46,38 C46,14 82,14 82,38 L82,50", 9, stroke_only=True)
+    return d
+
+
 def flag(which):
     """The language switch's pictures: a Russian and an English flag, with rounded corners."""
     d = Doc(192, 128)
@@ -313,5 +321,6 @@ def build(put):
     put("icon_music_off", icon_music(False), [1, 1])
     for n, fn in (("close", icon_close), ("pause", icon_pause), ("play", icon_play), ("restart", icon_restart),
                   ("next", icon_next), ("home", icon_home), ("settings", icon_settings), ("moves", icon_moves),
-                  ("timer", icon_timer), ("target", icon_target), ("cut", icon_cut), ("video", icon_video)):
+                  ("timer", icon_timer), ("target", icon_target), ("cut", icon_cut), ("video", icon_video),
+                  ("store", icon_store)):
         put("icon_" + n, fn(), [1, 1])
