@@ -365,11 +365,12 @@ void AddBehaviourFromData(host::SceneObject* go, const json& b, Context& c, cons
     else if (type == "LevelMapOptimizer") Ensure<LevelMapOptimizer>(go);
     else if (type == "LevelButton") Ensure<LevelButton>(go);
     else if (type == "LevelButtonLocker") {
-        known.insert({"alwaysUnlocked", "lockedElements", "unlockedElements"});
+        known.insert({"alwaysUnlocked", "lockedElements", "unlockedElements", "completedElements"});
         auto* l = Ensure<LevelButtonLocker>(go);
         Flag(b, "alwaysUnlocked", l->alwaysUnlocked, c, path);
         l->lockedElements = ChildrenNamed(go, b, "lockedElements", c, path);
         l->unlockedElements = ChildrenNamed(go, b, "unlockedElements", c, path);
+        l->completedElements = ChildrenNamed(go, b, "completedElements", c, path);
     } else if (type == "ScoreStarFromMemory") {
         auto* s = Ensure<ScoreStarFromMemory>(go);
         known.insert({"oneStar", "twoStar", "threeStar"});

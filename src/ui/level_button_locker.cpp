@@ -21,6 +21,9 @@ void LevelButtonLocker::Refresh() {
         if (go) go->SetActive(locked);
     for (auto& go : unlockedElements)
         if (go) go->SetActive(!locked);
+    const bool completed = host::SettingsStore::GetInt("Complete_" + std::to_string(num), 0) != 0;
+    for (auto& go : completedElements)
+        if (go) go->SetActive(completed);
     if (!button) button = GetBehaviour<host::ButtonWidget>();
     if (button) button->interactable = !locked;
 }

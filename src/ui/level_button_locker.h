@@ -19,6 +19,8 @@ public:
     bool alwaysUnlocked = false;
     std::vector<host::Ref<host::SceneObject>> lockedElements;
     std::vector<host::Ref<host::SceneObject>> unlockedElements;
+    // Shown only once the level itself has been completed (the map's finished look).
+    std::vector<host::Ref<host::SceneObject>> completedElements;
 
     bool IsLocked() const;
     // Marks every level from 1 to the number of registered buttons as completed.
