@@ -199,8 +199,10 @@ void EditorScreen::Build(host::SceneObject* panel) {
         paletteButtons_.emplace_back(&e, b);
     }
     measureText_ = AddText(panel, "MeasureText", {20, 1454, 800, 42}, {1010, 592, 700, 44}, 26);
+    host::TextWidget* applyLabel = nullptr;
     applyButton_ = AddButton(panel, "ApplyStars", "apply stars", {830, 1452, 230, 46}, {1720, 590, 180, 46},
-                             [this] { ApplyProposedStars(); });
+                             [this] { ApplyProposedStars(); }, {}, &applyLabel);
+    applyLabel->wrap = false;
 
     // Settings: a label, a value and two steppers each, two columns.
     const std::size_t count = std::size(settings);
@@ -227,6 +229,7 @@ void EditorScreen::Build(host::SceneObject* panel) {
         titleButtons_[i] = AddButton(panel, i == 0 ? "TitleEn" : "TitleRu", "", {20 + fi * 530, 1800, 510, 46},
                                      {1010 + fi * 450, 942, 440, 44}, [this, language] { EditTitle(language); },
                                      {}, &titleLabels_[i]);
+        titleLabels_[i]->wrap = false;
     }
     for (int i = 0; i < 3; ++i) {
         const float f = static_cast<float>(i);
