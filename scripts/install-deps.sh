@@ -11,7 +11,7 @@ packages=(
   clang-tidy-16
   clang-16 libclang-rt-16-dev
   librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream
-  parallel xvfb xdotool
+  parallel xvfb xdotool x11-apps
 )
 
 missing=()
