@@ -22,6 +22,10 @@ void LevelMapOptimizer::OnEnabled() {
 }
 
 void LevelMapOptimizer::OnFrame() {
+    // Kept as it moves too, so that a game closed on the map finds it where it was.
+    if (host::ScrollPane* pane = Pane(sceneObject());
+        pane && !findCurrent_ && pane->viewportHeight() > 0 && pane->position != GridPosY())
+        SetGridPosY(pane->position);
     if (!findCurrent_) return;
     // Once the view has been laid out: the furthest unlocked level comes into view.
     host::ScrollPane* pane = Pane(sceneObject());
