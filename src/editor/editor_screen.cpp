@@ -311,6 +311,8 @@ bool EditorScreen::PlayTest() {
         Refresh();
         return false;
     }
+    // The board's page comes in only once no panel is moving.
+    if (CPanel::uiAnimation > 0) return false;
     LevelFileResult level = ParseLevelText(document->Text(), document->FileName());
     if (!level.Ok()) return false;
     if (!titleEditing_.empty()) EditTitle(titleEditing_);

@@ -54,6 +54,8 @@ public:
     bool PlayTest();
     bool Measure();
     bool ApplyProposedStars();
+    // Shows `status` among the faults.
+    void ShowStatus() { Refresh(); }
     // The screen point of profile cell (x, row), or none off the board.
     std::optional<host::Vector2> CellPoint(int x, int row) const;
     // The level being edited, its faults and warnings, the history and the measure, for `dump`.

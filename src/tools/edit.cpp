@@ -184,7 +184,18 @@ int RunEdit(std::span<const std::string> args) {
         return saved ? 0 : 2;
     }
     window->FrameSeconds();
-    while (window->PollEvents() && !host::Application::QuitRequested()) {
+    // Closing the window with changes not saved is asked twice: the first close only warns.
+    bool warned = false;
+    for (;;) {
+        const bool open = window->PollEvents() && !host::Application::QuitRequested();
+        if (!open) {
+            EditorScreen* screen = EditorScreen::main;
+            if (warned || !screen || !screen->document || !screen->document->Modified()) break;
+            warned = true;
+            host::Application::ResetQuit();
+            screen->status = "the level has changes not saved: Ctrl+S saves them, closing again drops them";
+            screen->ShowStatus();
+        }
         host::Clock::Advance(window->FrameSeconds());
         host::Scene::Frame();
         window->Render();
