@@ -25,14 +25,21 @@ struct Event {
     int fingerId = 0;
     Vector2 position;
     bool down = false;
-    KeyCode key = KeyCode::Escape;
+    std::size_t button = 0;  // keys and controller buttons: index into State::keys
 };
+
+// Keys first, then the controller's buttons, in one array of buttons.
+constexpr int buttonCount = keyCount + padButtonCount;
+std::size_t PadIndex(PadButton b) { return static_cast<std::size_t>(keyCount) + static_cast<std::size_t>(b); }
 
 struct State {
     std::int64_t frame = -1;  // frame the current state belongs to
     Vector2 pointer;
     Button button;
-    std::array<Button, keyCount> keys;
+    std::array<Button, buttonCount> keys;
+    std::array<bool, 7> navTaken{};  // by Nav, this frame
+    InputDevice device = InputDevice::Pointer;
+    std::array<bool, 4> stickHeld{};  // the stick's up, down, left, right as fed
     std::vector<Touch> touches;
     std::vector<Event> pending;
     float wheel = 0;         // this frame's wheel turn
@@ -48,6 +55,30 @@ State& S() {
 }
 
 Button& KeyButton(State& s, KeyCode key) { return s.keys[static_cast<std::size_t>(key)]; }
+
+constexpr std::string_view keyNames[keyCount]{"Escape", "R", "N", "F1", "Up", "Down", "Left", "Right",
+                                               "Return", "Space", "Tab"};
+constexpr std::string_view padNames[padButtonCount]{"a", "b", "x", "y", "back", "start", "dpup", "dpdown",
+                                                    "dpleft", "dpright", "stickup", "stickdown", "stickleft",
+                                                    "stickright"};
+
+// Which keys and buttons mean each navigation command.
+struct NavBinding {
+    Nav nav;
+    KeyCode keys[2];
+    int keyCount;
+    PadButton pads[3];
+    int padCount;
+};
+constexpr NavBinding navBindings[]{
+    {Nav::Up, {KeyCode::Up}, 1, {PadButton::DpadUp, PadButton::StickUp}, 2},
+    {Nav::Down, {KeyCode::Down}, 1, {PadButton::DpadDown, PadButton::StickDown}, 2},
+    {Nav::Left, {KeyCode::Left}, 1, {PadButton::DpadLeft, PadButton::StickLeft}, 2},
+    {Nav::Right, {KeyCode::Right}, 1, {PadButton::DpadRight, PadButton::StickRight}, 2},
+    {Nav::Confirm, {KeyCode::Return, KeyCode::Space}, 2, {PadButton::South}, 1},
+    {Nav::Cancel, {KeyCode::Escape}, 1, {PadButton::East, PadButton::Start}, 2},
+    {Nav::Next, {KeyCode::Tab}, 1, {PadButton::Back}, 1},
+};
 
 // Applies a button change; returns false when the change must wait for the next frame
 // (a release right after a press that this frame already shows).
@@ -81,6 +112,7 @@ void Sync() {
     s.text = std::move(s.pendingText);
     s.pendingText.clear();
     for (Button& k : s.keys) k.down = k.up = false;
+    s.navTaken.fill(false);
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -103,19 +135,27 @@ void Sync() {
         };
         switch (e.kind) {
         case EventKind::PointerPosition:
-            if (pointerDeferred) defer();
-            else s.pointer = e.position;
+            if (pointerDeferred) {
+                defer();
+            } else {
+                if (e.position.x != s.pointer.x || e.position.y != s.pointer.y) s.device = InputDevice::Pointer;
+                s.pointer = e.position;
+            }
             break;
         case EventKind::PointerButton:
             if (pointerDeferred || !ApplyButton(s.button, e.down, fresh)) {
                 pointerDeferred = true;
                 defer();
+            } else {
+                s.device = InputDevice::Pointer;
             }
             break;
         case EventKind::Key:
-            if (keyDeferred || !ApplyButton(KeyButton(s, e.key), e.down, fresh)) {
+            if (keyDeferred || !ApplyButton(s.keys[e.button], e.down, fresh)) {
                 keyDeferred = true;
                 defer();
+            } else if (e.down) {
+                s.device = e.button < static_cast<std::size_t>(keyCount) ? InputDevice::Keyboard : InputDevice::Controller;
             }
             break;
         case EventKind::TouchDown:
@@ -272,10 +312,91 @@ void Input::TouchUp(int fingerId, float x, float y) {
 void Input::SetKey(KeyCode key, bool down) {
     Event e;
     e.kind = EventKind::Key;
-    e.key = key;
+    e.button = static_cast<std::size_t>(key);
     e.down = down;
     Queue(e);
     Tell({InputChange::Kind::Key, {}, down, 0, key});
+}
+
+void Input::SetPadButton(PadButton button, bool down) {
+    Event e;
+    e.kind = EventKind::Key;
+    e.button = PadIndex(button);
+    e.down = down;
+    Queue(e);
+    InputChange change{InputChange::Kind::PadButton, {}, down};
+    change.pad = button;
+    Tell(change);
+}
+
+void Input::SetPadStick(float x, float y) {
+    State& s = S();
+    // A direction presses when the stick passes half way and lets go below a third, so a
+    // stick resting near the line does not chatter.
+    const float along[4]{-y, y, -x, x};
+    const PadButton buttons[4]{PadButton::StickUp, PadButton::StickDown, PadButton::StickLeft, PadButton::StickRight};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool is = s.stickHeld[i] ? along[i] > 0.33f : along[i] > 0.5f;
+        if (is == s.stickHeld[i]) continue;
+        s.stickHeld[i] = is;
+        SetPadButton(buttons[i], is);
+    }
+}
+
+bool Input::GetPadButton(PadButton button) {
+    Sync();
+    return S().keys[PadIndex(button)].held;
+}
+
+bool Input::GetPadButtonDown(PadButton button) {
+    Sync();
+    return S().keys[PadIndex(button)].down;
+}
+
+bool Input::NavDown(Nav nav) {
+    Sync();
+    State& s = S();
+    if (s.navTaken[static_cast<std::size_t>(nav)]) return false;
+    for (const NavBinding& b : navBindings) {
+        if (b.nav != nav) continue;
+        for (int i = 0; i < b.keyCount; ++i)
+            if (KeyButton(s, b.keys[i]).down) return true;
+        for (int i = 0; i < b.padCount; ++i)
+            if (s.keys[PadIndex(b.pads[i])].down) return true;
+    }
+    return false;
+}
+
+void Input::ConsumeNav(Nav nav) {
+    Sync();
+    S().navTaken[static_cast<std::size_t>(nav)] = true;
+}
+
+InputDevice Input::lastDevice() {
+    Sync();
+    return S().device;
+}
+
+std::string_view KeyName(KeyCode key) { return keyNames[static_cast<std::size_t>(key)]; }
+
+bool KeyFromName(std::string_view name, KeyCode& key) {
+    for (int k = 0; k < keyCount; ++k)
+        if (keyNames[k] == name) {
+            key = static_cast<KeyCode>(k);
+            return true;
+        }
+    return false;
+}
+
+std::string_view PadButtonName(PadButton button) { return padNames[static_cast<std::size_t>(button)]; }
+
+bool PadButtonFromName(std::string_view name, PadButton& button) {
+    for (int b = 0; b < padButtonCount; ++b)
+        if (padNames[b] == name) {
+            button = static_cast<PadButton>(b);
+            return true;
+        }
+    return false;
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -294,6 +415,7 @@ void Input::Feed(const InputChange& c) {
         case InputChange::Kind::TouchMove: TouchMove(c.fingerId, c.position.x, c.position.y); break;
         case InputChange::Kind::TouchUp: TouchUp(c.fingerId, c.position.x, c.position.y); break;
         case InputChange::Kind::Key: SetKey(c.key, c.down); break;
+        case InputChange::Kind::PadButton: SetPadButton(c.pad, c.down); break;
         case InputChange::Kind::ScreenSize: SetScreenSize(c.width, c.height); break;
     }
 }

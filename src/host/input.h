@@ -20,9 +20,33 @@ struct Touch {
 };
 
 // Keys the game reads. Escape stands for the phone's back key; R and N are the window's
-// shortcuts on the result pages (restart, next level); F1 shows and hides the debug overlay.
-enum class KeyCode : std::uint8_t { Escape, R, N, F1 };
-inline constexpr int keyCount = 4;
+// shortcuts on the result pages (restart, next level); F1 shows and hides the debug overlay;
+// the arrows, Return, Space and Tab move the board cursor and the focus of the pages.
+enum class KeyCode : std::uint8_t { Escape, R, N, F1, Up, Down, Left, Right, Return, Space, Tab };
+inline constexpr int keyCount = 11;
+// A key's name as the window system writes it ("Escape", "Return", "Up", ...): what scripts
+// and recordings use. KeyFromName answers false for a name the game does not read.
+std::string_view KeyName(KeyCode key);
+bool KeyFromName(std::string_view name, KeyCode& key);
+
+// A game controller's buttons by place (south is the bottom face button, the one that
+// confirms; east the right one, that goes back), the D-pad, and the left stick pushed past
+// half way, which counts as a button per direction.
+enum class PadButton : std::uint8_t {
+    South, East, West, North, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight,
+    StickUp, StickDown, StickLeft, StickRight
+};
+inline constexpr int padButtonCount = 14;
+// The controller layer's names ("a", "b", "x", "y", "back", "start", "dpup", ...; the stick's
+// directions "stickup" ...).
+std::string_view PadButtonName(PadButton button);
+bool PadButtonFromName(std::string_view name, PadButton& button);
+
+// What keys and controller buttons mean for moving around the board and the pages.
+enum class Nav : std::uint8_t { Up, Down, Left, Right, Confirm, Cancel, Next };
+// The device the player used last: the cursor and the focus show only after a key or a
+// controller button, and the pointer hides them again.
+enum class InputDevice : std::uint8_t { Pointer, Keyboard, Controller };
 
 // A key pressed for the window's editing tools: a character ('a' to 'z', '0' to '9', ...;
 // '\b' backspace, '\r' return), with Control held or not.
@@ -34,13 +58,16 @@ struct KeyPress {
 // One change of the input as a back end (or a script) feeds it: the Feed* calls of Input, one
 // each. A recorded list of them, fed again between the same frames, is the same play.
 struct InputChange {
-    enum class Kind : std::uint8_t { PointerPosition, PointerButton, TouchDown, TouchMove, TouchUp, Key, ScreenSize };
+    enum class Kind : std::uint8_t {
+        PointerPosition, PointerButton, TouchDown, TouchMove, TouchUp, Key, ScreenSize, PadButton
+    };
     Kind kind = Kind::PointerPosition;
     Vector2 position;  // pointer and touches: screen pixels
     bool down = false;  // pointer button and keys
     int fingerId = 0;   // touches
     KeyCode key = KeyCode::Escape;
     int width = 0, height = 0;  // screen size
+    PadButton pad = PadButton::South;
 };
 
 // What the player does with pointer, fingers and keys, frame by frame.
@@ -84,6 +111,16 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+
+    // A navigation command went down in this frame (from any key or button that means it),
+    // and no reader before took it.
+    static bool NavDown(Nav nav);
+    // Takes this frame's press of `nav`: later readers see none. For the one who acted on it.
+    static void ConsumeNav(Nav nav);
+    static InputDevice lastDevice();
+
     // --- Feeding (back ends and scripts) --------------------------------------------
     // The pointer moved to (x, y) with the primary button held or not.
     static void SetPointer(float x, float y, bool down);
@@ -97,6 +134,10 @@ public:
     static void FeedKeyPress(KeyPress press);
     static void FeedText(std::string_view utf8);
     static void SetSecondaryButton(bool down);
+    static void SetPadButton(PadButton button, bool down);
+    // The left stick at (x, y), each -1 to 1 with y down; past half way it presses the
+    // stick's direction buttons.
+    static void SetPadStick(float x, float y);
     // The wheel turned by `steps` notches (positive away from the player).
     static void FeedWheel(float steps);
     // Forwards to Screen::SetSize: the size the camera and the drag threshold measure against.

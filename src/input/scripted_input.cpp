@@ -59,3 +59,17 @@ bool ScriptedInput::Tap(const std::function<void()>& step, int x, int y) {
     step();
     return true;
 }
+
+void ScriptedInput::Key(host::FrameDriver& driver, host::KeyCode key) {
+    host::Input::SetKey(key, true);
+    driver.Step();
+    host::Input::SetKey(key, false);
+    driver.Step();
+}
+
+void ScriptedInput::Button(host::FrameDriver& driver, host::PadButton button) {
+    host::Input::SetPadButton(button, true);
+    driver.Step();
+    host::Input::SetPadButton(button, false);
+    driver.Step();
+}

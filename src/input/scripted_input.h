@@ -5,6 +5,8 @@
 //
 //   `swap X Y SIDE`  ->  ScriptedInput::Swap(driver, X, Y, side)
 //   `tap X Y`        ->  ScriptedInput::Tap(driver, X, Y)
+//   `key NAME`       ->  ScriptedInput::Key(driver, key)
+//   `button NAME`    ->  ScriptedInput::Button(driver, button)
 //
 // Each call steps the frames the gesture needs (five for a swap, two for a tap) and returns
 // with the button released; what the gesture sets off (the swap animation, the cut) then
@@ -15,6 +17,7 @@
 
 #include "core/side.h"
 #include "host/headless/frame_driver.h"
+#include "host/input.h"
 #include "host/vector.h"
 
 class ScriptedInput {
@@ -33,4 +36,8 @@ public:
     // when the cell cannot be found on the screen.
     static bool Tap(host::FrameDriver& driver, int x, int y);
     static bool Tap(const std::function<void()>& step, int x, int y);
+
+    // A key or a controller button pressed for one frame and released for the next.
+    static void Key(host::FrameDriver& driver, host::KeyCode key);
+    static void Button(host::FrameDriver& driver, host::PadButton button);
 };

@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::string_view magic = "chipfall-replay 1";
 
-constexpr const char* keyNames[host::keyCount]{"Escape", "R", "N", "F1"};
 
 std::string Float(float v) {
     char text[48];
@@ -87,11 +86,13 @@ std::string ParseEntry(const std::vector<std::string_view>& w, ReplayEntry& e) {
     } else if (what == "key") {
         e.kind = ReplayEntry::Kind::Input;
         e.input.kind = K::Key;
-        int key = -1;
-        for (int k = 0; n == 3 && k < host::keyCount; ++k)
-            if (w[1] == keyNames[k]) key = k;
-        if (key < 0 || !UpDown(w[2], e.input.down)) return wrong("key Escape|R|N|F1 down|up");
-        e.input.key = static_cast<host::KeyCode>(key);
+        if (n != 3 || !host::KeyFromName(w[1], e.input.key) || !UpDown(w[2], e.input.down))
+            return wrong("key NAME down|up");
+    } else if (what == "pad") {
+        e.kind = ReplayEntry::Kind::Input;
+        e.input.kind = K::PadButton;
+        if (n != 3 || !host::PadButtonFromName(w[1], e.input.pad) || !UpDown(w[2], e.input.down))
+            return wrong("pad BUTTON down|up");
     } else if (what == "screen") {
         e.kind = ReplayEntry::Kind::Input;
         e.input.kind = K::ScreenSize;
@@ -159,7 +160,9 @@ std::string FormatReplayEntry(const ReplayEntry& e) {
         case K::TouchMove: return "touch move " + std::to_string(c.fingerId) + " " + at + "\n";
         case K::TouchUp: return "touch up " + std::to_string(c.fingerId) + " " + at + "\n";
         case K::Key:
-            return std::string("key ") + keyNames[static_cast<int>(c.key)] + (c.down ? " down" : " up") + "\n";
+            return "key " + std::string(host::KeyName(c.key)) + (c.down ? " down" : " up") + "\n";
+        case K::PadButton:
+            return "pad " + std::string(host::PadButtonName(c.pad)) + (c.down ? " down" : " up") + "\n";
         case K::ScreenSize: return "screen " + std::to_string(c.width) + " " + std::to_string(c.height) + "\n";
     }
     return "";

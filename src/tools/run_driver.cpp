@@ -198,6 +198,18 @@ int RunDriver::Run(const RunScriptLine& line) {
             return ok;
         case Kind::Press: return Press(line, line.name);
         case Kind::Level: return OpenLevel(line);
+        case Kind::Key: {
+            host::KeyCode key{};
+            host::KeyFromName(line.name, key);
+            ScriptedInput::Key(driver_, key);
+            return ok;
+        }
+        case Kind::Button: {
+            host::PadButton button{};
+            host::PadButtonFromName(line.name, button);
+            ScriptedInput::Button(driver_, button);
+            return ok;
+        }
     }
     return ok;
 }

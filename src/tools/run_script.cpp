@@ -1,5 +1,7 @@
 #include "tools/run_script.h"
 
+#include "host/input.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -137,6 +139,22 @@ std::string ParseLine(const std::vector<std::string>& w, RunScriptLine& out) {
         out.name = w[1];
         return "";
     }
+    if (verb == "key") {
+        host::KeyCode key;
+        if (args != 1 || !host::KeyFromName(w[1], key))
+            return "key needs the name of a key the game reads: Up, Down, Left, Right, Return, Space, Tab, Escape, R, N, F1";
+        out.kind = Kind::Key;
+        out.name = w[1];
+        return "";
+    }
+    if (verb == "button") {
+        host::PadButton button;
+        if (args != 1 || !host::PadButtonFromName(w[1], button))
+            return "button needs a controller button: a, b, x, y, back, start, dpup, dpdown, dpleft, dpright";
+        out.kind = Kind::Button;
+        out.name = w[1];
+        return "";
+    }
     if (verb == "level") {
         if (args != 1) return "level needs one level number";
         auto n = WholeNumber(w[1], 1, 999);
@@ -145,7 +163,7 @@ std::string ParseLine(const std::vector<std::string>& w, RunScriptLine& out) {
         out.number = static_cast<int>(*n);
         return "";
     }
-    return "unknown command '" + verb + "' (level, swap, tap, press, wait, dump)";
+    return "unknown command '" + verb + "' (level, swap, tap, press, key, button, wait, dump)";
 }
 
 // The shortest plain decimal that reads back as `v`, as a script would write it (no exponent).
@@ -168,6 +186,8 @@ std::string RunScriptLine::Text() const {
         case Kind::Tap: return "tap " + std::to_string(x) + " " + std::to_string(y);
         case Kind::Press: return "press " + name;
         case Kind::Level: return "level " + std::to_string(number);
+        case Kind::Key: return "key " + name;
+        case Kind::Button: return "button " + name;
     }
     return "";
 }

@@ -8,13 +8,13 @@
 
 // One line of a `chipfall run` script.
 struct RunScriptLine {
-    enum class Kind { WaitQuiet, WaitFrames, WaitSeconds, WaitPage, Dump, Swap, Tap, Press, Level };
+    enum class Kind { WaitQuiet, WaitFrames, WaitSeconds, WaitPage, Dump, Swap, Tap, Press, Level, Key, Button };
 
     Kind kind = Kind::Dump;
     int line = 0;         // 1-based line number in the script
     double seconds = 0;   // wait quiet / wait seconds
     long frames = 0;      // wait frames
-    std::string name;     // wait page / press
+    std::string name;     // wait page / press / key / button
     int x = 0, y = 0;     // swap / tap: a board cell
     Side side = Side::Null;  // swap
     int number = 0;       // level

@@ -42,6 +42,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    controllers_.Start();
     if (!offscreen_) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string d = driver ? driver : "";
@@ -116,6 +117,7 @@ void SdlWindow::Close() {
     surface_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    controllers_.Stop();
     if (sdlStarted_) {
         SDL_QuitSubSystem(offscreen_ ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS));
         sdlStarted_ = false;
@@ -206,8 +208,11 @@ bool SdlWindow::PollEvents() {
                     Input::SetKey(KeyCode::N, e.type == SDL_KEYDOWN);
                 else if (e.key.keysym.sym == SDLK_F1)
                     Input::SetKey(KeyCode::F1, e.type == SDL_KEYDOWN);
+                else if (KeyCode key; !e.key.repeat && KeyFromName(SDL_GetKeyName(e.key.keysym.sym), key))
+                    Input::SetKey(key, e.type == SDL_KEYDOWN);
                 break;
             default:
+                controllers_.Handle(e);
                 break;
         }
     }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "host/app_window.h"
+#include "host/sdl/game_controllers.h"
 #include "host/vector.h"
 
 namespace host::sdl {
@@ -34,6 +35,7 @@ private:
     void UpdateScreenSize();
     Vector2 ToPixels(float x, float y) const;
 
+    GameControllers controllers_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
