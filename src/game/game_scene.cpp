@@ -1,5 +1,8 @@
 #include "game/game_scene.h"
 
+#include "input/board_cursor.h"
+#include "ui/page_focus.h"
+
 #include "debug/counter_watch.h"
 
 #include "ads/ad_manager.h"
@@ -91,6 +94,9 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     Controller("AnimationAssistant", [](host::SceneObject* go) { go->AddBehaviour<AnimationAssistant>(); });
     Controller("ControlAssistant", [&](host::SceneObject* go) {
         go->AddBehaviour<ControlAssistant>()->controlCamera = camera;
+        // Made with the control, before the interface, so it takes the back key first while
+        // it holds a chip.
+        go->AddBehaviour<BoardCursor>()->paintOrder = 5;
     });
     Controller("AdManager", [&](host::SceneObject* go) {
         auto* ads = go->AddBehaviour<AdManager>();
@@ -104,7 +110,10 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     std::vector<InterfaceLoader::Fault> faults;
     host::SceneObject* uiRoot = Controller("UIServer", [&](host::SceneObject* go) {
         auto* ui = go->AddBehaviour<UIServer>();
-        go->AddBehaviour<host::WidgetCanvas>()->paintOrder = 10;
+        auto* canvas = go->AddBehaviour<host::WidgetCanvas>();
+        canvas->paintOrder = 10;
+        canvas->navigationElsewhere = [] { return BoardCursor::BoardOnScreen(); };
+        canvas->preferredFocus = PreferredFocus;
         if (!InterfaceLoader::Build(assets / "ui", go, *ui, faults)) return;
         if (!options.defaultPage.empty()) ui->defaultPage = options.defaultPage;
         if (options.startLevel) {

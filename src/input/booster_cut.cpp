@@ -1,5 +1,7 @@
 #include "input/booster_cut.h"
 
+#include "input/board_cursor.h"
+
 #include <algorithm>
 
 #include "board/field_assistant.h"
@@ -92,6 +94,8 @@ host::Task BoosterCut::Cut() {
             Chip* tapped = ControlAssistant::main->GetChipFromTouch();
             if (Cuttable(tapped)) targetChip = tapped;
         }
+        if (Chip* chosen = BoardCursor::main ? BoardCursor::main->TakeCutChoice() : nullptr; Cuttable(chosen))
+            targetChip = chosen;
         if (targetChip) break;
         co_await host::NextFrame{};
     }

@@ -1,5 +1,7 @@
 #include "tools/run_dump.h"
 
+#include "input/board_cursor.h"
+
 #include <cxxabi.h>
 
 #include <cmath>
@@ -148,5 +150,8 @@ nlohmann::ordered_json RunDump() {
     dump["buttons"] = PageReader::ButtonNames();
     dump["texts"] = PageReader::Texts();
     if (EditorScreen::main) dump["editor"] = EditorScreen::main->Dump();
+    // The keyboard's cursor, while it shows.
+    if (BoardCursor* cursor = BoardCursor::main; cursor && cursor->shown && BoardCursor::TakesKeys())
+        dump["cursor"] = {{"x", cursor->x}, {"y", cursor->y}, {"holding", cursor->holding}};
     return dump;
 }

@@ -6,10 +6,11 @@
 #include "ui/ui_server.h"
 
 void BackButtonHandler::OnFrame() {
-    if (!host::Input::GetKeyDown(host::KeyCode::Escape)) return;
+    if (!host::Input::NavDown(host::Nav::Cancel)) return;
     // Only the frontmost handler acts on a press.
     const auto handlers = host::Scene::FindAll<BackButtonHandler>();
     if (handlers.empty() || handlers.back() != this) return;
+    host::Input::ConsumeNav(host::Nav::Cancel);
     if (QuitGame) {
         host::Application::Quit();
     } else if (ShowPreviesPage) {

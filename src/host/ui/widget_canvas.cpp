@@ -131,6 +131,158 @@ std::vector<WidgetCanvas::Target> WidgetCanvas::ClickTargets() {
     return out;
 }
 
+std::vector<WidgetCanvas::Target> WidgetCanvas::FocusTargets() {
+    Layout();
+    std::vector<Target> out;
+    const ScreenRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    for (const Placed& p : placed_) {
+        if (!p.interactable || p.alpha <= 0.01f || !IsClickTarget(p.widget)) continue;
+        const Vector2 c = Centre(p.widget->rect);
+        ScrollPane* pane = PaneAround(p.widget, c);
+        const bool inPane = pane && pane->sceneObject() != p.widget->sceneObject() &&
+                            !(pane->rect.w <= 0 || pane->rect.h <= 0);
+        if (!inPane) {
+            if (!p.widget->visibleArea.Contains(c) || !screen.Contains(c)) continue;
+            if (HitTest(c, true) != p.widget) continue;
+        } else if (p.widget->visibleArea.Contains(c) && HitTest(c, true) != p.widget) {
+            continue;  // in sight but under something that takes the press first
+        }
+        out.push_back({p.widget, p.widget->sceneObject()->name(), p.widget->rect});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
+        const float ay = std::round(a.rect.y + a.rect.h / 2), by = std::round(b.rect.y + b.rect.h / 2);
+        if (std::fabs(ay - by) > 1) return ay < by;
+        return a.rect.x < b.rect.x;
+    });
+    return out;
+}
+
+void WidgetCanvas::BringIntoView(Widget* widget) {
+    ScrollPane* pane = PaneAround(widget, Centre(widget->rect));
+    if (!pane || pane->sceneObject() == widget->sceneObject()) return;
+    const float scale = Scale();
+    const float margin = 24 * scale;
+    const float top = pane->rect.y, bottom = pane->rect.y + pane->rect.h;
+    const float wTop = widget->rect.y, wBottom = widget->rect.y + widget->rect.h;
+    if (wBottom + margin > bottom) pane->ScrollTo(pane->position + (wBottom + margin - bottom) / scale);
+    else if (wTop - margin < top) pane->ScrollTo(pane->position - (top - (wTop - margin)) / scale);
+}
+
+void WidgetCanvas::HandleNavigation() {
+    if (Input::lastDevice() == InputDevice::Pointer) focusShown_ = false;
+    const bool next = Input::NavDown(Nav::Next);
+    const bool elsewhere = navigationElsewhere && navigationElsewhere();
+    if (elsewhere && focusShown_ && Input::NavDown(Nav::Cancel)) {
+        // Back to the board.
+        Input::ConsumeNav(Nav::Cancel);
+        focusShown_ = false;
+        return;
+    }
+    if (elsewhere && !focusShown_ && !next) return;
+    if (focusShown_ && !focus_.Get()) focusShown_ = false;
+    std::vector<Target> shown;
+    if (focusShown_) shown = FocusTargets();
+    if (focusShown_ && std::none_of(shown.begin(), shown.end(), [&](const Target& t) { return t.widget == focus_.Get(); })) {
+        // The page changed under the focus: it goes to the new page's first choice at once,
+        // or to the board when the board takes the keys.
+        focus_ = nullptr;
+        if (shown.empty() || elsewhere) {
+            focusShown_ = false;
+            return;
+        } else {
+            focus_ = shown.front().widget;
+            const std::string preferred = preferredFocus ? preferredFocus() : std::string();
+            for (const Target& t : shown)
+                if (!preferred.empty() && t.name == preferred) focus_ = t.widget;
+            BringIntoView(focus_.Get());
+        }
+    }
+    const Nav directions[4]{Nav::Up, Nav::Down, Nav::Left, Nav::Right};
+    int direction = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Input::NavDown(directions[i])) direction = i;
+    const bool confirm = Input::NavDown(Nav::Confirm);
+    if (direction < 0 && !confirm && !next) return;
+
+    std::vector<Target> targets = FocusTargets();
+    if (targets.empty()) {
+        focus_ = nullptr;
+        return;
+    }
+    auto at = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.widget == focus_.Get(); });
+    for (Nav n : {Nav::Up, Nav::Down, Nav::Left, Nav::Right, Nav::Confirm, Nav::Next}) Input::ConsumeNav(n);
+    if (!focusShown_ || at == targets.end()) {
+        // The first key only shows where the focus is.
+        if (at == targets.end()) {
+            focus_ = targets.front().widget;
+            const std::string preferred = preferredFocus ? preferredFocus() : std::string();
+            for (const Target& t : targets)
+                if (!preferred.empty() && t.name == preferred) focus_ = t.widget;
+        }
+        focusShown_ = true;
+        BringIntoView(focus_.Get());
+        return;
+    }
+    if (confirm) {
+        Widget* w = focus_.Get();
+        const Vector2 c = Centre(w->rect);
+        w->PointerDown(c);
+        w->PointerUp(c, true);
+        return;
+    }
+    if (next) {
+        ++at;
+        focus_ = at == targets.end() ? targets.front().widget : at->widget;
+        BringIntoView(focus_.Get());
+        return;
+    }
+    // The nearest target whose middle lies in the direction asked, a step across the
+    // direction counting twice as much as one along it.
+    const Vector2 from = Centre(at->rect);
+    const float dx[4]{0, 0, -1, 1}, dy[4]{-1, 1, 0, 0};
+    Widget* best = nullptr;
+    float bestScore = 0;
+    for (const Target& t : targets) {
+        if (t.widget == at->widget) continue;
+        const Vector2 c = Centre(t.rect);
+        const float along = (c.x - from.x) * dx[direction] + (c.y - from.y) * dy[direction];
+        const float across = std::fabs((c.x - from.x) * dy[direction] - (c.y - from.y) * dx[direction]);
+        if (along <= 1) continue;
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = t.widget;
+            bestScore = score;
+        }
+    }
+    if (best) {
+        focus_ = best;
+        BringIntoView(best);
+    }
+}
+
+void WidgetCanvas::PaintFocus(Renderer& renderer, float scale) const {
+    const Widget* w = focus_.Get();
+    if (!focusShown_ || !w || !w->sceneObject()->activeInTree()) return;
+    const float pad = 8 * scale, thick = 7 * scale;
+    const ScreenRect r{w->rect.x - pad, w->rect.y - pad, w->rect.w + 2 * pad, w->rect.h + 2 * pad};
+    const Color ink{1.0f, 0.86f, 0.25f, 1.0f};
+    std::vector<ScreenVertex> v;
+    std::vector<int> idx;
+    auto box = [&](float x, float y, float bw, float bh) {
+        const int base = static_cast<int>(v.size());
+        v.push_back({{x, y}, ink, {}});
+        v.push_back({{x + bw, y}, ink, {}});
+        v.push_back({{x + bw, y + bh}, ink, {}});
+        v.push_back({{x, y + bh}, ink, {}});
+        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+    };
+    box(r.x, r.y, r.w, thick);
+    box(r.x, r.y + r.h - thick, r.w, thick);
+    box(r.x, r.y + thick, thick, r.h - 2 * thick);
+    box(r.x + r.w - thick, r.y + thick, thick, r.h - 2 * thick);
+    renderer.DrawGeometry("", {r.w, r.h}, v, idx);
+}
+
 std::vector<std::string> WidgetCanvas::VisibleTexts() {
     Layout();
     struct Item {
@@ -201,6 +353,7 @@ void WidgetCanvas::OnDisabled() { Input::ReleaseScreenArea(this); }
 void WidgetCanvas::OnFrame() {
     Layout();
     HandlePointer();
+    HandleNavigation();
 }
 
 void WidgetCanvas::HandlePointer() {
@@ -266,6 +419,7 @@ void WidgetCanvas::Paint(Renderer& renderer) {
         renderer.PopClip();
         clipEnds.pop_back();
     }
+    PaintFocus(renderer, paint.scale);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ public:
     // Whether a press at this screen point belongs to the interface.
     bool Covers(Vector2 screen);
 
+    // Keys and controllers: the arrows (D-pad, stick) move a focus between the buttons and
+    // switches a click would reach, nearest first in the direction asked; Tab goes on in
+    // screen order; Return (south button) clicks the focused one. The focus shows from the
+    // first key and hides when the pointer moves; a scroll view brings the focused button in.
+    // While `navigationElsewhere` answers true (the board takes the keys) the canvas waits
+    // for Tab before it takes them, and gives them back on the back key.
+    std::function<bool()> navigationElsewhere;
+    // The name of the button the focus starts on when it has none on the page shown (empty:
+    // the first in screen order).
+    std::function<std::string()> preferredFocus;
+    bool FocusShown() const { return focusShown_ && focus_; }
+    // The widget with the focus, shown or not; nullptr when none.
+    Widget* focused() const { return focus_.Get(); }
+
     void Paint(Renderer& renderer) override;
 
 protected:
@@ -63,12 +78,20 @@ private:
     Ref<ScrollPane> capturedPane_;
     Vector2 pressAt_;
     bool scrolling_ = false;
+    Ref<Widget> focus_;
+    bool focusShown_ = false;
 
     void PlaceTree(SceneObject* go, const ScreenRect& parent, const ScreenRect& visible, float alpha,
                    bool interactable, int depth, float scale, bool landscape);
     Widget* HitTest(Vector2 at, bool pointerOnly);
     ScrollPane* PaneAround(Widget* widget, Vector2 at);
     void HandlePointer();
+    void HandleNavigation();
+    // The click targets the focus may go to: those of ClickTargets and those a scroll view
+    // holds out of sight.
+    std::vector<Target> FocusTargets();
+    void BringIntoView(Widget* widget);
+    void PaintFocus(Renderer& renderer, float scale) const;
 };
 
 }  // namespace host
