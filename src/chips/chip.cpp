@@ -1,5 +1,8 @@
 #include "chips/chip.h"
 
+#include "host/sprite_renderer.h"
+#include "ui/game_settings.h"
+
 #include <cmath>
 
 #include "audio/audio_assistant.h"
@@ -74,6 +77,9 @@ void Chip::ImpulseStep(float dt) {
     Vector3 p = go->position() + impulse * dt;
     p = p + (impulsParent - p) * dt;
     go->SetPosition(p);
+    // With calmer motion the knock-back runs as always but the chip is drawn at rest.
+    if (GameSettings::CalmMotion())
+        if (auto* art = GetBehaviour<host::SpriteRenderer>()) art->drawOffset = impulsParent - p;
 
     impulse = impulse - impulse * dt;
     impulse = impulse - (p - impulsParent);
@@ -83,6 +89,7 @@ void Chip::ImpulseStep(float dt) {
 
     impulse = Vector3::Zero();
     go->SetPosition(impulsParent);
+    if (auto* art = GetBehaviour<host::SpriteRenderer>()) art->drawOffset = {};
     impulsParent.z = -1;
     if (move) {
         AudioAssistant::Shot("ChipHit");
@@ -232,12 +239,15 @@ void Chip::SetScore(float s) {
 void Chip::Flashing(int eventCount) { StartTask(FlashingUntil(eventCount)); }
 
 host::Task Chip::FlashingUntil(int eventCount) {
-    ChipAnimation::Play(sceneObject(), "Flashing");
+    // With calmer motion the hint glows steadily; the clip is as long, so the hint ends on the
+    // same frame either way.
+    const char* clip = GameSettings::CalmMotion() ? "SteadyHint" : "Flashing";
+    ChipAnimation::Play(sceneObject(), clip);
     while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount) co_await host::NextFrame{};
     // The task ends with its chip, so the chip still exists here; let the flash run to the
     // start of a cycle before stopping it.
-    while (ChipAnimation::CycleTime(sceneObject(), "Flashing") > 0.1f) co_await host::NextFrame{};
-    ChipAnimation::Rewind(sceneObject(), "Flashing");
+    while (ChipAnimation::CycleTime(sceneObject(), clip) > 0.1f) co_await host::NextFrame{};
+    ChipAnimation::Rewind(sceneObject(), clip);
     co_await host::NextFrame{};
-    ChipAnimation::Stop(sceneObject(), "Flashing");
+    ChipAnimation::Stop(sceneObject(), clip);
 }

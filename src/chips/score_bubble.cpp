@@ -1,5 +1,7 @@
 #include "chips/score_bubble.h"
 
+#include "ui/game_settings.h"
+
 #include <cstddef>
 #include <string>
 
@@ -25,6 +27,9 @@ void ScoreBubble::OnFirstFrame() {
             label->color = colors[static_cast<std::size_t>(colorID)];
     }
     AttachToBoard(sceneObject());
+    // With calmer motion the bubble fades in and out where it was scored.
+    if (GameSettings::CalmMotion())
+        if (host::Animation* a = animationc.Get()) a->Play("ScoreBubbleFade");
 }
 
 void ScoreBubble::OnFrame() {

@@ -39,7 +39,7 @@ void SpriteRenderer::Draw(DrawList& list) const {
         std::uint32_t idx[4][4];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
-                const Vector3 w = go->LocalToWorld({xs[i], ys[j], 0});
+                const Vector3 w = go->LocalToWorld({xs[i], ys[j], 0}) + drawOffset;
                 idx[j][i] = list.Vertex({{w.x, w.y}, color, {us[i], vs[j]}});
             }
         for (int j = 0; j < 3; ++j)
@@ -49,10 +49,10 @@ void SpriteRenderer::Draw(DrawList& list) const {
             }
         return;
     }
-    const Vector3 tl = go->LocalToWorld({left, top, 0});
-    const Vector3 tr = go->LocalToWorld({right, top, 0});
-    const Vector3 br = go->LocalToWorld({right, bottom, 0});
-    const Vector3 bl = go->LocalToWorld({left, bottom, 0});
+    const Vector3 tl = go->LocalToWorld({left, top, 0}) + drawOffset;
+    const Vector3 tr = go->LocalToWorld({right, top, 0}) + drawOffset;
+    const Vector3 br = go->LocalToWorld({right, bottom, 0}) + drawOffset;
+    const Vector3 bl = go->LocalToWorld({left, bottom, 0}) + drawOffset;
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
     const Vector2 extent{Vector3::Distance(tl, tr), Vector3::Distance(tl, bl)};

@@ -16,6 +16,8 @@ public:
     Vector2 drawSize{0, 0};
     // Stretch nine-slice art (a frame, a panel) to drawSize keeping its corners' size.
     bool sliced = false;
+    // Drawn this far from where the object stands (world units); where it stands is unchanged.
+    Vector3 drawOffset{};
 
     // The size drawn, before the object's scale.
     Vector2 Size() const;

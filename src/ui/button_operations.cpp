@@ -7,6 +7,7 @@
 #include "ui/language_button.h"
 #include "ui/level_button.h"
 #include "ui/level_button_locker.h"
+#include "ui/calm_motion_button.h"
 #include "ui/music_button.h"
 #include "ui/sound_button.h"
 #include "ui/star_level_button.h"
@@ -64,6 +65,8 @@ std::vector<ButtonOperations::Entry> MakeTable() {
              else StarLevelButton::StartLevel();
          }},
         {"UnlockAllLevels", A::None, [](const std::string&, host::SceneObject*) { LevelButtonLocker::UnlockAllLevels(); }},
+        {"CalmMotionButton.UpdateCalmMotion", A::None,
+         [](const std::string&, host::SceneObject* go) { if (auto* b = Near<CalmMotionButton>(go)) b->UpdateCalmMotion(); }},
         {"MusicButton.ChangeMusic", A::None,
          [](const std::string&, host::SceneObject* go) { if (auto* b = Near<MusicButton>(go)) b->ChangeMusic(); }},
         {"MusicButton.UpdateMusicState", A::None,

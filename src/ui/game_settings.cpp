@@ -28,3 +28,7 @@ void GameSettings::SetSoundOn(bool on) { Store("sound", on); }
 bool GameSettings::MusicOn() { return SwitchOn("music"); }
 
 void GameSettings::SetMusicOn(bool on) { Store("music", on); }
+
+bool GameSettings::CalmMotion() { return host::SettingsStore::GetInt("calmMotion") > 0; }
+
+void GameSettings::SetCalmMotion(bool on) { Store("calmMotion", on); }

@@ -17,4 +17,8 @@ public:
     // Music on: no key "music", or its value above 0.
     static bool MusicOn();
     static void SetMusicOn(bool on);
+    // Calmer motion: the hint glows steadily instead of flashing, explosions do not shake the
+    // chips and score bubbles fade where they are. The game's rules and timings stay the same.
+    static bool CalmMotion();
+    static void SetCalmMotion(bool on);
 };

@@ -54,6 +54,7 @@
 #include "ui/localizer.h"
 #include "ui/mode_mask.h"
 #include "ui/move_counter.h"
+#include "ui/calm_motion_button.h"
 #include "ui/music_button.h"
 #include "ui/mute_icon.h"
 #include "ui/score_bar.h"
@@ -380,6 +381,9 @@ void AddBehaviourFromData(host::SceneObject* go, const json& b, Context& c, cons
     } else if (type == "LanguageButton") {
         known.insert("Slider");
         Ensure<LanguageButton>(go)->Slider = SliderOf(go, b, c, path);
+    } else if (type == "CalmMotionButton") {
+        known.insert("Slider");
+        Ensure<CalmMotionButton>(go)->Slider = SliderOf(go, b, c, path);
     } else if (type == "MusicButton") {
         known.insert({"Disable", "Slider"});
         auto* m = Ensure<MusicButton>(go);
