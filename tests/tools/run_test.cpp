@@ -331,7 +331,7 @@ TEST_F(RunTest, AScriptWalksThePagesByPressAndLevel) {
     const std::vector<std::string> pages{"Settings", "MainMenu", "LevelList", "Field", "Pause", "Settings",
                                          "Field", "LevelList", "YouLose", "LevelSelectPopup"};
     for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(o.dumps[i]["page"], pages[i]) << "dump " << i;
-    EXPECT_EQ(o.dumps[0]["buttons"], (nlohmann::json{"Music", "Sound", "Language", "UnlockAll", "Back"}));
+    EXPECT_EQ(o.dumps[0]["buttons"], (nlohmann::json{"Music", "Sound", "Language", "Calm", "UnlockAll", "Back"}));
     EXPECT_EQ(o.dumps[3]["buttons"], (nlohmann::json{"StoreBooster", "Pause", "CutBooster"}));
     EXPECT_EQ(o.dumps[4]["buttons"], (nlohmann::json{"Resume", "Restart", "Settings", "Map"}));
     EXPECT_EQ(o.dumps[8]["buttons"], (nlohmann::json{"Restart", "Map"}));

@@ -31,25 +31,25 @@ float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
-bool GameControllers::Start() {
+bool GameControllers::Open() {
     if (started_) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     started_ = true;
     SDL_GameControllerEventState(SDL_ENABLE);
     // Controllers present at start arrive as "device added" events too; opening them here as
-    // well is harmless, Open skips one already open.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);
+    // well is harmless, OpenDevice skips one already open.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenDevice(i);
     return true;
 }
 
-void GameControllers::Stop() {
+void GameControllers::Close() {
     for (SDL_GameController* pad : open_) SDL_GameControllerClose(pad);
     open_.clear();
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started_ = false;
 }
 
-void GameControllers::Open(int deviceIndex) {
+void GameControllers::OpenDevice(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     for (SDL_GameController* pad : open_)
@@ -57,7 +57,7 @@ void GameControllers::Open(int deviceIndex) {
     if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) open_.push_back(pad);
 }
 
-void GameControllers::Close(SDL_JoystickID id) {
+void GameControllers::CloseDevice(SDL_JoystickID id) {
     auto it = std::find_if(open_.begin(), open_.end(), [id](SDL_GameController* pad) {
         return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
     });
@@ -72,8 +72,8 @@ void GameControllers::Close(SDL_JoystickID id) {
 
 bool GameControllers::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEADDED: OpenDevice(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseDevice(e.cdevice.which); return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             PadButton button;

@@ -12,15 +12,15 @@ class GameControllers {
 public:
     // Starts the controller layer and opens every controller already there; false when the
     // machine has none to offer (the game plays on without).
-    bool Start();
-    void Stop();
+    bool Open();
+    void Close();
     // Takes the controller events among the window's; false for any other event.
     bool Handle(const SDL_Event& event);
     std::size_t count() const { return open_.size(); }
 
 private:
-    void Open(int deviceIndex);
-    void Close(SDL_JoystickID id);
+    void OpenDevice(int deviceIndex);
+    void CloseDevice(SDL_JoystickID id);
 
     std::vector<SDL_GameController*> open_;
     bool started_ = false;

@@ -42,7 +42,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
-    controllers_.Start();
+    controllers_.Open();
     if (!offscreen_) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string d = driver ? driver : "";
@@ -117,7 +117,7 @@ void SdlWindow::Close() {
     surface_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    controllers_.Stop();
+    controllers_.Close();
     if (sdlStarted_) {
         SDL_QuitSubSystem(offscreen_ ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS));
         sdlStarted_ = false;
