@@ -16,7 +16,7 @@ std::string PreferredFocus() {
     host::WidgetCanvas* canvas = UIServer::main->GetBehaviour<host::WidgetCanvas>();
     if (!canvas) return "";
     const auto targets = canvas->ClickTargets();
-    for (const char* name : {"Play", "Resume", "Next", "Again", "Watch", "Continue", "Close", "Ok"})
+    for (const char* name : {"Play", "Resume", "Next", "Again", "Watch", "Continue", "Pause", "Close", "Ok"})
         for (const auto& t : targets)
             if (t.name == name) return name;
     return "";
