@@ -87,6 +87,10 @@ TEST_F(InterfaceLoaderTest, EachFaultNamesItsFileAndField) {
         {"pages.json", "\"defaultPage\": \"MainMenu\"", "\"defaultPage\": \"Title\"",
          "ui/pages.json: defaultPage: must name a page"},
         {"pages.json", "\"version\": 1,", "\"version\": 1,,", "ui/pages.json: is not valid JSON"},
+        {"panels/Store.json", "\"priceTag1\": \"Price\"", "\"priceTag1\": \"Icon\"",
+         "ui/panels/Store.json: widgets[0](Card).children[1](MovesPack).behaviours[0].priceTag1: 'Icon' is not a text"},
+        {"panels/FieldHud.json", "\"buttonType\": \"Page\"", "\"buttonType\": \"Popup\"",
+         "buttonType: must be Page or Message"},
     };
     for (const Case& c : cases) {
         const std::string before = Read(c.file);
