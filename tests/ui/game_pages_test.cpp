@@ -41,10 +41,13 @@ protected:
         ADD_FAILURE() << "the map has no such level";
         return 1;
     }
+    // Scrolls the map so that level `n`'s button is in the middle of the view.
     void ScrollTo(int n) {
         LevelButton* b = LevelButton::Find(n);
         ASSERT_TRUE(b);
-        b->ShowItIfItCurrentLevel();
+        auto* pane = UIServer::main->sceneObject()->FindChild("Map")->GetBehaviour<host::ScrollPane>();
+        const host::WidgetPlacement& at = b->GetBehaviour<host::Widget>()->placement;
+        pane->ScrollTo((at.offsetMin.y + at.offsetMax.y) / 2 - pane->viewportHeight() / 2);
         driver.Step();
     }
     // The stars picture of level `n`'s map button; empty when it shows none.
@@ -282,6 +285,21 @@ TEST_F(GamePagesTest, SharingCopiesTheStoreAddressAndSaysSo) {
     EXPECT_TRUE(Has(Texts(), "Link copied to the clipboard"));
     driver.StepFrames(200);
     EXPECT_FALSE(Has(Texts(), "Link copied to the clipboard")) << "the notice goes by itself";
+}
+
+// The first visit of the map shows the furthest level open; later visits keep their place.
+TEST_F(GamePagesTest, TheFirstVisitOfTheMapShowsTheFurthestOpenLevel) {
+    const int count = static_cast<int>(LevelButton::all.size());
+    ASSERT_GE(count, 30);
+    for (int i = 1; i < 30; ++i) host::SettingsStore::SetInt("Complete_" + std::to_string(i), 1);
+    Build();
+    ASSERT_TRUE(Press("Play"));
+    driver.StepFrames(2);
+    EXPECT_TRUE(Shows("30"));
+    EXPECT_FALSE(Shows("1")) << "scrolled away from the top";
+    ASSERT_TRUE(Press("30"));
+    ASSERT_TRUE(Press("Close"));
+    EXPECT_TRUE(Shows("30")) << "the map is where it was";
 }
 
 TEST_F(GamePagesTest, UnlockAllLevelsOpensEveryLevelOfTheMap) {
