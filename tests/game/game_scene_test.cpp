@@ -269,3 +269,52 @@ TEST_F(GameSceneTest, AnEventInAChipClipHandsOverToTheClipItNames) {
 }
 
 }  // namespace
+
+// With calmer motion the hint glows without pulsing and a knocked chip is drawn at rest while
+// its knock-back runs as always (the rules see the same motion).
+namespace {
+
+class CalmMotionSceneTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        host::SettingsStore::SetInt("calmMotion", 1);
+    }
+};
+
+TEST_F(CalmMotionSceneTest, TheHintGlowsSteadily) {
+    Start("authored_matches.json");
+    ASSERT_TRUE(WaitQuiet());
+    Chip* chip = ChipAt({0, 0});
+    ASSERT_NE(chip, nullptr);
+    chip->Flashing(SessionAssistant::main->eventCount);
+    auto* clips = chip->GetBehaviour<host::Animation>();
+    for (int i = 0; i < 60; ++i) {
+        driver.Step();
+        EXPECT_FALSE(clips->IsPlaying("Flashing"));
+        EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().x, 1.0f) << "the chip does not pulse";
+    }
+    EXPECT_TRUE(clips->IsPlaying("SteadyHint"));
+}
+
+TEST_F(CalmMotionSceneTest, AKnockedChipIsDrawnAtRest) {
+    Start("authored_matches.json");
+    ASSERT_TRUE(WaitQuiet());
+    Chip* chip = ChipAt({4, 4});
+    ASSERT_NE(chip, nullptr);
+    auto* art = chip->GetBehaviour<host::SpriteRenderer>();
+    ASSERT_NE(art, nullptr);
+    const host::Vector3 rest = chip->sceneObject()->position();
+    chip->impulse = {4, 2, 0};
+    bool moved = false;
+    for (int i = 0; i < 600 && (i < 2 || chip->move); ++i) {
+        driver.Step();
+        const host::Vector3 at = chip->sceneObject()->position();
+        moved = moved || host::Vector3::Distance(at, rest) > 0.05f;
+        EXPECT_LT(host::Vector3::Distance(at + art->drawOffset, rest), 1e-4f) << "frame " << i;
+    }
+    EXPECT_TRUE(moved) << "the knock-back itself still runs";
+    EXPECT_EQ(art->drawOffset, host::Vector3{});
+}
+
+}  // namespace

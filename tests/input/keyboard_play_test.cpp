@@ -9,6 +9,7 @@
 #include "../support/temp_dir.h"
 #include "host/clock.h"
 #include "host/input.h"
+#include "tools/assets_dir.h"
 
 // Playing without a mouse: what keys and controller buttons mean, and whole plays that open a
 // level from the main page and win it with keys or buttons alone.
@@ -193,6 +194,33 @@ TEST(PageFocus, TabReachesTheBoardPagesButtonsAndTheBackKeyReturnsToTheBoard) {
     EXPECT_EQ(p.dumps[1]["page"], "Field");
     EXPECT_TRUE(p.dumps[1].contains("cursor")) << "Escape gave the keys back to the board";
     EXPECT_EQ(p.dumps[2]["page"], "Pause") << "Return pressed the focused pause button";
+}
+
+TEST(PageFocus, TheMapScrollsToTheFocusedLevel) {
+    int levels = 0;
+    for (const auto& e : std::filesystem::directory_iterator(DefaultAssetsDir() / "levels"))
+        if (e.path().extension() == ".json" && e.path().stem().string().find_first_not_of("0123456789") == std::string::npos)
+            ++levels;
+    ASSERT_GT(levels, 20) << "a map long enough to scroll";
+    const std::string last = std::to_string(levels);
+    TempDir data;
+    json values = json::object();
+    for (int level = 1; level < levels; ++level) values["Complete_" + std::to_string(level)] = 1;
+    std::ofstream(data.path() / "settings.json") << json{{"values", values}, {"version", 1}}.dump() << "\n";
+    std::string lines = "wait frames 40\nkey Down\nkey Return\nwait page LevelList\nwait frames 60\nkey Down\ndump\n";
+    for (int i = 0; i < levels / 3; ++i) lines += "key Up\nwait frames 20\n";
+    lines += "dump\n";
+    const game_run::Printed p = PlayLines(lines, data.path());
+    ASSERT_EQ(p.status, 0) << p.err;
+    ASSERT_EQ(p.dumps.size(), 2u);
+    auto shows = [](const json& dump, const std::string& name) {
+        for (const auto& b : dump["buttons"])
+            if (b == name) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(p.dumps[0], last)) << p.dumps[0]["buttons"];
+    EXPECT_FALSE(shows(p.dumps[0], "1")) << p.dumps[0]["buttons"];
+    EXPECT_TRUE(shows(p.dumps[1], "1")) << "the map followed the focus up: " << p.dumps[1]["buttons"];
 }
 
 // The calmer motion changes only what is drawn: the same play gives the same board and score.
