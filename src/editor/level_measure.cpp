@@ -68,8 +68,21 @@ LevelMeasure::Result MeasureResult(const std::vector<MeasuredPlay>& plays, bool 
 LevelMeasure::~LevelMeasure() { Cancel(); }
 
 bool LevelMeasure::Start(const std::string& levelText, const std::filesystem::path& assets, int plays,
-                         bool scoreTarget, int firstStarScore, std::string& why) {
+                         bool scoreTarget, int firstStarScore, std::string& why,
+                         const std::filesystem::path& program) {
     Cancel();
+    std::error_code programError;
+    program_ = program;
+    if (program_.empty()) {
+        // This process's program, when it is chipfall; from another (a test program) the
+        // chipfall beside it, never the other program itself.
+        program_ = std::filesystem::read_symlink("/proc/self/exe", programError);
+        if (!programError && program_.filename() != "chipfall") program_ = program_.parent_path() / "chipfall";
+    }
+    if (programError || !std::filesystem::is_regular_file(program_, programError)) {
+        why = "cannot find the chipfall program to run the simulator";
+        return false;
+    }
     result.reset();
     error.clear();
     std::string pattern = (std::filesystem::temp_directory_path() / "chipfall-measure-XXXXXX").string();
@@ -107,7 +120,7 @@ void LevelMeasure::Poll(bool block) {
         while (!pending_.empty() && static_cast<int>(running_.size()) < workers) {
             const int k = pending_.back();
             pending_.pop_back();
-            const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+            const std::string exe = program_.string();
             const std::string json = (folder_ / ("share" + std::to_string(k) + ".json")).string();
             std::vector<std::string> args{exe,       "sim",      "--levels", "1",      "--plays",
                                           std::to_string(plays_), "--bot", "greedy", "--seed", "1",
@@ -155,7 +168,10 @@ void LevelMeasure::Poll(bool block) {
     if (!Running() && done_ == shards_ && shards_ > 0) Finish();
 }
 
-double LevelMeasure::Progress() const { return shards_ > 0 ? static_cast<double>(done_) / shards_ : 0; }
+double LevelMeasure::Progress() const {
+    if (shards_ == 0) return result ? 1.0 : 0.0;
+    return static_cast<double>(done_) / shards_;
+}
 
 void LevelMeasure::Finish() {
     std::vector<MeasuredPlay> plays;

@@ -27,11 +27,12 @@ public:
     LevelMeasure& operator=(const LevelMeasure&) = delete;
     ~LevelMeasure();
 
-    // Starts measuring the level of `levelText` with the art and interface of `assets`;
+    // Starts measuring the level of `levelText` with the art and interface of `assets`, the
+    // workers running `program` (the chipfall program; empty: this process's own program);
     // `scoreTarget` keeps the first star score (it is the target of a Score level). False with
     // `error` when the workers cannot be started.
     bool Start(const std::string& levelText, const std::filesystem::path& assets, int plays, bool scoreTarget,
-               int firstStarScore, std::string& error);
+               int firstStarScore, std::string& error, const std::filesystem::path& program = {});
     // Reaps finished workers and starts waiting ones; `block` waits for all of them.
     void Poll(bool block = false);
     bool Running() const { return !pending_.empty() || !running_.empty(); }
@@ -46,6 +47,7 @@ public:
 private:
     void Finish();
     std::filesystem::path folder_;
+    std::filesystem::path program_;
     std::vector<int> pending_;  // shard numbers not started
     std::vector<std::pair<pid_t, int>> running_;
     int shards_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "editor/level_measure.h"
 
 namespace {
@@ -52,6 +54,40 @@ TEST(MeasureResultTest, AScoreLevelKeepsItsTargetAndTheStarsStayInOrder) {
     EXPECT_EQ(r.second, 510);
     EXPECT_EQ(r.third, 520);
     EXPECT_EQ(MeasureResult({}, false, 100).plays, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The measure runs in worker processes while the caller goes on; polling shows it advance.
+TEST(LevelMeasureTest, WorkersPlayTheLevelInTheBackgroundUntilEveryPlayIsIn) {
+    LevelMeasure measure;
+    std::string error;
+    const std::string level = "{\"width\": 5, \"height\": 5, \"chipCount\": 4, \"moveCount\": 5}\n";
+    ASSERT_TRUE(measure.Start(level, CHIPFALL_SOURCE_DATA_DIR, 16, true, 100, error, CHIPFALL_BINARY)) << error;
+    EXPECT_TRUE(measure.Running());
+    double seen = 0;
+    while (measure.Running()) {
+        measure.Poll();
+        EXPECT_GE(measure.Progress(), seen);
+        seen = measure.Progress();
+        usleep(20000);
+    }
+    ASSERT_TRUE(measure.result) << measure.error;
+    EXPECT_EQ(measure.result->plays, 16);
+    EXPECT_EQ(measure.result->scores.size(), 16u);
+    EXPECT_EQ(measure.result->first, 100) << "a Score level keeps its target";
+}
+
+TEST(LevelMeasureTest, ACancelledMeasureLeavesNoResult) {
+    LevelMeasure measure;
+    std::string error;
+    ASSERT_TRUE(measure.Start("{\"width\": 6, \"height\": 6}\n", CHIPFALL_SOURCE_DATA_DIR, 64, true, 100, error,
+                              CHIPFALL_BINARY));
+    measure.Cancel();
+    EXPECT_FALSE(measure.Running());
+    EXPECT_FALSE(measure.result);
 }
 
 }  // namespace
