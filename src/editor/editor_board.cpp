@@ -85,7 +85,9 @@ void EditorBoard::Paint(host::Renderer& r, const host::WidgetPaint& paint) const
             const ScreenRect c = CellRect(x, row);
             const std::size_t i = LevelProfile::Index(x, row);
             if (!p.slot[i]) {
-                // A hole: the backdrop shows through, crossed so it reads as nothing there.
+                // A hole: darker than the board, crossed so it reads as nothing there.
+                r.FillRect({c.x + c.w * 0.04f, c.y + c.h * 0.04f, c.w * 0.92f, c.h * 0.92f},
+                           {0, 0, 0, 0.45f * paint.alpha});
                 Arrow(r, {c.x + c.w * 0.3f, c.y + c.h * 0.3f}, {c.x + c.w * 0.7f, c.y + c.h * 0.7f}, c.w * 0.02f,
                       {1, 1, 1, 0.25f * paint.alpha});
             } else {

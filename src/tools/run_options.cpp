@@ -76,6 +76,8 @@ RunOptionsResult ParseRunOptions(std::span<const std::string> args) {
         if (!haveSeed) return fail("--seed S is required");
         if (!haveScript) return fail("--script FILE is required");
     }
+    if ((r.options.editFile || r.options.editNew) && (r.options.levelFile || r.options.levelNumber || r.options.replay))
+        return fail("--edit and --new open the editor: give them no --level, --level-number or --replay");
     if (std::string error; !ResolveAssetsDir(r.options.assets, error)) return fail(error);
     return r;
 }

@@ -113,7 +113,8 @@ TEST_F(EditorRunTest, AnUneditableFileOrAWrongSizeIsRefusedInOneLine) {
     std::ofstream(script) << "dump\n";
     for (const std::vector<std::string>& open :
          {std::vector<std::string>{"--edit", level.string()}, std::vector<std::string>{"--new", "13x4"},
-          std::vector<std::string>{"--new", "4x4", "--edit", level.string()}}) {
+          std::vector<std::string>{"--new", "4x4", "--edit", level.string()},
+          std::vector<std::string>{"--new", "4x4", "--level-number", "1"}}) {
         const auto run = Run("dump\n", open);
         EXPECT_EQ(run.status, 2) << open[1];
         EXPECT_TRUE(run.out.empty());
