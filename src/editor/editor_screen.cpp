@@ -176,7 +176,12 @@ void EditorScreen::Build(host::SceneObject* panel) {
     board_->onDrag = [this](int x, int row) {
         if (!fillMode_ && selected_->tool != EditorTool::Teleport) Use(x, row, false);
     };
-    board_->onRelease = [this](int, int) { document->EndStroke(); };
+    board_->onRelease = [this](int x, int row) {
+        // A drag in fill mode fills from where it began to where it ends.
+        if (fillMode_ && picked_ && !(picked_->x == x && picked_->y == row) && selected_->tool == EditorTool::Paint)
+            Use(x, row, false);
+        document->EndStroke();
+    };
 
     // The palette: eleven entries a row in portrait, eight in landscape.
     const auto palette = Palette();

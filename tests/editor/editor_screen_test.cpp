@@ -97,4 +97,23 @@ TEST_F(EditorScreenTest, ShortcutsPickEntriesUndoRedoAndTypeTitles) {
     EXPECT_EQ(screen->Selected().name, "Blue") << "typed letters are the title's, not shortcuts";
 }
 
+// In fill mode a drag from one cell to another fills the rectangle between them as one step.
+TEST_F(EditorScreenTest, AFillDragFillsTheRectangleItSpans) {
+    EditorScreen* screen = Open(1080, 1920);
+    ASSERT_TRUE(Press("Jelly2"));
+    ASSERT_TRUE(Press("Fill"));
+    const auto from = screen->CellPoint(1, 1), to = screen->CellPoint(3, 2);
+    host::Input::SetPointer(from->x, from->y, true);
+    driver.Step();
+    host::Input::SetPointer(to->x, to->y, true);
+    driver.Step();
+    host::Input::SetPointer(to->x, to->y, false);
+    driver.Step();
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(screen->document->Code(EditorLayer::Jelly, x, row), x >= 1 && x <= 3 && row >= 1 && row <= 2 ? 2 : 0)
+                << x << ", " << row;
+    EXPECT_EQ(screen->document->UndoDepth(), 1u);
+}
+
 }  // namespace
