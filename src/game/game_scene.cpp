@@ -95,8 +95,8 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     Controller("ControlAssistant", [&](host::SceneObject* go) {
         go->AddBehaviour<ControlAssistant>()->controlCamera = camera;
         // Made with the control, before the interface, so it takes the back key first while
-        // it holds a chip.
-        go->AddBehaviour<BoardCursor>()->paintOrder = 5;
+        // it holds a chip; painted over the interface, so its hint is never hidden.
+        go->AddBehaviour<BoardCursor>()->paintOrder = 20;
     });
     Controller("AdManager", [&](host::SceneObject* go) {
         auto* ads = go->AddBehaviour<AdManager>();

@@ -1,5 +1,6 @@
 #include "input/board_cursor.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/field_assistant.h"
@@ -155,34 +156,36 @@ void BoardCursor::Paint(host::Renderer& renderer) {
     if (!CellRect(x, y, r)) return;
     const float t = std::max(3.0f, r.w * 0.08f);
     const host::Color ink = holding ? host::Color{0.45f, 1.0f, 0.45f, 1.0f} : host::Color{1.0f, 0.86f, 0.25f, 1.0f};
-    std::vector<host::ScreenVertex> v;
-    std::vector<int> idx;
-    auto box = [&](float bx, float by, float bw, float bh, host::Color c) {
-        const int base = static_cast<int>(v.size());
-        v.push_back({{bx, by}, c, {}});
-        v.push_back({{bx + bw, by}, c, {}});
-        v.push_back({{bx + bw, by + bh}, c, {}});
-        v.push_back({{bx, by + bh}, c, {}});
-        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
-    };
+    auto box = [&](float bx, float by, float bw, float bh, host::Color c) { renderer.FillRect({bx, by, bw, bh}, c); };
     if (holding) box(r.x, r.y, r.w, r.h, {0.45f, 1.0f, 0.45f, 0.22f});
     box(r.x, r.y, r.w, t, ink);
     box(r.x, r.y + r.h - t, r.w, t, ink);
     box(r.x, r.y + t, t, r.h - 2 * t, ink);
     box(r.x + r.w - t, r.y + t, t, r.h - 2 * t, ink);
-    renderer.DrawGeometry("", {r.w, r.h}, v, idx);
 
-    // What the keys do, named after the device in hand.
+    // What the keys do, named after the device in hand: under the board, or over it when
+    // the screen has no room below.
     const bool pad = host::Input::lastDevice() == host::InputDevice::Controller;
     const std::string hint = UiStrings::Get(pad ? (holding ? "hint.pad.holding" : "hint.pad.board")
                                                 : (holding ? "hint.keys.holding" : "hint.keys.board"));
+    const float w = static_cast<float>(host::Screen::width()), h = static_cast<float>(host::Screen::height());
+    float top = h, bottom = 0, left = w, right = 0;
+    const Field* field = FieldAssistant::main->field.get();
+    for (int cy = 0; cy < field->height; ++cy)
+        for (int cx = 0; cx < field->width; ++cx)
+            if (host::ScreenRect c; CellRect(cx, cy, c)) {
+                top = std::min(top, c.y);
+                bottom = std::max(bottom, c.y + c.h);
+                left = std::min(left, c.x);
+                right = std::max(right, c.x + c.w);
+            }
     host::TextDraw text;
     text.text = hint;
-    const float w = static_cast<float>(host::Screen::width()), h = static_cast<float>(host::Screen::height());
-    text.pixelHeight = std::max(14.0f, std::min(w, h) * 0.026f);
-    text.position = {w / 2, h - text.pixelHeight * 0.8f};
-    text.alignment = {0.5f, 1.0f};
-    text.maxWidth = w * 0.94f;
+    text.pixelHeight = std::max(14.0f, std::min(w, h) * 0.024f);
+    const bool below = bottom + text.pixelHeight * 2.2f < h;
+    text.position = {(left + right) / 2, below ? bottom + text.pixelHeight * 0.6f : top - text.pixelHeight * 0.6f};
+    text.alignment = {0.5f, below ? 0.0f : 1.0f};
+    text.maxWidth = std::max(right - left, w * 0.5f);
     text.color = {1, 1, 1, 1};
     text.bold = true;
     text.outline = text.pixelHeight * 0.12f;

@@ -266,21 +266,11 @@ void WidgetCanvas::PaintFocus(Renderer& renderer, float scale) const {
     const float pad = 8 * scale, thick = 7 * scale;
     const ScreenRect r{w->rect.x - pad, w->rect.y - pad, w->rect.w + 2 * pad, w->rect.h + 2 * pad};
     const Color ink{1.0f, 0.86f, 0.25f, 1.0f};
-    std::vector<ScreenVertex> v;
-    std::vector<int> idx;
-    auto box = [&](float x, float y, float bw, float bh) {
-        const int base = static_cast<int>(v.size());
-        v.push_back({{x, y}, ink, {}});
-        v.push_back({{x + bw, y}, ink, {}});
-        v.push_back({{x + bw, y + bh}, ink, {}});
-        v.push_back({{x, y + bh}, ink, {}});
-        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
-    };
+    auto box = [&](float x, float y, float bw, float bh) { renderer.FillRect({x, y, bw, bh}, ink); };
     box(r.x, r.y, r.w, thick);
     box(r.x, r.y + r.h - thick, r.w, thick);
     box(r.x, r.y + thick, thick, r.h - 2 * thick);
     box(r.x + r.w - thick, r.y + thick, thick, r.h - 2 * thick);
-    renderer.DrawGeometry("", {r.w, r.h}, v, idx);
 }
 
 std::vector<std::string> WidgetCanvas::VisibleTexts() {
