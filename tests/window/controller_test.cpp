@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/scene_fixture.h"
+#include "../support/window_fixture.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "chips/chip.h"
@@ -24,22 +24,13 @@
 
 namespace {
 
-class ControllerTest : public scene_test::HostFixture {
+class ControllerTest : public window_test::OffscreenWindowFixture {
 protected:
-    ControllerTest() : HostFixture(7) {}
+    ControllerTest() : OffscreenWindowFixture(7) {}
 
     void SetUp() override {
-        HostFixture::SetUp();
-        host::Input::Reset();
-        host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
-        window = host::AppWindow::Create();
-        ASSERT_TRUE(window);
-        host::WindowOptions o;
-        o.offscreen = true;
-        o.width = 540;
-        o.height = 960;
-        std::string error;
-        ASSERT_TRUE(window->Open(o, error)) << error;
+        OffscreenWindowFixture::SetUp();
+        OpenWindow();
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "no controller layer on this machine";
         device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                            SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -51,12 +42,8 @@ protected:
     void TearDown() override {
         if (stick) SDL_JoystickClose(stick);
         if (device >= 0) SDL_JoystickDetachVirtual(device);
-        if (window) {
-            window->PollEvents();
-            window->Close();
-        }
-        HostFixture::TearDown();
-        host::Screen::Reset();
+        if (window) window->PollEvents();
+        OffscreenWindowFixture::TearDown();
     }
 
     // The window reads its events, then the game runs a frame, as in play.
@@ -74,7 +61,6 @@ protected:
         Frames(2);
     }
 
-    std::unique_ptr<host::AppWindow> window;
     int device = -1;
     SDL_Joystick* stick = nullptr;
     host::FrameDriver driver{1.0 / 60.0};

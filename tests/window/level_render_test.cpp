@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/scene_fixture.h"
+#include "../support/window_fixture.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "chips/chip.h"
@@ -57,35 +58,19 @@ int ColourOf(Rgb c) {
 
 // Draws the game off screen with the SDL back end and the software renderer, as `chipfall
 // shot` does.
-class WindowRenderTest : public scene_test::HostFixture {
+class WindowRenderTest : public window_test::OffscreenWindowFixture {
 protected:
-    WindowRenderTest() : HostFixture(7) {}
+    WindowRenderTest() : OffscreenWindowFixture(7) {}
 
     void SetUp() override {
-        HostFixture::SetUp();
-        host::Input::Reset();
-        host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
-        window = host::AppWindow::Create();
-        ASSERT_TRUE(window);
-        host::WindowOptions o;
-        o.offscreen = true;
-        o.width = 540;
-        o.height = 960;
-        std::string error;
-        ASSERT_TRUE(window->Open(o, error)) << error;
-    }
-    void TearDown() override {
-        HostFixture::TearDown();
-        if (window) window->Close();
-        host::Screen::Reset();
+        OffscreenWindowFixture::SetUp();
+        OpenWindow();
     }
 
     void Frame(std::vector<std::uint32_t>& pixels, int& w, int& h) {
         window->Render();
         ASSERT_TRUE(window->ReadPixels(pixels, w, h));
     }
-
-    std::unique_ptr<host::AppWindow> window;
 };
 
 TEST_F(WindowRenderTest, EveryCellShowsTheColourOfItsChip) {

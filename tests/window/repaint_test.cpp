@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/scene_fixture.h"
+#include "../support/window_fixture.h"
 #include "host/app_window.h"
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
@@ -29,28 +30,12 @@ namespace {
 
 // The window keeps its last picture and repaints only where the drawing changed. These tests
 // hold it to the picture a whole repaint gives, pixel for pixel.
-class RepaintTest : public scene_test::HostFixture {
+class RepaintTest : public window_test::OffscreenWindowFixture {
 protected:
-    RepaintTest() : HostFixture(3) {}
-
-    void TearDown() override {
-        HostFixture::TearDown();
-        if (window) window->Close();
-        host::Screen::Reset();
-    }
+    RepaintTest() : OffscreenWindowFixture(3) {}
 
     void Open() {
-        if (window) window->Close();
-        host::Input::Reset();
-        host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
-        window = host::AppWindow::Create();
-        ASSERT_TRUE(window);
-        host::WindowOptions o;
-        o.offscreen = true;
-        o.width = 540;
-        o.height = 960;
-        std::string error;
-        ASSERT_TRUE(window->Open(o, error)) << error;
+        OpenWindow();
         drawing = dynamic_cast<host::sdl::SdlRenderer*>(&host::Renderer::Current());
         ASSERT_TRUE(drawing);
     }
@@ -108,7 +93,6 @@ protected:
         return frames;
     }
 
-    std::unique_ptr<host::AppWindow> window;
     host::sdl::SdlRenderer* drawing = nullptr;
 };
 

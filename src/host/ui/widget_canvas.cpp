@@ -23,6 +23,13 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
 
 Vector2 Centre(const ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
+// Screen order: top to bottom by the middles, then left to right.
+bool InScreenOrder(const ScreenRect& a, const ScreenRect& b) {
+    const float ay = std::round(a.y + a.h / 2), by = std::round(b.y + b.h / 2);
+    if (std::fabs(ay - by) > 1) return ay < by;
+    return a.x < b.x;
+}
+
 bool IsClickTarget(const Widget* w) {
     if (const auto* b = dynamic_cast<const ButtonWidget*>(w)) return b->Clickable();
     if (const auto* s = dynamic_cast<const SliderWidget*>(w)) return s->Clickable();
@@ -111,49 +118,30 @@ void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const Sc
     if (widget) placed_[index].end = placed_.size();
 }
 
-std::vector<WidgetCanvas::Target> WidgetCanvas::ClickTargets() {
-    Layout();
-    std::vector<Target> out;
-    const ScreenRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    for (const Placed& p : placed_) {
-        if (!p.interactable || p.alpha <= 0.01f || !IsClickTarget(p.widget)) continue;
-        const Vector2 c = Centre(p.widget->rect);
-        if (!p.widget->visibleArea.Contains(c) || !screen.Contains(c)) continue;
-        // Hidden under something that takes the press first: not reachable.
-        if (HitTest(c, true) != p.widget) continue;
-        out.push_back({p.widget, p.widget->sceneObject()->name(), p.widget->rect});
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
-        const float ay = std::round(a.rect.y + a.rect.h / 2), by = std::round(b.rect.y + b.rect.h / 2);
-        if (std::fabs(ay - by) > 1) return ay < by;
-        return a.rect.x < b.rect.x;
-    });
-    return out;
-}
+std::vector<WidgetCanvas::Target> WidgetCanvas::ClickTargets() { return Targets(false); }
 
-std::vector<WidgetCanvas::Target> WidgetCanvas::FocusTargets() {
+std::vector<WidgetCanvas::Target> WidgetCanvas::FocusTargets() { return Targets(true); }
+
+std::vector<WidgetCanvas::Target> WidgetCanvas::Targets(bool heldOutOfSight) {
     Layout();
     std::vector<Target> out;
     const ScreenRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     for (const Placed& p : placed_) {
         if (!p.interactable || p.alpha <= 0.01f || !IsClickTarget(p.widget)) continue;
         const Vector2 c = Centre(p.widget->rect);
-        ScrollPane* pane = PaneAround(p.widget, c);
-        const bool inPane = pane && pane->sceneObject() != p.widget->sceneObject() &&
-                            !(pane->rect.w <= 0 || pane->rect.h <= 0);
-        if (!inPane) {
-            if (!p.widget->visibleArea.Contains(c) || !screen.Contains(c)) continue;
-            if (HitTest(c, true) != p.widget) continue;
-        } else if (p.widget->visibleArea.Contains(c) && HitTest(c, true) != p.widget) {
-            continue;  // in sight but under something that takes the press first
+        const bool inSight = p.widget->visibleArea.Contains(c) && screen.Contains(c);
+        if (!inSight) {
+            // Out of sight only counts inside a scroll view, which can bring it in.
+            if (!heldOutOfSight) continue;
+            ScrollPane* pane = PaneAround(p.widget, c);
+            if (!pane || pane->sceneObject() == p.widget->sceneObject() || pane->rect.w <= 0 || pane->rect.h <= 0)
+                continue;
+        } else if (HitTest(c, true) != p.widget) {
+            continue;  // hidden under something that takes the press first: not reachable
         }
         out.push_back({p.widget, p.widget->sceneObject()->name(), p.widget->rect});
     }
-    std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
-        const float ay = std::round(a.rect.y + a.rect.h / 2), by = std::round(b.rect.y + b.rect.h / 2);
-        if (std::fabs(ay - by) > 1) return ay < by;
-        return a.rect.x < b.rect.x;
-    });
+    std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) { return InScreenOrder(a.rect, b.rect); });
     return out;
 }
 
@@ -288,11 +276,7 @@ std::vector<std::string> WidgetCanvas::VisibleTexts() {
         if (seen.w < 1 || seen.h < 1) continue;
         items.push_back({t->rect, t->text});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        const float ay = std::round(a.rect.y + a.rect.h / 2), by = std::round(b.rect.y + b.rect.h / 2);
-        if (std::fabs(ay - by) > 1) return ay < by;
-        return a.rect.x < b.rect.x;
-    });
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return InScreenOrder(a.rect, b.rect); });
     std::vector<std::string> out;
     for (Item& i : items) out.push_back(std::move(i.text));
     return out;

@@ -90,6 +90,7 @@ private:
     // The click targets the focus may go to: those of ClickTargets and those a scroll view
     // holds out of sight.
     std::vector<Target> FocusTargets();
+    std::vector<Target> Targets(bool heldOutOfSight);
     void BringIntoView(Widget* widget);
     void PaintFocus(Renderer& renderer, float scale) const;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+// The game's real window, off screen: the SDL back end with the software renderer, as `chipfall
+// shot` draws, for the tests that read pixels or feed the window's own events.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/app_window.h"
+#include "host/input.h"
+#include "host/screen.h"
+#include "host/sdl/sdl_window_factory.h"
+#include "scene_fixture.h"
+
+namespace window_test {
+
+class OffscreenWindowFixture : public scene_test::HostFixture {
+protected:
+    using HostFixture::HostFixture;
+
+    void TearDown() override {
+        HostFixture::TearDown();
+        if (window) window->Close();
+        host::Screen::Reset();
+    }
+
+    // Opens (or opens anew) a window of 540 x 960 pixels with fresh input.
+    void OpenWindow() {
+        if (window) window->Close();
+        host::Input::Reset();
+        host::AppWindow::SetFactory(&host::sdl::CreateSdlWindow);
+        window = host::AppWindow::Create();
+        ASSERT_TRUE(window);
+        host::WindowOptions o;
+        o.offscreen = true;
+        o.width = 540;
+        o.height = 960;
+        std::string error;
+        ASSERT_TRUE(window->Open(o, error)) << error;
+    }
+
+    std::unique_ptr<host::AppWindow> window;
+};
+
+}  // namespace window_test
