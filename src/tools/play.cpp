@@ -18,7 +18,8 @@
 namespace {
 
 constexpr std::string_view playHelp =
-    "Opens the game in a window. Escape is the back key.\n"
+    "Opens the game in a window. Escape is the back key; the arrows, Enter and Tab, or a game\n"
+    "controller, play without a mouse.\n"
     "\n"
     "  --level-number N    start level N (default: the first level not yet completed)\n"
     "  --size WxH          the window's size in screen points (default 540x960)\n"
