@@ -21,7 +21,7 @@ constexpr std::string_view playHelp =
     "Opens the game in a window. Escape is the back key; the arrows, Enter and Tab, or a game\n"
     "controller, play without a mouse.\n"
     "\n"
-    "  --level-number N    start level N (default: the first level not yet completed)\n"
+    "  --level-number N    start level N on its board (default: the title page)\n"
     "  --size WxH          the window's size in screen points (default 540x960)\n"
     "  --seed S            seed of the game's random numbers (default: a new one each time)\n"
     "  --data-dir DIR      where settings and progress live (default: the user's data folder)\n"
