@@ -14,8 +14,21 @@
 #include "host/screen.h"
 #include "host/sdl/sdl_window_factory.h"
 #include "scene_fixture.h"
+#include "tools/assets_dir.h"
+#include "tools/window_game.h"
 
 namespace window_test {
+
+// Starts level `level` of the shipped data on its board in the open window, as `chipfall play
+// --level-number` does; the fault's line, or empty when it started.
+inline std::string StartLevel(int level, std::uint64_t seed) {
+    WindowGameOptions options;
+    options.assets = DefaultAssetsDir();
+    options.levelNumber = level;
+    options.seed = seed;
+    std::string error;
+    return StartWindowGame(options, false, error) ? std::string() : error;
+}
 
 class OffscreenWindowFixture : public scene_test::HostFixture {
 protected:

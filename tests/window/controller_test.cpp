@@ -67,12 +67,7 @@ protected:
 };
 
 TEST_F(ControllerTest, TheDpadMovesTheCursorAndTheSouthButtonSwapsAChip) {
-    WindowGameOptions options;
-    options.assets = DefaultAssetsDir();
-    options.levelNumber = 1;
-    options.seed = 7;
-    std::string error;
-    ASSERT_TRUE(StartWindowGame(options, false, error)) << error;
+    ASSERT_EQ(window_test::StartLevel(1, 7), "");
     Frames(150);  // the zoom has ended, the board is quiet
     ASSERT_TRUE(BoardCursor::main);
     ASSERT_FALSE(BoardCursor::main->shown);

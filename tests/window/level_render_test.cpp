@@ -74,12 +74,7 @@ protected:
 };
 
 TEST_F(WindowRenderTest, EveryCellShowsTheColourOfItsChip) {
-    WindowGameOptions options;
-    options.assets = DefaultAssetsDir();
-    options.levelNumber = 1;
-    options.seed = 7;
-    std::string error;
-    ASSERT_TRUE(StartWindowGame(options, false, error)) << error;
+    ASSERT_EQ(window_test::StartLevel(1, 7), "");
     host::FrameDriver(1.0 / 60.0).StepFrames(120);  // the zoom has ended, the chips rest
 
     std::vector<std::uint32_t> pixels;

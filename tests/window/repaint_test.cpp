@@ -53,12 +53,7 @@ protected:
     std::vector<std::vector<std::uint32_t>> Play(int level, bool whole) {
         Open();
         drawing->repaintWhole = whole;
-        WindowGameOptions options;
-        options.assets = DefaultAssetsDir();
-        options.levelNumber = level;
-        options.seed = 11;
-        std::string error;
-        EXPECT_TRUE(StartWindowGame(options, false, error)) << error;
+        EXPECT_EQ(window_test::StartLevel(level, 11), "");
         std::vector<std::vector<std::uint32_t>> frames;
         host::FrameDriver driver(1.0 / 60.0);
         int keptLayers = 0;
@@ -125,11 +120,7 @@ TEST_F(RepaintTest, ArtRasterisedBesideTheDrawingEndsAsThePictureMadeAtOnce) {
     const auto play = [&](bool async) {
         Open();
         drawing->sprites().SetAsync(async);
-        WindowGameOptions options;
-        options.assets = DefaultAssetsDir();
-        options.levelNumber = 10;
-        std::string error;
-        EXPECT_TRUE(StartWindowGame(options, false, error)) << error;
+        EXPECT_EQ(window_test::StartLevel(10, 1), "");
         host::FrameDriver driver(1.0 / 60.0);
         for (int i = 0; i < 150; ++i) {
             driver.Step();

@@ -315,6 +315,21 @@ SpriteImage SdlRenderer::CompositeOf(const SpriteImage& image, const std::vector
     return made;
 }
 
+SDL_Rect SdlRenderer::PlacePieceSources(const SpriteImage& image) {
+    SDL_Rect box = pieces_[0].dst;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const SDL_FRect& uv = uvPieces_[i];
+        const int sx0 = Round(uv.x * static_cast<float>(image.width));
+        const int sy0 = Round(uv.y * static_cast<float>(image.height));
+        const int sx1 = Round((uv.x + uv.w) * static_cast<float>(image.width));
+        const int sy1 = Round((uv.y + uv.h) * static_cast<float>(image.height));
+        pieces_[i].src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+        box = Union(box, pieces_[i].dst);
+    }
+    std::erase_if(pieces_, [](const Piece& p) { return Empty(p.src); });
+    return box;
+}
+
 void SdlRenderer::DrawGeometry(std::string_view sprite, Vector2 texturePixels, std::span<const ScreenVertex> vertices,
                                std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) return;
@@ -337,17 +352,7 @@ void SdlRenderer::DrawGeometry(std::string_view sprite, Vector2 texturePixels, s
         }
         const SpriteImage image = sprites_.Get(sprite, texturePixels);
         if (!image.texture) return;
-        SDL_Rect box = pieces_[0].dst;
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            const SDL_FRect& uv = uvPieces_[i];
-            const int sx0 = Round(uv.x * static_cast<float>(image.width));
-            const int sy0 = Round(uv.y * static_cast<float>(image.height));
-            const int sx1 = Round((uv.x + uv.w) * static_cast<float>(image.width));
-            const int sy1 = Round((uv.y + uv.h) * static_cast<float>(image.height));
-            pieces_[i].src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
-            box = Union(box, pieces_[i].dst);
-        }
-        std::erase_if(pieces_, [](const Piece& p) { return Empty(p.src); });
+        const SDL_Rect box = PlacePieceSources(image);
         if (pieces_.empty()) return;
         if (pieces_.size() > 1) {
             const SpriteImage whole = CompositeOf(image, pieces_, box, false);
@@ -445,17 +450,7 @@ void SdlRenderer::PrepareGeometry(std::string_view sprite, Vector2 texturePixels
     }
     const SpriteImage image = sprites_.Get(sprite, texturePixels);
     if (!image.texture || pieces_.size() < 2) return;
-    SDL_Rect box = pieces_[0].dst;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const SDL_FRect& uv = uvPieces_[i];
-        const int sx0 = Round(uv.x * static_cast<float>(image.width));
-        const int sy0 = Round(uv.y * static_cast<float>(image.height));
-        const int sx1 = Round((uv.x + uv.w) * static_cast<float>(image.width));
-        const int sy1 = Round((uv.y + uv.h) * static_cast<float>(image.height));
-        pieces_[i].src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
-        box = Union(box, pieces_[i].dst);
-    }
-    std::erase_if(pieces_, [](const Piece& p) { return Empty(p.src); });
+    const SDL_Rect box = PlacePieceSources(image);
     if (pieces_.size() > 1) CompositeOf(image, pieces_, box, true);
 }
 

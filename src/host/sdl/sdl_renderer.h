@@ -129,6 +129,9 @@ private:
     void RecordCopy(const SpriteImage& image, const SDL_Rect& src, const SDL_Rect& dst, SDL_RendererFlip flip,
                     const Color& color);
     // The composite of `pieces` of `image`, or none when it is not steady yet.
+    // Gives each upright piece its source rectangle in `image` (from its uv rectangle), drops
+    // the pieces that take nothing of it, and returns the screen box of all pieces.
+    SDL_Rect PlacePieceSources(const SpriteImage& image);
     SpriteImage CompositeOf(const SpriteImage& image, const std::vector<Piece>& pieces, const SDL_Rect& box,
                             bool prepare);
     void Paint(const Command& command, const SDL_Rect* area);
