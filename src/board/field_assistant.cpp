@@ -270,14 +270,21 @@ void FieldAssistant::GeneratePowerups() {
 // --- Queries --------------------------------------------------------------------------
 
 Slot* FieldAssistant::GetSlot(int x, int y) const {
-    if (!field || !field->GetSlot(x, y)) return nullptr;
-    const auto index = static_cast<std::size_t>(x) * static_cast<std::size_t>(field->height) + static_cast<std::size_t>(y);
-    const std::size_t cells = static_cast<std::size_t>(field->width) * static_cast<std::size_t>(field->height);
+    const Field* f = field.get();
+    // The field's own check, spelled out here: the match analysis asks many times a frame.
+    if (!f || x < 0 || y < 0 || x >= f->width || y >= f->height || !f->slots[U(x)][U(y)]) return nullptr;
+    const std::size_t index = U(x) * U(f->height) + U(y);
+    if (slotGridField_ == f && slotGrid_.size() == U(f->width) * U(f->height)) [[likely]]
+        if (Slot* s = slotGrid_[index].Get(); s && s->x == x && s->y == y) [[likely]] return s;
+    return FindSlot(x, y, index);
+}
+
+Slot* FieldAssistant::FindSlot(int x, int y, std::size_t index) const {
+    const std::size_t cells = U(field->width) * U(field->height);
     if (slotGridField_ != field.get() || slotGrid_.size() != cells) {
         slotGrid_.assign(cells, nullptr);
         slotGridField_ = field.get();
     }
-    if (Slot* s = slotGrid_[index].Get(); s && s->x == x && s->y == y) return s;
     auto it = slots.find(Slot::Key(x, y));
     Slot* found = it == slots.end() ? nullptr : it->second.Get();
     slotGrid_[index] = found;

@@ -103,4 +103,6 @@ private:
     // coordinates; a new board destroys the old cells before it makes its own.
     mutable std::vector<host::Ref<Slot>> slotGrid_;
     mutable const Field* slotGridField_ = nullptr;
+    // GetSlot past the grid: looks the cell up by key and keeps it in the grid.
+    [[gnu::noinline]] Slot* FindSlot(int x, int y, std::size_t index) const;
 };

@@ -20,11 +20,6 @@ std::string Slot::Key(int x, int y) { return std::to_string(x) + "x" + std::to_s
 
 std::string Slot::ObjectName(int x, int y) { return "Slot_" + Key(x, y); }
 
-Slot* Slot::operator[](Side d) const {
-    const auto i = static_cast<std::size_t>(d);
-    return i < near_.size() ? near_[i].Get() : nullptr;
-}
-
 void Slot::SetNear(Side d, Slot* s) {
     SlotGravity::BoardChanged();
     nearSlot[d] = s;

@@ -71,3 +71,8 @@ private:
     // nearSlot by side index: falls read the links of every cell every frame.
     std::array<host::Ref<Slot>, 9> near_{};
 };
+
+inline Slot* Slot::operator[](Side d) const {
+    const auto i = static_cast<std::size_t>(d);
+    return i < near_.size() ? near_[i].Get() : nullptr;
+}

@@ -25,8 +25,6 @@ Slot* SlotForChip::operator[](Side d) const {
     return s ? (*s)[d] : nullptr;
 }
 
-Chip* SlotForChip::GetChip() const { return chip.Get(); }
-
 void SlotForChip::SetChip(Chip* c) {
     if (!c) return;
     SlotGravity::BoardChanged();

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "chips/chip.h"
 #include "core/side.h"
 #include "host/object.h"
 #include "session/solution.h"
 
-class Chip;
 class Slot;
 
 // The holder of a cell's chip. Holder and chip point at each other (the chip's parentSlot);
@@ -19,7 +19,7 @@ public:
     // The linked neighbour of this cell on side `d`, or nullptr.
     Slot* operator[](Side d) const;
 
-    Chip* GetChip() const;
+    Chip* GetChip() const { return chip.Get(); }
     // Moves `c` into this holder: a chip held before loses its holder (it is not destroyed),
     // `c` leaves its old holder (whose chip grid entry becomes -1) and becomes a child of this
     // cell, keeping its place in the world.

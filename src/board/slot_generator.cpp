@@ -16,10 +16,11 @@ void SlotGenerator::OnCreate() {
 }
 
 void SlotGenerator::OnFrame() {
-    Slot* s = slot.Get();
     SlotForChip* holder = slotForChip.Get();
-    if (!s || !holder || !FieldAssistant::main) return;
-    if (!SlotGravity::GateOpen() || holder->GetChip() || s->GetBlock()) return;
+    if (!holder || holder->GetChip()) return;  // a full cell, the usual answer, first
+    Slot* s = slot.Get();
+    if (!s || !FieldAssistant::main) return;
+    if (!SlotGravity::GateOpen() || s->GetBlock()) return;
     if (host::Clock::time() < lastTime + delay) return;
     lastTime = host::Clock::time();
 

@@ -8,13 +8,23 @@
 #include "session/session_assistant.h"
 
 void SlotGravity::OnCreate() {
+    restEpoch_ = 0;  // a copy starts with no answer of its own
     slot = GetBehaviour<Slot>();
     slotForChip = GetBehaviour<SlotForChip>();
 }
 
 void SlotGravity::OnFirstFrame() { Shading(); }
 
-void SlotGravity::OnFrame() { GravityReaction(); }
+void SlotGravity::OnFrame() {
+    if (restEpoch_ == boardEpoch) {
+        // Nothing the reaction reads has changed since it found this chip at rest: the same
+        // chip is held, so only the gate and the chip's place decide whether the draw happens.
+        if (restDraws_ && GateOpen() && restChip_->sceneObject()->position() == sceneObject()->position())
+            host::Random::Value();
+        return;
+    }
+    GravityReaction();
+}
 
 bool SlotGravity::ReceiveMessage(std::string_view message) {
     if (message != "GravityReaction") return false;
@@ -71,6 +81,7 @@ void SlotGravity::GravityReaction() {
     if (!below || !below->gravity || !self->gravity) {
         restEpoch_ = epoch;
         restDraws_ = false;
+        restChip_ = c;
         return;
     }
     if (below->GetChip()) {
@@ -86,6 +97,7 @@ void SlotGravity::GravityReaction() {
         if (boardEpoch == epoch) {  // neither slide moved the chip
             restEpoch_ = epoch;
             restDraws_ = true;
+            restChip_ = c;
         }
         return;
     }

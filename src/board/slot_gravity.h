@@ -52,4 +52,7 @@ private:
     // every frame; until the board changes the answer is the same, and so is the draw.
     std::uint64_t restEpoch_ = 0;
     bool restDraws_ = false;
+    // The chip held at `restEpoch_`; destroying a chip or taking it out of its cell moves the
+    // epoch on, so while the epoch stands this is the live held chip.
+    Chip* restChip_ = nullptr;
 };

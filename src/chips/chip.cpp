@@ -59,7 +59,8 @@ void Chip::OnFrame() {
     if (destroing || !s || !s->isPlaying) return;
     const float dt = host::Clock::frameTime();
 
-    if (impulse != Vector3::Zero() && (parentSlot || impulsParent.z != -1.0f)) {
+    const bool knocked = (impulse.x != 0 || impulse.y != 0 || impulse.z != 0) && impulse != Vector3::Zero();
+    if (knocked && (parentSlot || impulsParent.z != -1.0f)) {
         ImpulseStep(dt);
         return;  // the knock-back owns the whole frame
     }
