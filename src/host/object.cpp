@@ -39,6 +39,10 @@ struct SceneState {
     std::size_t firstFramePass = SIZE_MAX;
     std::vector<ListEntry> onFrame;
     std::vector<ListEntry> onAfterFrame;
+    // The list a frame pass walks and its place in it, kept right when a behaviour woken
+    // during the pass goes in before it.
+    std::vector<ListEntry>* passList = nullptr;
+    std::size_t passIndex = 0;
     bool listHoles = false;
     std::size_t updatedLastFrame = 0;
 
@@ -65,6 +69,22 @@ void InsertSorted(std::vector<ListEntry>& list, Behaviour* b) {
     auto it = std::lower_bound(list.begin(), list.end(), serial,
                                [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
     list.insert(it, ListEntry{serial, b});
+}
+
+// Puts a behaviour back on a frame list: into its old place if it is still there, emptied,
+// else into its place by serial. A pass walking the list keeps its place.
+void Relist(std::vector<ListEntry>& list, Behaviour* b) {
+    const std::uint64_t serial = b->CreationSerial();
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
+    if (it != list.end() && it->serial == serial) {
+        it->behaviour = b;
+        return;
+    }
+    const auto at = static_cast<std::size_t>(it - list.begin());
+    list.insert(it, ListEntry{serial, b});
+    auto& s = S();
+    if (s.passList == &list && at <= s.passIndex) ++s.passIndex;
 }
 
 SceneState& S() {
@@ -457,6 +477,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->dormant_ = false;
         b->noFrameHandler_ = false;
         b->noAfterFrameHandler_ = false;
+        b->framesAsleep_ = false;
         b->typeLists_ = 0;
         p.go->behaviours_.push_back(std::move(p.b));
         p.go->found_.clear();
@@ -578,6 +599,22 @@ Behaviour::~Behaviour() {
     }
 }
 
+void Behaviour::SleepFrames() {
+    if (framesAsleep_) return;
+    framesAsleep_ = true;
+    if (!started_ || serial_ == 0) return;  // the first-frame pass leaves it off the lists
+    ClearEntry(S().onFrame, serial_);
+    ClearEntry(S().onAfterFrame, serial_);
+}
+
+void Behaviour::WakeFrames() {
+    if (!framesAsleep_) return;
+    framesAsleep_ = false;
+    if (!started_ || serial_ == 0 || destroyPending_) return;
+    if (!noFrameHandler_) Relist(S().onFrame, this);
+    if (!noAfterFrameHandler_) Relist(S().onAfterFrame, this);
+}
+
 void Behaviour::OnFrame() { noFrameHandler_ = true; }
 void Behaviour::OnAfterFrame() { noAfterFrameHandler_ = true; }
 
@@ -659,27 +696,34 @@ void Scene::Frame() {
         b->started_ = true;
         s.unstarted[i].behaviour = nullptr;
         s.listHoles = true;
-        // Every started behaviour is listed until its first call of an empty default handler.
-        InsertSorted(s.onFrame, b);
-        InsertSorted(s.onAfterFrame, b);
+        // Every started behaviour is listed until its first call of an empty default handler,
+        // unless it was put to sleep before it started.
+        if (!b->framesAsleep_) {
+            InsertSorted(s.onFrame, b);
+            InsertSorted(s.onAfterFrame, b);
+        }
         b->OnFirstFrame();
     }
     i = SIZE_MAX;
     std::size_t updated = 0;
-    // Entries are cleared but never added or removed while a pass runs.
+    // Entries are cleared while a pass runs, and inserted by WakeFrames (which keeps the
+    // pass's place), never removed: the pass walks by index.
     auto pass = [&s, &updated](std::vector<ListEntry>& list, void (Behaviour::*handler)(), bool Behaviour::*none) {
-        for (auto& entry : list) {
-            Behaviour* b = entry.behaviour;
+        s.passList = &list;
+        std::size_t& at = s.passIndex;
+        for (at = 0; at < list.size(); ++at) {
+            Behaviour* b = list[at].behaviour;
             if (!b || b->destroyPending_ || !b->IsRunning()) continue;
             (b->*handler)();
-            Behaviour* after = entry.behaviour;  // cleared if the handler destroyed it
+            Behaviour* after = list[at].behaviour;  // cleared if the handler destroyed it or put it to sleep
             if (after && after->*none) {
-                entry.behaviour = nullptr;
+                list[at].behaviour = nullptr;
                 s.listHoles = true;
             } else {
                 ++updated;
             }
         }
+        s.passList = nullptr;
     };
     pass(s.onFrame, &Behaviour::OnFrame, &Behaviour::noFrameHandler_);
     Scheduler::Instance().ResumeDue();

@@ -282,6 +282,16 @@ public:
     // Destroys this behaviour at the end of the frame.
     static void Destroy(Behaviour* behaviour);
 
+    // An idle behaviour can leave the frame: while asleep its OnFrame and OnAfterFrame are not
+    // called, exactly as if it had stayed and done nothing. Woken, it takes its place in
+    // creation order back: woken during a pass, it still runs in that pass if its place comes
+    // after the behaviour now running, else from the next frame. Sleep is its own state:
+    // enabling, disabling, activating or deactivating leave it as it is; a behaviour not yet
+    // started still gets OnFirstFrame; a copy of a template starts awake.
+    void SleepFrames();
+    void WakeFrames();
+    bool framesAsleep() const { return framesAsleep_; }
+
     // Templates are copied behaviour by behaviour: each kind copies its own fields.
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
 
@@ -319,6 +329,7 @@ private:
     bool dormant_ = false;              // not started and off the list until it may run
     bool noFrameHandler_ = false;       // OnFrame is the empty default
     bool noAfterFrameHandler_ = false;  // OnAfterFrame is the empty default
+    bool framesAsleep_ = false;         // off the OnFrame and OnAfterFrame lists until woken
 };
 
 

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/headless/frame_driver.h"
+#include "host/object.h"
+
+// A behaviour asleep is off the frame's passes; it must read exactly as one that stayed on
+// them and did nothing: every way of waking it brings its calls back on the frame and in the
+// place creation order gives them.
+
+using namespace host;
+
+namespace {
+
+std::string g_log;  // the calls of the frame being stepped, space separated
+int g_frame = 0;    // the frame being stepped, from 1
+
+void Log(const std::string& call) {
+    if (!g_log.empty()) g_log += ' ';
+    g_log += call;
+}
+
+class Probe : public Cloneable<Probe> {
+public:
+    std::string tag = "p";
+    // Each gets the number of the frame running.
+    std::function<void(int)> onFirstFrame, onFrame, onAfterFrame;
+    void OnFirstFrame() override {
+        Log(tag + ".first");
+        if (onFirstFrame) onFirstFrame(g_frame);
+    }
+    void OnFrame() override {
+        Log(tag);
+        if (onFrame) onFrame(g_frame);
+    }
+    void OnAfterFrame() override {
+        Log(tag + "'");
+        if (onAfterFrame) onAfterFrame(g_frame);
+    }
+};
+
+class Quiet : public Cloneable<Quiet> {};
+
+// Three behaviours on three objects, created a, b, c.
+struct Trio {
+    SceneObject* ga;
+    SceneObject* gb;
+    SceneObject* gc;
+    Probe* a;
+    Probe* b;
+    Probe* c;
+};
+
+class FrameSleepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear();
+        Clock::Reset();
+        g_log.clear();
+        g_frame = 0;
+    }
+    void TearDown() override { Scene::Clear(); }
+    // One frame; returns its calls.
+    std::string Step() {
+        g_log.clear();
+        ++g_frame;
+        driver.Step();
+        return g_log;
+    }
+    static Trio MakeTrio() {
+        Trio t{};
+        t.ga = SceneObject::Create("a");
+        t.gb = SceneObject::Create("b");
+        t.gc = SceneObject::Create("c");
+        t.a = t.ga->AddBehaviour<Probe>();
+        t.b = t.gb->AddBehaviour<Probe>();
+        t.c = t.gc->AddBehaviour<Probe>();
+        t.a->tag = "a";
+        t.b->tag = "b";
+        t.c->tag = "c";
+        return t;
+    }
+    FrameDriver driver;
+};
+
+struct SleepCase {
+    const char* name;
+    // Before the first frame: puts behaviours to sleep and sets the handlers' hooks.
+    std::function<void(Trio&)> arrange;
+    // After each frame but the last, with the number of the frame just run.
+    std::function<void(Trio&, int)> between;
+    std::vector<std::string> frames;  // the calls of frames 1, 2, 3
+};
+
+class FrameSleepCaseTest : public FrameSleepTest, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(FrameSleepCaseTest, CallsAreThoseOfABehaviourThatStayedAndDidNothing) {
+    const SleepCase& c = GetParam();
+    Trio t = MakeTrio();
+    if (c.arrange) c.arrange(t);
+    std::vector<std::string> frames;
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+        frames.push_back(Step());
+        if (c.between && f + 1 < c.frames.size()) c.between(t, g_frame);
+    }
+    EXPECT_EQ(frames, c.frames);
+}
+
+const char* kStart = "a.first b.first c.first a b c a' b' c'";
+const char* kAll = "a b c a' b' c'";
+const char* kNoB = "a c a' c'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameSleepCaseTest,
+    ::testing::Values(
+        // Asleep before it started: it still gets its first frame, then no frame calls.
+        SleepCase{"asleepBeforeItsFirstFrame", [](Trio& w) { w.b->SleepFrames(); }, nullptr,
+                  {"a.first b.first c.first a c a' c'", kNoB, kNoB}},
+        SleepCase{"putToSleepInItsFirstFrame",
+                  [](Trio& w) { w.b->onFirstFrame = [&](int) { w.b->SleepFrames(); }; }, nullptr,
+                  {"a.first b.first c.first a c a' c'", kNoB, kNoB}},
+        SleepCase{"asleepAfterItsOwnFrameCall",
+                  [](Trio& w) { w.b->onFrame = [&](int f) { if (f == 2) w.b->SleepFrames(); }; }, nullptr,
+                  {kStart, "a b c a' c'", kNoB}},
+        SleepCase{"wokenBetweenFrames", [](Trio& w) { w.b->SleepFrames(); },
+                  [](Trio& w, int f) { if (f == 1) w.b->WakeFrames(); },
+                  {"a.first b.first c.first a c a' c'", kAll, kAll}},
+        SleepCase{"wokenBeforeItStartsIsAwake",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.b->WakeFrames();
+                  },
+                  nullptr, {kStart, kAll, kAll}},
+        // Woken in a pass: a place after the running behaviour still comes in this pass.
+        SleepCase{"wokenByAnEarlierOneRunsInThatPass",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.a->onFrame = [&](int f) { if (f == 2) w.b->WakeFrames(); };
+                  },
+                  nullptr, {"a.first b.first c.first a c a' c'", kAll, kAll}},
+        SleepCase{"wokenByALaterOneHasItsAfterFrameOnly",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.c->onFrame = [&](int f) { if (f == 2) w.b->WakeFrames(); };
+                  },
+                  nullptr, {"a.first b.first c.first a c a' c'", "a c a' b' c'", kAll}},
+        // The first of the list goes back in before the running one, which must not run
+        // again, and the one after it must still run once.
+        SleepCase{"theFirstWokenInTheMiddleOfThePass",
+                  [](Trio& w) {
+                      w.a->SleepFrames();
+                      w.b->onFrame = [&](int f) { if (f == 2) w.a->WakeFrames(); };
+                  },
+                  nullptr, {"a.first b.first c.first b c b' c'", "b c a' b' c'", kAll}},
+        SleepCase{"wokenInTheAfterPassByALaterOne",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.c->onAfterFrame = [&](int f) { if (f == 2) w.b->WakeFrames(); };
+                  },
+                  nullptr, {"a.first b.first c.first a c a' c'", kNoB, kAll}},
+        SleepCase{"wokenInTheAfterPassByAnEarlierOne",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.a->onAfterFrame = [&](int f) { if (f == 2) w.b->WakeFrames(); };
+                  },
+                  nullptr, {"a.first b.first c.first a c a' c'", "a c a' b' c'", kAll}},
+        // Put to sleep and woken within one pass: the place it left is taken back.
+        SleepCase{"sleptByAnEarlierOneWokenByALaterOne",
+                  [](Trio& w) {
+                      w.a->onFrame = [&](int f) { if (f == 2) w.b->SleepFrames(); };
+                      w.c->onFrame = [&](int f) { if (f == 2) w.b->WakeFrames(); };
+                  },
+                  nullptr, {kStart, "a c a' b' c'", kAll}},
+        SleepCase{"sleptAndWokenByAnEarlierOne",
+                  [](Trio& w) {
+                      w.a->onFrame = [&](int f) {
+                          if (f != 2) return;
+                          w.b->SleepFrames();
+                          w.b->WakeFrames();
+                      };
+                  },
+                  nullptr, {kStart, kAll, kAll}},
+        SleepCase{"sleepsItselfAndIsWokenByALaterOne",
+                  [](Trio& w) {
+                      w.b->onFrame = [&](int f) { if (f == 2) w.b->SleepFrames(); };
+                      w.c->onFrame = [&](int f) { if (f == 2) w.b->WakeFrames(); };
+                  },
+                  nullptr, {kStart, kAll, kAll}},
+        // Destruction.
+        SleepCase{"destroyedWhileAsleep", [](Trio& w) { w.b->SleepFrames(); },
+                  [](Trio& w, int f) { if (f == 1) SceneObject::DestroyNow(w.gb); },
+                  {"a.first b.first c.first a c a' c'", kNoB, kNoB}},
+        SleepCase{"wokenThenDestroyedInThePass",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.a->onFrame = [&](int f) {
+                          if (f != 2) return;
+                          w.b->WakeFrames();
+                          SceneObject::DestroyNow(w.gb);
+                      };
+                  },
+                  nullptr, {"a.first b.first c.first a c a' c'", kNoB, kNoB}},
+        SleepCase{"wokenWhileDestroyPending",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.a->onFrame = [&](int f) {
+                          if (f != 2) return;
+                          Behaviour::Destroy(w.b);
+                          w.b->WakeFrames();
+                      };
+                  },
+                  nullptr, {"a.first b.first c.first a c a' c'", kNoB, kNoB}},
+        SleepCase{"theWokenOneDestroysItsWaker",
+                  [](Trio& w) {
+                      w.c->SleepFrames();
+                      w.b->onFrame = [&](int f) { if (f == 2) w.c->WakeFrames(); };
+                      w.c->onFrame = [&](int f) { if (f == 2) SceneObject::DestroyNow(w.gb); };
+                  },
+                  nullptr, {"a.first b.first c.first a b a' b'", "a b c a' c'", "a c a' c'"}},
+        // Activity and enabling leave sleep as it is.
+        SleepCase{"deactivatedAndReactivatedStaysAsleep", [](Trio& w) { w.b->SleepFrames(); },
+                  [](Trio& w, int f) {
+                      if (f == 1) {
+                          w.gb->SetActive(false);
+                          w.gb->SetActive(true);
+                      }
+                      if (f == 2) w.b->WakeFrames();
+                  },
+                  {"a.first b.first c.first a c a' c'", kNoB, kAll}},
+        SleepCase{"disabledAndEnabledStaysAsleep", [](Trio& w) { w.b->SleepFrames(); },
+                  [](Trio& w, int f) {
+                      if (f == 1) w.b->SetEnabled(false);
+                      if (f == 2) w.b->SetEnabled(true);
+                  },
+                  {"a.first b.first c.first a c a' c'", kNoB, kNoB}},
+        SleepCase{"wokenWhileInactiveRunsOnceActive", [](Trio& w) { w.b->SleepFrames(); },
+                  [](Trio& w, int f) {
+                      if (f == 1) {
+                          w.gb->SetActive(false);
+                          w.b->WakeFrames();
+                      }
+                      if (f == 2) w.gb->SetActive(true);
+                  },
+                  {"a.first b.first c.first a c a' c'", kNoB, kAll}},
+        SleepCase{"wokenWhileDisabledRunsOnceEnabled",
+                  [](Trio& w) {
+                      w.b->SleepFrames();
+                      w.b->SetEnabled(false);
+                  },
+                  [](Trio& w, int f) {
+                      if (f == 1) w.b->WakeFrames();
+                      if (f == 2) w.b->SetEnabled(true);
+                  },
+                  {"a.first c.first a c a' c'", kNoB, "b.first a b c a' b' c'"}},
+        // Waiting to start on an inactive object and asleep: it starts when activated, and
+        // stays off the passes until woken.
+        SleepCase{"asleepWhileWaitingToStart",
+                  [](Trio& w) {
+                      w.gb->SetActive(false);
+                      w.b->SleepFrames();
+                  },
+                  [](Trio& w, int f) {
+                      if (f == 1) w.gb->SetActive(true);
+                      if (f == 2) w.b->WakeFrames();
+                  },
+                  {"a.first c.first a c a' c'", "b.first a c a' c'", kAll}}),
+    [](const ::testing::TestParamInfo<SleepCase>& param) { return std::string(param.param.name); });
+
+TEST_F(FrameSleepTest, AsleepBehavioursAreNotCountedAsUpdated) {
+    Trio t = MakeTrio();
+    Step();
+    EXPECT_EQ(Scene::UpdatedLastFrame(), 6u);
+    t.b->SleepFrames();
+    t.c->SleepFrames();
+    Step();
+    EXPECT_EQ(Scene::UpdatedLastFrame(), 2u);
+    t.c->WakeFrames();
+    Step();
+    EXPECT_EQ(Scene::UpdatedLastFrame(), 4u);
+}
+
+TEST_F(FrameSleepTest, ABehaviourWithoutHandlersCanSleepAndWakeAtAnyTime) {
+    SceneObject* go = SceneObject::Create("q");
+    auto* early = go->AddBehaviour<Quiet>();  // woken before its empty handlers drop it
+    auto* late = go->AddBehaviour<Quiet>();   // woken after
+    auto* probe = go->AddBehaviour<Probe>();
+    early->SleepFrames();
+    Step();
+    early->WakeFrames();
+    Step();
+    late->SleepFrames();
+    late->WakeFrames();
+    EXPECT_EQ(Step(), "p p'");
+    EXPECT_EQ(Scene::UpdatedLastFrame(), 2u);
+    EXPECT_FALSE(early->framesAsleep());
+    EXPECT_FALSE(late->framesAsleep());
+    EXPECT_FALSE(probe->framesAsleep());
+}
+
+TEST_F(FrameSleepTest, ACopyStartsAwake) {
+    SceneObject* templ = SceneObject::CreateTemplate("templ");
+    auto* asleepInTemplate = templ->AddBehaviour<Probe>();
+    asleepInTemplate->SleepFrames();
+    SceneObject* live = SceneObject::Create("live");
+    auto* asleepInPlay = live->AddBehaviour<Probe>();
+    asleepInPlay->tag = "live";
+    asleepInPlay->SleepFrames();
+    auto* fromTemplate = SceneObject::CloneTemplate(templ)->GetBehaviour<Probe>();
+    fromTemplate->tag = "t";
+    auto* fromPlay = SceneObject::CloneTemplate(live)->GetBehaviour<Probe>();
+    fromPlay->tag = "copy";
+    EXPECT_FALSE(fromTemplate->framesAsleep());
+    EXPECT_FALSE(fromPlay->framesAsleep());
+    EXPECT_EQ(Step(), "live.first t.first copy.first t copy t' copy'");
+}
+
+TEST_F(FrameSleepTest, ClearingTheSceneWithSleepersLeavesAFreshFrame) {
+    Trio t = MakeTrio();
+    t.a->SleepFrames();
+    Step();
+    t.c->SleepFrames();
+    Scene::Clear();
+    Trio fresh = MakeTrio();
+    EXPECT_EQ(Step(), kStart);
+    fresh.b->SleepFrames();
+    EXPECT_EQ(Step(), kNoB);
+}
+
+}  // namespace
