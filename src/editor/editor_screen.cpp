@@ -37,9 +37,11 @@ void Place(host::Widget* w, Box portrait, Box landscape) {
         p.offsetMin = {b.x, b.y};
         p.offsetMax = {b.x + b.w, b.y + b.h};
     };
-    set(w->placement, portrait);
-    w->landscape = host::WidgetPlacement{};
-    set(*w->landscape, landscape);
+    host::WidgetPlacement p, l;
+    set(p, portrait);
+    set(l, landscape);
+    w->SetPlacement(p);
+    w->SetLandscape(l);
 }
 
 host::SceneObject* Child(host::SceneObject* parent, const std::string& name) {
@@ -76,13 +78,11 @@ host::ButtonWidget* AddButton(host::SceneObject* parent, const std::string& name
         auto* icon = Child(go, "Icon")->AddBehaviour<host::ImageWidget>();
         icon->sprite = std::string(sprite);
         icon->keepAspect = true;
-        icon->placement.anchorMin = {0.15f, 0.06f};
-        icon->placement.anchorMax = {0.85f, 0.62f};
+        icon->SetPlacement({{0.15f, 0.06f}, {0.85f, 0.62f}});
     }
     auto* t = Child(go, "Label")->AddBehaviour<host::TextWidget>();
     t->text = label;
-    t->placement.anchorMin = {0.06f, picture ? 0.60f : 0.12f};
-    t->placement.anchorMax = {0.94f, picture ? 0.96f : 0.88f};
+    t->SetPlacement({{0.06f, picture ? 0.60f : 0.12f}, {0.94f, picture ? 0.96f : 0.88f}});
     t->fontSize = picture ? 26 : 34;
     t->minFontSize = 14;
     // A palette word or two may take two lines rather than shrink out of reach.
@@ -195,8 +195,7 @@ void EditorScreen::Build(host::SceneObject* panel) {
         if (e.key) {
             auto* key = Child(b->sceneObject(), "Key")->AddBehaviour<host::TextWidget>();
             key->text = std::string(1, e.key);
-            key->placement.anchorMin = {0.06f, 0.04f};
-            key->placement.anchorMax = {0.34f, 0.30f};
+            key->SetPlacement({{0.06f, 0.04f}, {0.34f, 0.30f}});
             key->fontSize = 22;
             key->outline = 0;
             key->color = {1, 0.9f, 0.4f, 1};

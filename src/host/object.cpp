@@ -235,6 +235,7 @@ void SceneObject::SetActive(bool active) {
     if (activeFlag_ == active) return;
     const bool was = activeInTree();
     activeFlag_ = active;
+    LayoutInputChanged();
     // The whole subtree reads its new state before the first OnEnabled or OnDisabled runs.
     RefreshActiveInTree();
     if (was != activeInTree()) SetActiveRecursive(was);
@@ -274,6 +275,7 @@ void SceneObject::SetActiveRecursive(bool wasActive) {
 void SceneObject::SetLocalPosition(const Vector3& p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
+    LayoutInputChanged();
     TransformChanged(true, true);
 }
 
@@ -286,6 +288,7 @@ void SceneObject::SetLocalAngles(const Vector3& e) {
 void SceneObject::SetLocalScale(const Vector3& sc) {
     if (SameBits(sc, localScale_)) return;
     localScale_ = sc;
+    LayoutInputChanged();
     TransformChanged(true, false);
 }
 
@@ -384,6 +387,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         worldRot = WorldRotationZ();
         oldScale = worldScale();
     }
+    LayoutInputChanged();
+    if (parent_) parent_->LayoutInputChanged();
+    if (parent) parent->LayoutInputChanged();
     if (parent_) std::erase(parent_->children_, this);
     else std::erase(S().roots, this);
     parent_ = parent;
@@ -409,6 +415,7 @@ int SceneObject::OrderAmongSiblings() const {
 
 void SceneObject::SetOrderAmongSiblings(int index) {
     auto& list = parent_ ? parent_->children_ : S().roots;
+    LayoutInputChanged();
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
@@ -427,6 +434,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     b->sceneObject_ = this;
     behaviours_.push_back(std::move(behaviour));
     found_.clear();
+    LayoutInputChanged();
     if (isTemplate_) return;
     Scene::Enter(b);
     if (activeInTree()) {
@@ -507,7 +515,11 @@ void Scene::DestroyTreeNow(SceneObject* go) {
     auto& s = S();
     std::vector<SceneObject*> subtree;
     CollectSubtree(go, subtree);
-    for (SceneObject* g : subtree) g->destroyPending_ = true;
+    for (SceneObject* g : subtree) {
+        g->destroyPending_ = true;
+        g->LayoutInputChanged();
+    }
+    if (go->parent_) go->parent_->LayoutInputChanged();
     // Behaviours hear OnDisabled and OnDestroyed while the whole subtree still exists.
     for (SceneObject* g : subtree) {
         std::vector<Ref<Behaviour>> list;
@@ -542,7 +554,10 @@ void SceneObject::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
     std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
-    for (SceneObject* g : subtree) g->destroyPending_ = true;
+    for (SceneObject* g : subtree) {
+        g->destroyPending_ = true;
+        g->LayoutInputChanged();
+    }
     S().pendingObjects.push_back(object);
 }
 
@@ -623,6 +638,7 @@ bool Behaviour::IsRunning() const { return enabled_ && sceneObject_ && sceneObje
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (sceneObject_) sceneObject_->LayoutInputChanged();
     if (enabled) Scene::Wake(this);
     if (!sceneObject_ || sceneObject_->isTemplate_ || !sceneObject_->activeInTree()) return;
     if (enabled && !enableCalled_) {
@@ -744,6 +760,7 @@ void Scene::Frame() {
             SceneObject* go = b->sceneObject_;
             std::erase_if(go->behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
             go->found_.clear();
+            go->LayoutInputChanged();
         }
     }
     CompactLists();

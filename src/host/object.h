@@ -193,6 +193,15 @@ public:
     bool IsTemplate() const { return isTemplate_; }
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // An interface layout reads this object: from now on a change of its activity, parent,
+    // children or their order, position, scale, behaviours (added, removed, enabled) or its
+    // destruction raises LayoutGeneration. The mark stays for the object's life.
+    void WatchLayout() { layoutWatched_ = true; }
+    // Raised by every change a layout may read: of watched objects, and through
+    // MarkLayoutChanged by the widgets' own setters. An unchanged count means the same layout.
+    static std::uint64_t LayoutGeneration() { return layoutGeneration_; }
+    static void MarkLayoutChanged() { ++layoutGeneration_; }
+
     // --- Scene-wide operations -------------------------------------------------------
     // A new empty object at the top of the scene.
     static SceneObject* Create(std::string name = "SceneObject");
@@ -228,6 +237,9 @@ private:
     void RefreshPosition() const;
     // A local transform or the parent changed: this subtree's world transforms are stale.
     void TransformChanged(bool localToo, bool moved);
+    void LayoutInputChanged() const {
+        if (layoutWatched_) ++layoutGeneration_;
+    }
 
     std::string name_;
     SceneObject* parent_ = nullptr;
@@ -245,6 +257,8 @@ private:
     bool activeInTree_ = true;  // activeFlag_ of this object and of every parent
     bool isTemplate_ = false;
     bool destroyPending_ = false;
+    bool layoutWatched_ = false;
+    static inline std::uint64_t layoutGeneration_ = 0;
     // Caches of the transform. The world matrix is composed from the object up to the top,
     // in the same order as it always was, so a cached value is the value a fresh computation
     // gives, to the last bit.

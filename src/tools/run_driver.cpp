@@ -85,7 +85,7 @@ int RunDriver::OpenLevel(const RunScriptLine& line) {
     for (host::SceneObject* go = button->sceneObject()->parent(); go; go = go->parent())
         if (auto* pane = go->GetBehaviour<host::ScrollPane>()) {
             const auto* w = button->GetBehaviour<host::Widget>();
-            pane->ScrollTo((w->placement.offsetMin.y + w->placement.offsetMax.y) / 2 - pane->viewportHeight() / 2);
+            pane->ScrollTo((w->placement().offsetMin.y + w->placement().offsetMax.y) / 2 - pane->viewportHeight() / 2);
             break;
         }
     driver_.Step();

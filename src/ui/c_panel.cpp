@@ -27,7 +27,7 @@ void CPanel::SetActive(bool a) {
     // Only a showing panel being hidden can have a clip running here.
     AbandonClip();
     // A panel on its way out takes no more clicks.
-    if (auto* group = GetBehaviour<host::FadeGroup>()) group->interactable = a;
+    if (auto* group = GetBehaviour<host::FadeGroup>()) group->SetInteractable(a);
     if (a) {
         go->SetActive(true);
         if (show.empty()) return;

@@ -537,10 +537,8 @@ void BuildLevelGrid(const json& j, host::SceneObject* go, Context& c, const std:
         if (auto* w = b->GetBehaviour<host::Widget>()) {
             const float x = (static_cast<float>(shown) + 0.5f) / static_cast<float>(cols);
             const float y = top + (static_cast<float>(row) + 0.5f) * cell[1];
-            w->placement.anchorMin = w->placement.anchorMax = {x, 0};
-            w->placement.offsetMin = {-cell[0] * 0.45f, y - cell[1] * 0.45f};
-            w->placement.offsetMax = {cell[0] * 0.45f, y + cell[1] * 0.45f};
-            w->landscape.reset();
+            w->SetPlacement({{x, 0}, {x, 0}, {-cell[0] * 0.45f, y - cell[1] * 0.45f}, {cell[0] * 0.45f, y + cell[1] * 0.45f}});
+            w->SetLandscape(std::nullopt);
         }
         auto* lb = Ensure<LevelButton>(b);
         lb->profile = loaded.profile;
@@ -549,11 +547,8 @@ void BuildLevelGrid(const json& j, host::SceneObject* go, Context& c, const std:
     // The content is as tall as its rows.
     if (auto* w = go->GetBehaviour<host::Widget>()) {
         const int rows = (index + cols - 1) / cols;
-        w->placement.anchorMin = {0, 0};
-        w->placement.anchorMax = {1, 0};
-        w->placement.offsetMin = {0, 0};
-        w->placement.offsetMax = {0, top * 2 + static_cast<float>(rows) * cell[1]};
-        w->landscape.reset();
+        w->SetPlacement({{0, 0}, {1, 0}, {0, 0}, {0, top * 2 + static_cast<float>(rows) * cell[1]}});
+        w->SetLandscape(std::nullopt);
     }
 }
 
@@ -646,16 +641,15 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
             auto* im = i->AddBehaviour<host::ImageWidget>();
             im->sprite = icon;
             im->keepAspect = true;
-            im->placement.anchorMin = hasLabel ? host::Vector2{0.04f, 0.16f} : host::Vector2{0.16f, 0.16f};
-            im->placement.anchorMax = hasLabel ? host::Vector2{0.30f, 0.84f} : host::Vector2{0.84f, 0.84f};
+            im->SetPlacement({hasLabel ? host::Vector2{0.04f, 0.16f} : host::Vector2{0.16f, 0.16f},
+                              hasLabel ? host::Vector2{0.30f, 0.84f} : host::Vector2{0.84f, 0.84f}});
         }
         if (hasLabel && TextKey(j, "label", label, c, here)) {
             host::SceneObject* l = host::SceneObject::Create("Label");
             l->SetParent(go, false);
             auto* t = l->AddBehaviour<host::TextWidget>();
             t->text = UiStrings::Get(label);
-            t->placement.anchorMin = hasIcon ? host::Vector2{0.30f, 0.14f} : host::Vector2{0.08f, 0.14f};
-            t->placement.anchorMax = {0.94f, 0.86f};
+            t->SetPlacement({hasIcon ? host::Vector2{0.30f, 0.14f} : host::Vector2{0.08f, 0.14f}, {0.94f, 0.86f}});
             t->fontSize = 56;
             t->minFontSize = 22;
             // A label is a word or two: smaller on one line rather than broken in two.
@@ -699,23 +693,25 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
         w = go->AddBehaviour<host::Widget>();
     }
 
-    Placement(j, w->placement, c, here);
+    host::WidgetPlacement portrait = w->placement();
+    Placement(j, portrait, c, here);
+    w->SetPlacement(portrait);
     if (j.contains("landscape")) {
         const json& l = j["landscape"];
-        host::WidgetPlacement p = w->placement;
+        host::WidgetPlacement p = w->placement();
         if (!l.is_object()) c.Fail(here + ".landscape", "must be an object with anchors and offsets");
         else {
             CheckKeys(l, {"anchors", "offsets", "at", "size"}, c, here + ".landscape");
             Placement(l, p, c, here + ".landscape");
         }
-        w->landscape = p;
+        w->SetLandscape(p);
     }
     ColorValue(j, "color", w->color, c, here);
     Flag(j, "blocksPointer", w->blocksPointer, c, here);
     float columns = 0;
     if (Number(j, "flowColumns", columns, c, here)) {
         if (columns < 1 || columns > 12) c.Fail(here + ".flowColumns", "must be from 1 to 12");
-        else w->flowColumns = static_cast<int>(columns);
+        else w->SetFlowColumns(static_cast<int>(columns));
     }
     bool active = true;
     if (Flag(j, "active", active, c, here)) go->SetActive(active);

@@ -64,7 +64,7 @@ void LevelButton::ShowItIfItCurrentLevel() {
     if (!pane || !own) return;
     // The button comes to the middle of the view. Map buttons hang from the top of the
     // scrolled content, so their place in it is their offsets, in reference pixels.
-    const host::WidgetPlacement& at = own->placement;
+    const host::WidgetPlacement& at = own->placement();
     const float middle = (at.offsetMin.y + at.offsetMax.y) / 2;
     pane->ScrollTo(middle - pane->viewportHeight() / 2);
 }

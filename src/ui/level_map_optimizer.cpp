@@ -24,8 +24,8 @@ void LevelMapOptimizer::OnEnabled() {
 void LevelMapOptimizer::OnFrame() {
     // Kept as it moves too, so that a game closed on the map finds it where it was.
     if (host::ScrollPane* pane = Pane(sceneObject());
-        pane && !findCurrent_ && pane->viewportHeight() > 0 && pane->position != GridPosY())
-        SetGridPosY(pane->position);
+        pane && !findCurrent_ && pane->viewportHeight() > 0 && pane->position() != GridPosY())
+        SetGridPosY(pane->position());
     if (!findCurrent_) return;
     // Once the view has been laid out: the furthest unlocked level comes into view.
     host::ScrollPane* pane = Pane(sceneObject());
@@ -39,6 +39,6 @@ void LevelMapOptimizer::OnDisabled() {
     host::ScrollPane* pane = Pane(sceneObject());
     if (!pane) return;
     // Hidden before the player ever saw the map (the interface being built): nothing to keep.
-    if (!host::SettingsStore::HasKey("GridPosY") && pane->position == 0) return;
-    SetGridPosY(pane->position);
+    if (!host::SettingsStore::HasKey("GridPosY") && pane->position() == 0) return;
+    SetGridPosY(pane->position());
 }

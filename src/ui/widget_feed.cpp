@@ -114,8 +114,13 @@ void WidgetFeed::OnAfterFrame() {
         auto* widget = go->GetBehaviour<host::Widget>();
         if (notch && widget) {
             const float x = SeparatedNotch(*notch, *widget);
-            widget->placement.anchorMin.x = widget->placement.anchorMax.x = x;
-            if (widget->landscape) widget->landscape->anchorMin.x = widget->landscape->anchorMax.x = x;
+            host::WidgetPlacement p = widget->placement();
+            p.anchorMin.x = p.anchorMax.x = x;
+            widget->SetPlacement(p);
+            if (std::optional<host::WidgetPlacement> l = widget->landscape()) {
+                l->anchorMin.x = l->anchorMax.x = x;
+                widget->SetLandscape(l);
+            }
         }
         return;
     }

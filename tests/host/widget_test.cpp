@@ -43,7 +43,7 @@ protected:
         host::SceneObject* go = host::SceneObject::Create(name);
         go->SetParent(parent ? parent : root, false);
         W* w = go->AddBehaviour<W>();
-        w->placement = p;
+        w->SetPlacement(p);
         return w;
     }
     static WidgetPlacement Box(float x, float y, float w, float h) {
@@ -88,7 +88,7 @@ TEST(WidgetPlacement, AnchorsAndOffsetsPlaceABoxInItsParent) {
 
 TEST_F(WidgetTest, TheScaleFollowsTheShorterSideAndALandscapePlacementTakesOver) {
     auto* w = Add<host::Widget>("Box", Box(100, 100, 200, 50));
-    w->landscape = Box(500, 10, 200, 50);
+    w->SetLandscape(Box(500, 10, 200, 50));
     for (const auto& [width, height, scale, x] :
          {std::tuple{1080, 1920, 1.0f, 100.0f}, std::tuple{540, 960, 0.5f, 50.0f}, std::tuple{1920, 1080, 1.0f, 500.0f}}) {
         host::Screen::SetSize(width, height);
@@ -155,10 +155,10 @@ TEST_F(WidgetTest, AButtonClicksOnAPressAndAReleaseInsideIt) {
     EXPECT_EQ(clicks, 1) << "a locked button";
     b->interactable = true;
     auto* group = b->sceneObject()->AddBehaviour<host::FadeGroup>();
-    group->interactable = false;
+    group->SetInteractable(false);
     Tap({150, 150}, {150, 150});
     EXPECT_EQ(clicks, 1) << "a group on its way out";
-    group->interactable = true;
+    group->SetInteractable(true);
     Tap({150, 150}, {150, 150});
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(host::Input::IsOverInterface({150, 150})) << "the board under a button never gets its press";
@@ -218,22 +218,22 @@ TEST_F(WidgetTest, AScrollViewDragsGlidesAndTakesTheWheel) {
     host::Input::SetPointer(500, 200, false);
     driver.Step();
     EXPECT_EQ(clicks, 0) << "the drag was the view's";
-    const float released = pane->position;
+    const float released = pane->position();
     EXPECT_GT(released, 250);
     EXPECT_GT(pane->velocity, 0);
     driver.StepFrames(600);
-    EXPECT_GT(pane->position, released) << "it glides on";
+    EXPECT_GT(pane->position(), released) << "it glides on";
     EXPECT_EQ(pane->velocity, 0) << "and stops";
-    EXPECT_LE(pane->position, pane->range());
+    EXPECT_LE(pane->position(), pane->range());
 
     pane->ScrollTo(100);
     host::Input::SetPointerPosition(500, 500);
     host::Input::FeedWheel(1);  // a notch towards the top
     driver.Step();
-    EXPECT_FLOAT_EQ(pane->position, 0) << "kept within the content";
+    EXPECT_FLOAT_EQ(pane->position(), 0) << "kept within the content";
     host::Input::FeedWheel(-2);
     driver.Step();
-    EXPECT_FLOAT_EQ(pane->position, 240);
+    EXPECT_FLOAT_EQ(pane->position(), 240);
 
     // The content moved up with the scroll: the button is where the player sees it now.
     pane->ScrollTo(300);

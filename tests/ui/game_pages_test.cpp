@@ -46,7 +46,7 @@ protected:
         LevelButton* b = LevelButton::Find(n);
         ASSERT_TRUE(b);
         auto* pane = UIServer::main->sceneObject()->FindChild("Map")->GetBehaviour<host::ScrollPane>();
-        const host::WidgetPlacement& at = b->GetBehaviour<host::Widget>()->placement;
+        const host::WidgetPlacement& at = b->GetBehaviour<host::Widget>()->placement();
         pane->ScrollTo((at.offsetMin.y + at.offsetMax.y) / 2 - pane->viewportHeight() / 2);
         driver.Step();
     }
@@ -242,7 +242,7 @@ TEST_F(GamePagesTest, ANewStartKeepsProgressSettingsAndTheMapsScrollPosition) {
     host::Input::SetPointerPosition(640, 400);
     host::Input::FeedWheel(-1);  // one notch down
     driver.Step();
-    const float kept = pane->position;
+    const float kept = pane->position();
     ASSERT_GT(kept, 0);
     ASSERT_TRUE(Press("Back"));
     EXPECT_EQ(LevelMapOptimizer::GridPosY(), kept);
@@ -251,7 +251,7 @@ TEST_F(GamePagesTest, ANewStartKeepsProgressSettingsAndTheMapsScrollPosition) {
     EXPECT_FALSE(GameSettings::Eng());
     ASSERT_TRUE(Press("Play"));
     pane = UIServer::main->sceneObject()->FindChild("Map")->GetBehaviour<host::ScrollPane>();
-    EXPECT_EQ(pane->position, kept);
+    EXPECT_EQ(pane->position(), kept);
     EXPECT_EQ(MapStars(1), "stars_3");
     EXPECT_FALSE(LevelButton::Find(2)->IsLocked());
 }

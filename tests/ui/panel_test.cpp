@@ -80,10 +80,10 @@ TEST_F(PanelTest, TheFirstFrameCollectsThePanelsAndShowsTheDefaultPageWithItsCli
     EXPECT_TRUE(Shown("Map"));
     EXPECT_EQ(byName["Map"]->currentClip, "TestShow");
     EXPECT_EQ(CPanel::uiAnimation, 1);
-    EXPECT_GT(byName["Map"]->GetBehaviour<host::FadeGroup>()->alpha, 0) << "posed by its clip before it is drawn";
+    EXPECT_GT(byName["Map"]->GetBehaviour<host::FadeGroup>()->alpha(), 0) << "posed by its clip before it is drawn";
     Settle();
     EXPECT_EQ(byName["Map"]->currentClip, "");
-    EXPECT_FLOAT_EQ(byName["Map"]->GetBehaviour<host::FadeGroup>()->alpha, 1);
+    EXPECT_FLOAT_EQ(byName["Map"]->GetBehaviour<host::FadeGroup>()->alpha(), 1);
 }
 
 TEST_F(PanelTest, APageChangeDuringAClipIsDroppedAndTheSamePageTwiceChangesNothing) {

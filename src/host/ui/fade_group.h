@@ -11,11 +11,17 @@ namespace host {
 // the name "alpha"); while not `interactable` none of them takes the pointer.
 class FadeGroup : public Cloneable<FadeGroup>, public Animatable {
 public:
-    float alpha = 1;
-    bool interactable = true;
+    float alpha() const { return alpha_; }
+    void SetAlpha(float value);
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool value);
 
     bool SetAnimatedFloat(std::string_view property, float value) override;
     bool GetAnimatedFloat(std::string_view property, float& value) const override;
+
+private:
+    float alpha_ = 1;
+    bool interactable_ = true;
 };
 
 }  // namespace host

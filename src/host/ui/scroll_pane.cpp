@@ -1,27 +1,35 @@
 #include "host/ui/scroll_pane.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "host/clock.h"
 
 namespace host {
 
+void ScrollPane::MoveTo(float to) {
+    if (std::bit_cast<std::uint32_t>(to) == std::bit_cast<std::uint32_t>(position_)) return;
+    position_ = to;
+    SceneObject::MarkLayoutChanged();
+}
+
 void ScrollPane::ScrollTo(float referencePixels) {
     // Before the first layout the range is unknown: the position is kept as asked and the
     // layout brings it within the content.
-    position = viewport_ > 0 ? std::clamp(referencePixels, 0.0f, range_) : std::max(0.0f, referencePixels);
+    MoveTo(viewport_ > 0 ? std::clamp(referencePixels, 0.0f, range_) : std::max(0.0f, referencePixels));
     velocity = 0;
 }
 
 void ScrollPane::Wheel(float notches) {
-    ScrollTo(position - notches * wheelStep);
+    ScrollTo(position_ - notches * wheelStep);
 }
 
 void ScrollPane::SetExtents(float contentHeight, float viewportHeight) {
     viewport_ = viewportHeight;
     range_ = std::max(0.0f, contentHeight - viewportHeight);
-    position = std::clamp(position, 0.0f, range_);
+    MoveTo(std::clamp(position_, 0.0f, range_));
 }
 
 void ScrollPane::BeginDrag(float y) {
@@ -36,7 +44,7 @@ void ScrollPane::Drag(float y, float scale) {
     if (!dragging_ || scale <= 0) return;
     const float d = (lastY_ - y) / scale;
     lastY_ = y;
-    position = std::clamp(position + d, 0.0f, range_);
+    MoveTo(std::clamp(position_ + d, 0.0f, range_));
     moved_ += d;
 }
 
@@ -56,9 +64,9 @@ void ScrollPane::OnFrame() {
         return;
     }
     if (velocity == 0 || dt <= 0) return;
-    position += velocity * dt;
-    if (position <= 0 || position >= range_) {
-        position = std::clamp(position, 0.0f, range_);
+    MoveTo(position_ + velocity * dt);
+    if (position_ <= 0 || position_ >= range_) {
+        MoveTo(std::clamp(position_, 0.0f, range_));
         velocity = 0;
         return;
     }
@@ -71,7 +79,7 @@ void ScrollPane::Paint(Renderer& renderer, const WidgetPaint& paint) const {
     // A thin bar at the right edge shows where in the content the view is.
     const float share = rect.h / (rect.h + range_ * paint.scale);
     const float barH = std::max(40 * paint.scale, rect.h * share);
-    const float y = rect.y + (rect.h - barH) * (range_ > 0 ? position / range_ : 0);
+    const float y = rect.y + (rect.h - barH) * (range_ > 0 ? position_ / range_ : 0);
     renderer.FillRect({rect.x + rect.w - 10 * paint.scale, y, 6 * paint.scale, barH},
                       {1, 1, 1, 0.35f * paint.alpha * color.a});
 }

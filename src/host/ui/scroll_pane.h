@@ -10,7 +10,8 @@ namespace host {
 // content has scrolled, in reference pixels from its top; it stays within the content.
 class ScrollPane : public Cloneable<ScrollPane, Widget> {
 public:
-    float position = 0;    // reference pixels
+    // Reference pixels.
+    float position() const { return position_; }
     float velocity = 0;    // reference pixels a second, positive scrolls the content further
     float deceleration = 0.135f;  // share of the speed left after one second of gliding
     float wheelStep = 120;  // reference pixels per wheel notch
@@ -38,6 +39,10 @@ protected:
     void OnFrame() override;
 
 private:
+    // Every change of the position goes through here: the canvas lays out anew.
+    void MoveTo(float to);
+
+    float position_ = 0;
     float range_ = 0;
     float viewport_ = 0;
     bool dragging_ = false;

@@ -21,6 +21,8 @@ struct WidgetPlacement {
 
     // The rectangle inside `parent` at `scale` screen pixels per reference pixel.
     ScreenRect Place(const ScreenRect& parent, float scale) const;
+    // The same numbers to the bit (a -0 for a 0 counts as a change).
+    bool SameAs(const WidgetPlacement& other) const;
 };
 
 // What a widget's painting needs beyond its rectangle.
@@ -29,20 +31,25 @@ struct WidgetPaint {
     float alpha = 1;  // the fade of the groups above it
 };
 
-// A rectangle of the interface on its scene object. The canvas above it places it every frame
-// from its placement (or its landscape placement on a screen wider than tall), paints it, and
-// hands it the pointer. A plain Widget is an invisible frame for the widgets under it.
+// A rectangle of the interface on its scene object. The canvas above it places it from its
+// placement (or its landscape placement on a screen wider than tall), paints it, and hands it
+// the pointer. A plain Widget is an invisible frame for the widgets under it. What the canvas
+// places by is set through setters, which tell the canvas to lay out anew.
 class Widget : public Cloneable<Widget> {
 public:
-    WidgetPlacement placement;
-    std::optional<WidgetPlacement> landscape;
     // A press inside belongs to the interface, never to the board under it.
     bool blocksPointer = false;
     Color color{1, 1, 1, 1};
+
+    const WidgetPlacement& placement() const { return placement_; }
+    void SetPlacement(const WidgetPlacement& p);
+    const std::optional<WidgetPlacement>& landscape() const { return landscape_; }
+    void SetLandscape(const std::optional<WidgetPlacement>& p);
     // With a count, the shown children are laid out in rows of that many equal cells, each
     // row centred, and each child is placed inside its cell instead of the whole box (a row
     // of the colours still to collect).
-    int flowColumns = 0;
+    int flowColumns() const { return flowColumns_; }
+    void SetFlowColumns(int columns);
 
     // Where the widget lies on the screen now, as the last layout placed it.
     ScreenRect rect;
@@ -50,7 +57,7 @@ public:
     ScreenRect visibleArea;
 
     const WidgetPlacement& CurrentPlacement(bool landscapeScreen) const {
-        return landscapeScreen && landscape ? *landscape : placement;
+        return landscapeScreen && landscape_ ? *landscape_ : placement_;
     }
 
     virtual void Paint(Renderer& renderer, const WidgetPaint& paint) const;
@@ -65,6 +72,11 @@ public:
     }
     // The press left the widget to a scroll view around it.
     virtual void PointerCancel() {}
+
+private:
+    WidgetPlacement placement_;
+    std::optional<WidgetPlacement> landscape_;
+    int flowColumns_ = 0;
 };
 
 }  // namespace host

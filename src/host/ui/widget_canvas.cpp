@@ -1,6 +1,7 @@
 #include "host/ui/widget_canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "host/input.h"
@@ -46,8 +47,23 @@ float WidgetCanvas::Scale() const {
 bool WidgetCanvas::LandscapeScreen() { return Screen::width() > Screen::height(); }
 
 void WidgetCanvas::Layout() {
+    const int width = Screen::width(), height = Screen::height();
+    const std::uint64_t generation = SceneObject::LayoutGeneration();
+    LaidOutFor& last = laidOutFor_;
+    if (last.valid && last.generation == generation && last.width == width && last.height == height &&
+        std::bit_cast<std::uint32_t>(last.referenceSize) == std::bit_cast<std::uint32_t>(referenceSize))
+        return;
+    // Taken before the layout: a change the layout itself makes (a scroll position kept within
+    // its content) only costs one more layout.
+    last.valid = true;
+    last.generation = generation;
+    last.width = width;
+    last.height = height;
+    last.referenceSize = referenceSize;
+    ++layoutCount_;
     placed_.clear();
-    const ScreenRect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    sceneObject()->WatchLayout();
+    const ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const float scale = Scale();
     const bool landscape = LandscapeScreen();
     for (SceneObject* c : sceneObject()->children()) PlaceTree(c, screen, screen, 1, true, 0, scale, landscape);
@@ -55,13 +71,14 @@ void WidgetCanvas::Layout() {
 
 void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const ScreenRect& visible, float alpha,
                              bool interactable, int depth, float scale, bool landscape) {
+    go->WatchLayout();
     if (!go->activeFlag() || go->IsDestroyPending()) return;
     // Most objects have no fade group; asking once is kept by the object until it changes.
     if (go->GetBehaviour<FadeGroup>())
         for (const auto& b : go->behaviours())
             if (const auto* f = dynamic_cast<const FadeGroup*>(b.get()); f && f->enabled()) {
-                alpha *= f->alpha;
-                interactable = interactable && f->interactable;
+                alpha *= f->alpha();
+                interactable = interactable && f->interactable();
             }
     ScreenRect own = parent;
     ScreenRect view = visible;
@@ -93,15 +110,17 @@ void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const Sc
             break;
         }
         ScreenRect shifted = own;
-        shifted.y -= pane->position * scale;
+        shifted.y -= pane->position() * scale;
         for (SceneObject* c : go->children())
             PlaceTree(c, shifted, view, alpha, interactable, depth + 1, scale, landscape);
-    } else if (widget && widget->flowColumns > 0) {
+    } else if (widget && widget->flowColumns() > 0) {
         std::vector<SceneObject*> shown;
-        for (SceneObject* c : go->children())
+        for (SceneObject* c : go->children()) {
+            c->WatchLayout();  // a hidden cell that shows moves the others
             if (c->activeFlag() && !c->IsDestroyPending()) shown.push_back(c);
+        }
         const int n = static_cast<int>(shown.size());
-        const int cols = std::min(widget->flowColumns, std::max(1, n));
+        const int cols = std::min(widget->flowColumns(), std::max(1, n));
         const int rows = (n + cols - 1) / std::max(1, cols);
         const float cellW = own.w / static_cast<float>(cols);
         const float cellH = rows > 0 ? own.h / static_cast<float>(rows) : own.h;
@@ -152,8 +171,8 @@ void WidgetCanvas::BringIntoView(Widget* widget) {
     const float margin = 24 * scale;
     const float top = pane->rect.y, bottom = pane->rect.y + pane->rect.h;
     const float wTop = widget->rect.y, wBottom = widget->rect.y + widget->rect.h;
-    if (wBottom + margin > bottom) pane->ScrollTo(pane->position + (wBottom + margin - bottom) / scale);
-    else if (wTop - margin < top) pane->ScrollTo(pane->position - (top - (wTop - margin)) / scale);
+    if (wBottom + margin > bottom) pane->ScrollTo(pane->position() + (wBottom + margin - bottom) / scale);
+    else if (wTop - margin < top) pane->ScrollTo(pane->position() - (top - (wTop - margin)) / scale);
 }
 
 void WidgetCanvas::HandleNavigation() {

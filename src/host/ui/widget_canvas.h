@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@ namespace host {
 
 class ScrollPane;
 
-// The root of an interface tree: every frame it places the widgets under its object (the
-// screen is its rectangle), hands them the pointer and the wheel, and paints them in tree
+// The root of an interface tree: it places the widgets under its object (the screen is its
+// rectangle) whenever something they are placed by changed, hands them the pointer and the wheel every frame, and paints them in tree
 // order, parents before children, through the renderer (which draws nothing headless, so a
 // headless run lays out and clicks the same tree). Sizes are reference pixels: the scale
 // follows the window, one reference pixel being 1/`referenceSize` of the screen's shorter
@@ -27,8 +28,12 @@ public:
     float Scale() const;
     static bool LandscapeScreen();
 
-    // Places every active widget under the canvas for the current screen.
+    // Places every active widget under the canvas for the current screen. Nothing is done
+    // when nothing a layout reads changed since the last one (the screen, `referenceSize`, and
+    // what raises SceneObject::LayoutGeneration): the last placement stands as it was.
     void Layout();
+    // How many times the tree was placed anew.
+    std::uint64_t layoutCount() const { return layoutCount_; }
 
     // A widget the pointer can use now, where it is and what it is called.
     struct Target {
@@ -74,6 +79,21 @@ private:
         std::size_t end;  // index past the last widget under this one
     };
     std::vector<Placed> placed_;
+    // What the last layout was made for; a copy of the canvas has laid nothing out.
+    struct LaidOutFor {
+        bool valid = false;
+        std::uint64_t generation = 0;
+        int width = 0, height = 0;
+        float referenceSize = 0;
+        LaidOutFor() = default;
+        LaidOutFor(const LaidOutFor&) {}
+        LaidOutFor& operator=(const LaidOutFor&) {
+            valid = false;
+            return *this;
+        }
+    };
+    LaidOutFor laidOutFor_;
+    std::uint64_t layoutCount_ = 0;
     Ref<Widget> captured_;
     Ref<ScrollPane> capturedPane_;
     Vector2 pressAt_;
