@@ -60,7 +60,7 @@ void WidgetCanvas::Layout() {
     last.width = width;
     last.height = height;
     last.referenceSize = referenceSize;
-    ++layoutCount_;
+    ++last.count;
     placed_.clear();
     sceneObject()->WatchLayout();
     const ScreenRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};

@@ -33,7 +33,7 @@ public:
     // what raises SceneObject::LayoutGeneration): the last placement stands as it was.
     void Layout();
     // How many times the tree was placed anew.
-    std::uint64_t layoutCount() const { return layoutCount_; }
+    std::uint64_t layoutCount() const { return laidOutFor_.count; }
 
     // A widget the pointer can use now, where it is and what it is called.
     struct Target {
@@ -79,21 +79,23 @@ private:
         std::size_t end;  // index past the last widget under this one
     };
     std::vector<Placed> placed_;
-    // What the last layout was made for; a copy of the canvas has laid nothing out.
+    // What the last layout was made for, and how many there were; a copy of the canvas has
+    // laid nothing out.
     struct LaidOutFor {
         bool valid = false;
         std::uint64_t generation = 0;
         int width = 0, height = 0;
         float referenceSize = 0;
+        std::uint64_t count = 0;
         LaidOutFor() = default;
         LaidOutFor(const LaidOutFor&) {}
         LaidOutFor& operator=(const LaidOutFor&) {
             valid = false;
+            count = 0;
             return *this;
         }
     };
     LaidOutFor laidOutFor_;
-    std::uint64_t layoutCount_ = 0;
     Ref<Widget> captured_;
     Ref<ScrollPane> capturedPane_;
     Vector2 pressAt_;
