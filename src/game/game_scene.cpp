@@ -116,7 +116,7 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
         canvas->preferredFocus = PreferredFocus;
         if (!InterfaceLoader::Build(assets / "ui", go, *ui, faults)) return;
         if (!options.defaultPage.empty()) ui->defaultPage = options.defaultPage;
-        if (options.startLevel) {
+        if (options.startLevel || options.startOnBoard) {
             ui->defaultPage = "Field";
             ui->RatePanel = nullptr;
         }
@@ -135,11 +135,13 @@ bool BuildGameScene(const GameSceneOptions& options, std::string& error) {
     // Building woke the panels once; the page shown first sets the game clock.
     host::Clock::SetTimeScale(1);
     InstallMapLevels();
-    if (options.startLevel) {
-        if (LevelButton* button = LevelButton::Find(options.startLevel->level)) button->profile = options.startLevel;
-        LevelProfile::main = options.startLevel;
-    }
+    if (options.startLevel) SetStartLevel(options.startLevel);
     return true;
+}
+
+void SetStartLevel(std::shared_ptr<LevelProfile> profile) {
+    if (LevelButton* button = LevelButton::Find(profile->level)) button->profile = profile;
+    LevelProfile::main = std::move(profile);
 }
 
 void BuildGameScene(const GameSceneOptions& options) {

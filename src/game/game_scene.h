@@ -23,6 +23,9 @@ struct GameSceneOptions {
     // caller starts it with StartCurrentLevel after that frame. Its map button, if the map
     // has one of its number, plays it on a restart.
     std::shared_ptr<LevelProfile> startLevel;
+    // The screen of a level started straight on the board, but the level named later, before
+    // the first frame, with SetStartLevel: one screen built for many plays of any level.
+    bool startOnBoard = false;
 };
 
 // Creates the game screen, the same in the window and headless (where it draws through the
@@ -46,6 +49,11 @@ void BuildGameScene(const GameSceneOptions& options = {});
 // numbers seeded, an empty debug panel.
 // Settings are the caller's to choose.
 void ResetHeadlessWorld(std::uint64_t seed);
+
+// Makes `profile` the level a screen built with `startOnBoard` starts: the current level, and
+// the profile of its map button if the map has one of its number. What BuildGameScene does last
+// with `startLevel`.
+void SetStartLevel(std::shared_ptr<LevelProfile> profile);
 
 // Builds the board of LevelProfile::main and starts its session, zooms the camera to the
 // board and shows the page "Field": a level started straight on the board (--level).

@@ -11,6 +11,7 @@
 
 #include "core/level_fault.h"
 #include "core/level_file.h"
+#include "host/build_checks.h"
 #include "tools/commands.h"
 #include "tools/sim_chart.h"
 #include "tools/sim_json.h"
@@ -186,19 +187,35 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         }
     }
 
+    // The game screen is built once, here, and every play is forked from it: a play then costs
+    // its own frames only. A screen whose building drew a random number would differ from one
+    // seeded for the play; then each play builds its own, as a fresh world would.
+    const AdvertSettings adverts = SimAdvertSettings(options);
+    const SimScene scene = BuildSimScene(adverts, 0);
+    if (!scene.built) {
+        ClearSimScene();
+        err << command << ": the game screen cannot be built: " << scene.error << "\n";
+        return 2;
+    }
+    const bool shared = !scene.drewChance;
+    if (!shared) ClearSimScene();
+
     SimRun run;
     run.info = SimRunInfo::Of(options);
     run.shard = options.shard;
     std::vector<SimPool::Job> jobs;
-    const AdvertSettings adverts = SimAdvertSettings(options);
     for (const auto& [level, profile] : profiles) {
         for (int play = 0; play < options.plays; ++play) {
             if (!options.shard.Has(SimPlayIndex(run.info, level, play))) continue;
             const std::uint64_t seed = SimPlaySeed(options.seed, level, play);
             jobs.push_back(SimPool::Job{
                 "level " + std::to_string(level) + ", play " + std::to_string(play + 1),
-                [profile, seed, &options, adverts] {
-                    return PlaySimLevel(profile, options.bot, seed, options.limit, options.offer, adverts);
+                [profile, seed, &options, adverts, shared] {
+                    if (!shared) return PlaySimLevel(profile, options.bot, seed, options.limit, options.offer, adverts);
+                    // The worker exits after the play: its scene goes with it, but a sanitizer
+                    // build tears it down for the leak check.
+                    return PlayOnSimScene(profile, options.bot, seed, options.limit, options.offer, nullptr,
+                                          host::sanitizerBuild);
                 }});
             run.plays.push_back(SimPlay{level, play, {}});
         }
@@ -210,6 +227,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         line.Played();
     });
     line.Finish();
+    if (shared) ClearSimScene();
     if (!failure.empty()) {
         err << command << ": " << failure << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "host/audio.h"
 #include "host/headless/frame_driver.h"
 #include "host/input.h"
+#include "host/log.h"
 #include "host/object.h"
 #include "host/random.h"
 #include "host/screen.h"
@@ -55,35 +56,11 @@ bool SameCells(const Move& a, const Move& b) {
     return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
 }
 
-}  // namespace
-
-std::uint64_t SimPlaySeed(std::uint64_t seed, int level, int play) {
-    return Mix(Mix(seed) ^ Mix((static_cast<std::uint64_t>(level) << 32) | static_cast<std::uint32_t>(play)));
-}
-
-int SimStars(const LevelProfile& profile, int score) {
-    int stars = 0;
-    for (int s : {profile.firstStarScore, profile.secondStarScore, profile.thirdStarScore})
-        if (score > s) stars += 1;
-    return stars;
-}
-
-AdvertSettings SimAdvertSettings(const SimOptions& options) {
-    AdvertSettings defaults;
-    if (options.offer == SimOfferAnswer::Watch) defaults.networks.b.mode = host::HouseAdMode::Ready;
-    return ResolveAdvertSettings(options.adverts, defaults);
-}
-
-SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
-                           SimOfferAnswer offer, const AdvertSettings& adverts, const SimPlayWatch* watch) {
+// The play on a built screen whose level is set: the first frame, the level started as its play
+// button starts it, then the bot's moves until a result page or the limit.
+SimPlayResult PlayBuiltLevel(const LevelProfile& profile, SimBotKind bot, double limit, SimOfferAnswer offer,
+                             const SimPlayWatch* watch, bool clear) {
     SimPlayResult result;
-    host::SettingsStore::UseMemory();  // a play never touches the player's saves
-    ResetHeadlessWorld(seed);
-    DebugPanel::CaptureLog();
-    GameSceneOptions scene;
-    scene.adverts = adverts;
-    scene.startLevel = profile;
-    BuildGameScene(scene);
     host::FrameDriver driver(step);
     driver.Step();
     StartCurrentLevel();
@@ -129,7 +106,7 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
 
         if (s && s->CanIWait()) quiet += host::Clock::realFrameTime();
         else quiet = 0;
-        if (s && quiet > quietBeforeMove && MayMove(*s, *profile)) {
+        if (s && quiet > quietBeforeMove && MayMove(*s, profile)) {
             std::vector<Move> moves = s->FindMoves();
             std::vector<Move> fresh;
             for (const Move& m : moves)
@@ -158,12 +135,65 @@ SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot
     }
     result.movesUsed = swaps;
     if (SessionAssistant::main) result.score = SessionAssistant::main->score;
-    result.stars = result.won ? SimStars(*profile, result.score) : 0;
+    result.stars = result.won ? SimStars(profile, result.score) : 0;
     result.seconds = elapsed();
     if (watch && watch->atTheEnd) watch->atTheEnd();
 
+    if (clear) ClearSimScene();
+    return result;
+}
+
+}  // namespace
+
+std::uint64_t SimPlaySeed(std::uint64_t seed, int level, int play) {
+    return Mix(Mix(seed) ^ Mix((static_cast<std::uint64_t>(level) << 32) | static_cast<std::uint32_t>(play)));
+}
+
+int SimStars(const LevelProfile& profile, int score) {
+    int stars = 0;
+    for (int s : {profile.firstStarScore, profile.secondStarScore, profile.thirdStarScore})
+        if (score > s) stars += 1;
+    return stars;
+}
+
+AdvertSettings SimAdvertSettings(const SimOptions& options) {
+    AdvertSettings defaults;
+    if (options.offer == SimOfferAnswer::Watch) defaults.networks.b.mode = host::HouseAdMode::Ready;
+    return ResolveAdvertSettings(options.adverts, defaults);
+}
+
+SimScene BuildSimScene(const AdvertSettings& adverts, std::uint64_t seed) {
+    SimScene built;
+    host::SettingsStore::UseMemory();  // a play never touches the player's saves
+    ResetHeadlessWorld(seed);
+    DebugPanel::CaptureLog();
+    const std::uint64_t chance = host::Random::Position();
+    GameSceneOptions scene;
+    scene.adverts = adverts;
+    scene.startOnBoard = true;
+    built.built = BuildGameScene(scene, built.error);
+    built.drewChance = host::Random::Position() != chance;
+    return built;
+}
+
+void ClearSimScene() {
     host::Scene::Clear();
     LevelProfile::main.reset();
     DebugPanel::ReleaseLog();
-    return result;
+}
+
+SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
+                           SimOfferAnswer offer, const AdvertSettings& adverts, const SimPlayWatch* watch) {
+    const SimScene scene = BuildSimScene(adverts, seed);
+    if (scene.built) SetStartLevel(profile);
+    else host::Log::Error("the game screen cannot be built: " + scene.error);
+    return PlayBuiltLevel(*profile, bot, limit, offer, watch, true);
+}
+
+SimPlayResult PlayOnSimScene(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
+                             SimOfferAnswer offer, const SimPlayWatch* watch, bool clear) {
+    SetStartLevel(profile);
+    // As the fresh world seeded them: nothing has drawn a number since, on a screen that drew none.
+    host::Random::InitState(seed);
+    return PlayBuiltLevel(*profile, bot, limit, offer, watch, clear);
 }

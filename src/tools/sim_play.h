@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/level_profile.h"
 #include "tools/sim_options.h"
@@ -45,6 +46,32 @@ struct SimPlayWatch {
 SimPlayResult PlaySimLevel(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
                            SimOfferAnswer offer = SimOfferAnswer::Decline, const AdvertSettings& adverts = {},
                            const SimPlayWatch* watch = nullptr);
+
+// PlaySimLevel in two halves, so that one screen serves many plays: the simulator builds it once
+// and forks every play from it.
+//
+// The first half: settings in memory, a fresh game world seeded with `seed`, the log captured,
+// the game screen built for a level started on the board, with no level yet and no frame run.
+// `drewChance` tells whether building it drew a random number: when it did not, the screen is
+// the same whatever the seed, and a play of any seed may start from it. False with the reason
+// when the screen cannot be built (what was built is left in the scene).
+struct SimScene {
+    bool built = false;
+    std::string error;
+    bool drewChance = false;
+};
+SimScene BuildSimScene(const AdvertSettings& adverts, std::uint64_t seed);
+
+// The second half, on a screen BuildSimScene built and nothing has played on yet: `profile`
+// becomes the level, the random numbers are seeded with `seed` as a fresh world seeds them, and
+// the play goes as PlaySimLevel's. `clear`: tear the scene down at the end (a process about to
+// exit may leave it).
+SimPlayResult PlayOnSimScene(std::shared_ptr<LevelProfile> profile, SimBotKind bot, std::uint64_t seed, double limit,
+                             SimOfferAnswer offer = SimOfferAnswer::Decline, const SimPlayWatch* watch = nullptr,
+                             bool clear = true);
+
+// What PlaySimLevel leaves at the end: an empty scene, no current level, the log released.
+void ClearSimScene();
 
 // The advert settings of a simulation: both networks empty, network B ready with --continue, then
 // the advert options given.
