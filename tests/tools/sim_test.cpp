@@ -14,6 +14,7 @@
 #include "../support/program_run.h"
 #include "../support/temp_dir.h"
 #include "core/level_file.h"
+#include "host/house_adverts.h"
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
@@ -22,6 +23,7 @@
 #include "tools/sim_bot.h"
 #include "tools/sim_json.h"
 #include "tools/sim_play.h"
+#include "tools/sim_pool.h"
 #include "tools/program_version.h"
 #include "tools/sim_progress.h"
 #include "tools/sim_report.h"
@@ -136,6 +138,22 @@ TEST_F(SimTest, AMissingLevelFileIsRefusedBeforeAnyPlay) {
     EXPECT_TRUE(o.out.empty()) << o.out;
     EXPECT_NE(o.err.find("002.json"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("level 1 done"), std::string::npos) << o.err;
+}
+
+// The game screen is built once, by the simulation itself: faulty interface data is one line
+// before any play, not a fault in every worker and plays run to the limit on a broken screen.
+TEST_F(SimTest, AFaultyInterfaceIsRefusedOnceBeforeAnyPlay) {
+    const fs::path data = tmp.path() / "data";
+    fs::copy(DefaultAssetsDir(), data, fs::copy_options::recursive);
+    std::ofstream(data / "ui" / "panels" / "FieldHud.json", std::ios::trunc) << "{\"broken\":";
+    ASSERT_EQ(setenv("CHIPFALL_DATA", data.c_str(), 1), 0);
+    const Outcome o = Sim({"--levels", "1-2", "--plays", "3", "--bot", "random", "--seed", "1", "--jobs", "2"});
+    unsetenv("CHIPFALL_DATA");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    EXPECT_NE(o.err.find("chipfall sim: the game screen cannot be built: ui/panels/FieldHud.json"), std::string::npos)
+        << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 }
 
 // ---- Runs ----
@@ -279,6 +297,63 @@ TEST_F(SimTest, MergeRefusesShardsOfAnotherRunWithOneLine) {
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_NE(o.err.find(fragment), std::string::npos) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+}
+
+// Every play of a simulation is forked from one game screen built before any of them: each must
+// go as it goes on a screen built for it alone, whatever its level, seed, bot or answer to the
+// out-of-moves offer, and whichever plays were forked before it.
+TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
+    struct Play {
+        int level;
+        SimBotKind bot;
+        std::uint64_t seed;
+        SimOfferAnswer offer;
+    };
+    const std::vector<Play> plays{{1, SimBotKind::Greedy, 3, SimOfferAnswer::Decline},
+                                  {10, SimBotKind::Random, 8, SimOfferAnswer::Watch},
+                                  {7, SimBotKind::Greedy, 21, SimOfferAnswer::Watch},
+                                  {1, SimBotKind::Random, 5, SimOfferAnswer::Decline}};
+    AdvertSettings adverts;
+    adverts.networks.b.mode = host::HouseAdMode::Ready;
+    adverts.networks.videoSeconds = 1;
+    constexpr double limit = 120;
+    std::vector<std::shared_ptr<LevelProfile>> profiles;
+    for (const Play& p : plays) {
+        LevelFileResult file = LoadLevelFile(DefaultAssetsDir() / "levels" / LevelFileName(p.level));
+        ASSERT_TRUE(file.Ok()) << p.level;
+        profiles.push_back(file.profile);
+    }
+    auto run = [&](bool shared) {
+        std::vector<SimPool::Job> jobs;
+        for (std::size_t i = 0; i < plays.size(); ++i) {
+            const Play p = plays[i];
+            const std::shared_ptr<LevelProfile> profile = profiles[i];
+            jobs.push_back({"play " + std::to_string(i), [=, &adverts] {
+                                return shared ? PlayOnSimScene(profile, p.bot, p.seed, limit, p.offer)
+                                              : PlaySimLevel(profile, p.bot, p.seed, limit, p.offer, adverts);
+                            }});
+        }
+        std::vector<SimPlayResult> results(plays.size());
+        EXPECT_EQ(SimPool::Run(jobs, 2, [&](std::size_t i, const SimPlayResult& r) { results[i] = r; }), "");
+        return results;
+    };
+    const std::vector<SimPlayResult> fresh = run(false);
+    const SimScene scene = BuildSimScene(adverts, 99);
+    ASSERT_TRUE(scene.built) << scene.error;
+    // Otherwise the simulation builds a screen for every play.
+    EXPECT_FALSE(scene.drewChance) << "building the game screen drew a random number";
+    const std::vector<SimPlayResult> forked = run(true);
+    ClearSimScene();
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE("play " + std::to_string(i) + " of level " + std::to_string(plays[i].level));
+        EXPECT_GT(fresh[i].movesUsed, 0);
+        EXPECT_EQ(forked[i].won, fresh[i].won);
+        EXPECT_EQ(forked[i].capped, fresh[i].capped);
+        EXPECT_EQ(forked[i].score, fresh[i].score);
+        EXPECT_EQ(forked[i].stars, fresh[i].stars);
+        EXPECT_EQ(forked[i].movesUsed, fresh[i].movesUsed);
+        EXPECT_EQ(forked[i].seconds, fresh[i].seconds);
     }
 }
 
