@@ -33,7 +33,11 @@ public:
     static bool GateOpen();
     // To be called whenever something a resting chip's fall or slide reads may have changed:
     // a chip put into or taken from a cell, a chip destroyed, a cell's gravity, shadow or links.
+    // The match analysis keeps its last empty answer by this epoch too, so the writes of what
+    // it reads raise it as well: a chip's `destroing` flag, its kind.
     static void BoardChanged() { ++boardEpoch; }
+    // Raised by every BoardChanged.
+    static std::uint64_t BoardEpoch() { return boardEpoch; }
 
     bool ReceiveMessage(std::string_view message) override;
 

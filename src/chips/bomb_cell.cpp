@@ -4,11 +4,15 @@
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "session/session_assistant.h"
 
 int BombCell::Born(Chip* chip, const char* kindName, const char* sound) {
-    if (chip) chip->chipType = kindName;
+    if (chip) {
+        chip->chipType = kindName;
+        SlotGravity::BoardChanged();
+    }
     const int birth = SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
     AudioAssistant::Shot(sound);
     return birth;
@@ -19,6 +23,7 @@ bool BombCell::BornNow(int birth) { return SessionAssistant::main && SessionAssi
 bool BombCell::StaysOnBoard(Chip* chip, int birth) {
     if (!BornNow(birth)) return false;
     chip->destroing = false;
+    SlotGravity::BoardChanged();  // it matches again
     return true;
 }
 

@@ -211,6 +211,7 @@ void Chip::DestroyChip() {
         return;
     }
     destroing = true;
+    SlotGravity::BoardChanged();  // it no longer matches
     // A chip on its way out no longer moves towards a cell: a knock-back or fall it was in the
     // middle of stops holding the board now, however long its destruction plays.
     LeaveGravity();

@@ -1,5 +1,6 @@
 #include "debug/debug_panel.h"
 
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -12,6 +13,8 @@ struct PanelState {
     std::set<std::string, std::less<>> exceptions;
     bool allHidden = false;
     bool locked = false;
+    // Raised whenever values are forgotten: a Feed's pointer into `values` is good within one.
+    std::uint64_t generation = 1;
     std::optional<host::Log::Sink> previousSink;  // set while the panel captures the log
 };
 
@@ -25,17 +28,39 @@ std::string Number(double v) {
     std::snprintf(buffer, sizeof buffer, "%g", v);
     return buffer;
 }
-}  // namespace
 
-void DebugPanel::Log(std::string_view category, std::string_view name, std::string_view value) {
-    if (P().locked) return;
+// The text of category/name, made empty when new. Map nodes stay put until values are forgotten.
+std::string& Entry(std::string_view category, std::string_view name) {
     auto& values = P().values;
     auto cat = values.find(category);
     if (cat == values.end()) cat = values.emplace(std::string(category), std::map<std::string, std::string, std::less<>>{}).first;
     auto it = cat->second.find(name);
-    if (it == cat->second.end()) cat->second.emplace(std::string(name), std::string(value));
-    else it->second.assign(value);
+    if (it == cat->second.end()) it = cat->second.emplace(std::string(name), std::string()).first;
+    return it->second;
 }
+}  // namespace
+
+void DebugPanel::Log(std::string_view category, std::string_view name, std::string_view value) {
+    if (P().locked) return;
+    Entry(category, name).assign(value);
+}
+
+void DebugPanel::Feed::Write(std::string_view text) {
+    if (P().locked) return;
+    if (!text_ || generation_ != P().generation) {
+        text_ = &Entry(category_, name_);
+        generation_ = P().generation;
+    }
+    if (*text_ != text) text_->assign(text);
+}
+
+void DebugPanel::Feed::Publish(long long value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    Write(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+void DebugPanel::Feed::Publish(bool value) { Write(value ? "true" : "false"); }
 
 void DebugPanel::Log(std::string_view c, std::string_view n, const char* v) { Log(c, n, std::string_view(v ? v : "")); }
 void DebugPanel::Log(std::string_view c, std::string_view n, const std::string& v) { Log(c, n, std::string_view(v)); }
@@ -93,6 +118,7 @@ const std::vector<DebugPanel::Message>& DebugPanel::Messages() { return P().mess
 
 void DebugPanel::Clear() {
     P().values.clear();
+    P().generation += 1;
     P().messages.clear();
 }
 
@@ -128,6 +154,7 @@ bool DebugPanel::Locked() { return P().locked; }
 void DebugPanel::Reset() {
     ReleaseLog();
     P().values.clear();
+    P().generation += 1;
     P().messages.clear();
     P().ignored.clear();
     P().exceptions.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,6 +29,25 @@ public:
     static void Log(std::string_view category, std::string_view name, long long value);
     static void Log(std::string_view category, std::string_view name, float value);
     static void Log(std::string_view category, std::string_view name, double value);
+
+    // One value published over and over from one place (the session's counters, every frame).
+    // It keeps where its text lives and rewrites the text only when it reads differently, so a
+    // value that stays the same costs a number written into a small buffer and one comparison.
+    // What the panel shows is exactly what Log would have left there.
+    class Feed {
+    public:
+        Feed(std::string_view category, std::string_view name) : category_(category), name_(name) {}
+        void Publish(int value) { Publish(static_cast<long long>(value)); }
+        void Publish(long long value);
+        void Publish(bool value);
+
+    private:
+        void Write(std::string_view text);
+        std::string category_;
+        std::string name_;
+        std::string* text_ = nullptr;  // the panel's text for category/name, valid in `generation_`
+        std::uint64_t generation_ = 0;
+    };
 
     // The value last published under category/name, or "" when none.
     static std::string Get(std::string_view category, std::string_view name);

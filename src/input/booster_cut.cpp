@@ -7,6 +7,7 @@
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 #include "core/utils.h"
@@ -114,6 +115,7 @@ host::Task BoosterCut::Cut() {
     CutChip cut(chip);
     // It no longer moves with the board nor matches while it flies.
     chip->destroing = true;
+    SlotGravity::BoardChanged();
 
     float t = 1;
     float velocity = 0;

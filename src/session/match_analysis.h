@@ -4,6 +4,7 @@
 
 #include "session/solution.h"
 
+class Chip;
 class SlotForChip;
 
 // The match question asked of one cell: does the chip held there stand in a straight run of at
@@ -15,4 +16,16 @@ public:
     // The match through `holder`'s cell, or none when the holder is missing, empty, its chip is not
     // matchable, or neither axis has two further chips. `SlotForChip::MatchAnaliz` answers with it.
     static std::optional<Solution> Analiz(const SlotForChip* holder);
+
+    // Two holders read as if they held each other's chip: a swap being tried. Only for a board
+    // on which nothing falls, where whether a chip matches does not depend on its holder.
+    struct Exchange {
+        const SlotForChip* a = nullptr;
+        const SlotForChip* b = nullptr;
+        Chip* chipOfA = nullptr;  // what `a` holds now, read in `b`
+        Chip* chipOfB = nullptr;
+        Chip* ChipIn(const SlotForChip* holder) const;
+    };
+    // The match through `holder`'s cell on the board with `exchange` made.
+    static std::optional<Solution> Analiz(const SlotForChip* holder, const Exchange& exchange);
 };

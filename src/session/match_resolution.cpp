@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -6,6 +7,7 @@
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "core/int2.h"
 #include "core/utils.h"
@@ -61,8 +63,24 @@ struct Resolution {
 
 std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> found;
-    for (SlotForChip* holder : host::Scene::FindAll<SlotForChip>())
+    const std::vector<SlotForChip*> holders = host::Scene::FindAll<SlotForChip>();
+    const std::uint64_t epoch = SlotGravity::BoardEpoch();
+    const FieldAssistant* board = FieldAssistant::main;
+    const Field* field = board ? board->field.get() : nullptr;
+    NoMatchSeen& seen = noMatch_;
+    if (seen.epoch == epoch && seen.board == board && seen.field == field &&
+        std::equal(holders.begin(), holders.end(), seen.holders.begin(), seen.holders.end()))
+        return found;
+    for (SlotForChip* holder : holders)
         if (std::optional<Solution> s = holder->MatchAnaliz()) found.push_back(*s);
+    if (found.empty() && (!main || main->gravity == 0)) {
+        seen.epoch = epoch;
+        seen.board = board;
+        seen.field = field;
+        seen.holders.assign(holders.begin(), holders.end());
+    } else {
+        seen.epoch = 0;
+    }
     return found;
 }
 

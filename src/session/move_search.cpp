@@ -8,6 +8,7 @@
 #include "board/slot_for_chip.h"
 #include "chips/chip.h"
 #include "core/level_profile.h"
+#include "session/match_analysis.h"
 #include "session/session_assistant.h"
 
 namespace {
@@ -19,6 +20,9 @@ SlotForChip* HolderAt(int x, int y) {
     Slot* slot = FieldAssistant::main ? FieldAssistant::main->GetSlot(x, y) : nullptr;
     return slot ? slot->slotForChip.Get() : nullptr;
 }
+
+// Whether the chip is of the plain kind; no chip counts as a plain one.
+bool IsPlain(const Chip* chip) { return !chip || chip->chipType == "SimpleChip"; }
 
 // The kind name of the holder's chip; an empty holder counts as a plain chip.
 std::string KindOf(const SlotForChip* holder) {
@@ -39,25 +43,56 @@ bool IsCandidate(const Field& f, int ax, int ay, int bx, int by, bool wall) {
 
 }  // namespace
 
-std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
-    std::vector<Move> moves;
+std::vector<SessionAssistant::Move> SessionAssistant::MoveCandidates() const {
+    std::vector<Move> candidates;
     FieldAssistant* board = FieldAssistant::main;
-    if (!board || !board->sceneObject()->activeInTree() || !LevelProfile::main || !board->field) return moves;
+    if (!board || !board->sceneObject()->activeInTree() || !LevelProfile::main || !board->field) return candidates;
     const Field& f = *board->field;
     // The profile gives the size; a profile picked after this board was built may be larger, and
     // the grids must not be read beyond the board they describe.
     const int width = std::min(LevelProfile::main->width, f.width);
     const int height = std::min(LevelProfile::main->height, f.height);
 
-    std::vector<Move> candidates;
     for (int x = 0; x + 1 < width; ++x)
         for (int y = 0; y < height; ++y)
             if (IsCandidate(f, x, y, x + 1, y, f.wallsV[U(x)][U(y)])) candidates.push_back(Move{x, y, x + 1, y, {}, 0});
     for (int x = 0; x < width; ++x)
         for (int y = 0; y + 1 < height; ++y)
             if (IsCandidate(f, x, y, x, y + 1, f.wallsH[U(x)][U(y)])) candidates.push_back(Move{x, y, x, y + 1, {}, 0});
+    return candidates;
+}
 
-    for (Move& m : candidates) {
+std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
+    // While chips fall, a chip matches only once settled on its own holder: ask the board itself.
+    if (main && main->gravity != 0) return FindMovesBySwapping();
+    std::vector<Move> moves;
+    for (Move& m : MoveCandidates()) {
+        SlotForChip* a = HolderAt(m.fromX, m.fromY);
+        SlotForChip* b = HolderAt(m.toX, m.toY);
+        Chip* chipA = a ? a->GetChip() : nullptr;
+        Chip* chipB = b ? b->GetChip() : nullptr;
+        // As AnalizSwap: with a cell or a chip missing nothing is exchanged.
+        const bool exchanged = chipA && chipB;
+        MatchAnalysis::Exchange e;
+        if (exchanged) e = MatchAnalysis::Exchange{a, b, chipA, chipB};
+        const bool plainA = IsPlain(exchanged ? chipB : chipA);
+        if (auto sA = a ? MatchAnalysis::Analiz(a, e) : std::nullopt) {
+            m.solution = sA;
+            m.potencial += sA->potencial;
+        }
+        const bool plainB = IsPlain(exchanged ? chipA : chipB);
+        if (auto sB = b ? MatchAnalysis::Analiz(b, e) : std::nullopt) {
+            if (!m.solution || m.potencial < sB->potencial) m.solution = sB;
+            m.potencial += sB->potencial;
+        }
+        if (m.potencial != 0 || (!plainA && !plainB)) moves.push_back(std::move(m));
+    }
+    return moves;
+}
+
+std::vector<SessionAssistant::Move> SessionAssistant::FindMovesBySwapping() {
+    std::vector<Move> moves;
+    for (Move& m : MoveCandidates()) {
         AnalizSwap(m);
         // Kinds are read on the exchanged board; the test below treats both cells alike.
         SlotForChip* a = HolderAt(m.fromX, m.fromY);

@@ -49,12 +49,16 @@ void SessionAssistant::OnCreate() {
 void SessionAssistant::OnFirstFrame() { PlayMusic("Menu"); }
 
 void SessionAssistant::OnFrame() {
-    Publish("Animate", animate);
-    Publish("Matching", matching);
-    Publish("Gravity", gravity);
-    Publish("Sugar Task", creatingSugarTask);
-    Publish("Last Movement ID", lastMovementId);
-    Publish("Event count", eventCount);
+    // Published every frame; a feed rewrites a value's text only when it changed.
+    static DebugPanel::Feed feeds[] = {{"Session", "Animate"},          {"Session", "Matching"},
+                                       {"Session", "Gravity"},          {"Session", "Sugar Task"},
+                                       {"Session", "Last Movement ID"}, {"Session", "Event count"}};
+    feeds[0].Publish(animate);
+    feeds[1].Publish(matching);
+    feeds[2].Publish(gravity);
+    feeds[3].Publish(creatingSugarTask);
+    feeds[4].Publish(lastMovementId);
+    feeds[5].Publish(eventCount);
 }
 
 void SessionAssistant::OnDestroyed() {
@@ -110,11 +114,12 @@ void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitati
 }
 
 host::Task SessionAssistant::BaseSession() {
+    static DebugPanel::Feed isPlayingFeed("Session", "IsPlaying");
     while (!limitationRoutineIsOver && !targetRoutineIsOver) {
-        Publish("IsPlaying", true);
+        isPlayingFeed.Publish(true);
         co_await host::NextFrame{};
     }
-    Publish("IsPlaying", false);
+    isPlayingFeed.Publish(false);
 
     // The outcome is read once, in the frame in which either task is first seen over.
     if (reachedTheTarget) {
@@ -178,6 +183,3 @@ host::Task SessionAssistant::QuitRoutine() {
     PlayMusic("Menu");
 }
 
-void SessionAssistant::Publish(std::string_view name, int value) { DebugPanel::Log("Session", name, value); }
-
-void SessionAssistant::Publish(std::string_view name, bool value) { DebugPanel::Log("Session", name, value); }

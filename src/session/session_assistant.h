@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -128,6 +129,12 @@ public:
     host::Task ShowingHintRoutine();
     // Every swap with an effect on the board now, in search order; leaves the board as it was.
     std::vector<Move> FindMoves();
+    // The same search made the long way: each candidate's chips are exchanged in their holders
+    // (AnalizSwap), the two cells analysed, and the exchange undone. While chips fall FindMoves
+    // answers with it, since whether a moving chip matches depends on its holder and on where it
+    // is on its way; on a settled board it reads the two holders as exchanged instead, touching
+    // nothing, with the same answer.
+    std::vector<Move> FindMovesBySwapping();
     // Exchanges the chips of the move's two cells in their holders without moving them on the
     // screen; a second call restores the board. Nothing when either cell holds no chip.
     void AnalizSwap(Move move);
@@ -165,11 +172,23 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // What the last empty answer of FindSolutions was read from. No write the analysis reads
+    // leaves SlotGravity's board epoch as it was, so the answer holds while the epoch, the
+    // board and its listed holders stay the same. Kept only for an answer found with nothing
+    // falling: while chips move, whether one matches depends on where it is on its way.
+    struct NoMatchSeen {
+        std::uint64_t epoch = 0;
+        const void* board = nullptr;
+        const void* field = nullptr;
+        std::vector<const void*> holders;
+    };
+    NoMatchSeen noMatch_;
+
+    // The swaps FindMoves examines, in search order, with neither solution nor potential yet.
+    std::vector<Move> MoveCandidates() const;
+
     // Shows `page` on the page manager; nothing without one.
     static void ShowPage(std::string_view page);
     // Plays the music `track`; nothing without a sound controller.
     static void PlayMusic(std::string_view track);
-    // Hands one value to the debug display under the category "Session".
-    static void Publish(std::string_view name, int value);
-    static void Publish(std::string_view name, bool value);
 };

@@ -44,6 +44,40 @@ TEST_F(DebugPanelTest, ALockedPanelKeepsItsValues) {
     EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "0");
 }
 
+// A feed must leave the panel as Log would, whatever happened to the value since its last write.
+TEST_F(DebugPanelTest, AFeedShowsWhatLogWouldHaveShown) {
+    DebugPanel::Feed gravity("Session", "Gravity");
+    DebugPanel::Feed playing("Session", "IsPlaying");
+    gravity.Publish(-12);
+    playing.Publish(true);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "-12");
+    EXPECT_EQ(DebugPanel::Get("Session", "IsPlaying"), "true");
+
+    // Someone else wrote the same name: the same number published again puts it back.
+    DebugPanel::Log("Session", "Gravity", "other");
+    gravity.Publish(-12);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "-12");
+
+    // The overlay forgot every value: the next publish brings it back.
+    DebugPanel::Clear();
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "");
+    gravity.Publish(-12);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "-12");
+    DebugPanel::Reset();
+    playing.Publish(true);
+    EXPECT_EQ(DebugPanel::Get("Session", "IsPlaying"), "true");
+
+    // Locked: nothing changes, not even a value met for the first time.
+    DebugPanel::SetLocked(true);
+    playing.Publish(false);
+    gravity.Publish(7);
+    EXPECT_EQ(DebugPanel::Get("Session", "IsPlaying"), "true");
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "");
+    DebugPanel::SetLocked(false);
+    gravity.Publish(2147483648LL);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "2147483648");
+}
+
 TEST_F(DebugPanelTest, CapturesWarningsAndErrorsAndStillPassesThemOn) {
     DebugPanel::CaptureLog();
     host::Log::Info("started");

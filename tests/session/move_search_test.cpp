@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../support/targets_fixture.h"
+#include "board/slot_gravity.h"
 
 using targets_test::TargetsFixture;
 
@@ -162,6 +164,88 @@ TEST_F(MoveSearchTest, LargerProfileThanTheBoardStaysInsideTheGrids) {
     bigger->height = 12;
     LevelProfile::main = bigger;
     EXPECT_EQ(session->FindMoves().size(), 1u);
+}
+
+// FindMoves reads the two cells of each candidate as exchanged without touching them; the search
+// that really exchanges the chips in their holders must give the very same list (hints and
+// shuffles draw their random numbers from its length and read its order), on boards of every
+// sort: bombs of each kind, stones, sugar drops, holes, empty cells, blockers, walls, and chips
+// already being destroyed.
+class VirtualSwapAgreesWithTheBoard : public TargetsFixture, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(VirtualSwapAgreesWithTheBoard, SameMovesInTheSameOrder) {
+    std::mt19937 rng(GetParam());
+    auto roll = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int w = 4 + roll(6);
+    const int h = 4 + roll(6);
+    const int colours = 2 + roll(3);  // few colours: many lines and near-lines
+    std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '0'));
+    for (auto& row : rows)
+        for (char& c : row) {
+            const int r = roll(100);
+            if (r < 6) c = static_cast<char>('a' + roll(colours));  // area bomb
+            else if (r < 8) c = 'S';
+            else if (r < 10) c = 'U';
+            else if (r < 12) c = '_';
+            else if (r < 13) c = '#';
+            else c = static_cast<char>('0' + roll(colours));
+        }
+    struct Edit {
+        int x, y, what;
+    };
+    std::vector<Edit> edits;
+    for (int i = roll(6); i > 0; --i) edits.push_back({roll(w), roll(h), roll(4)});
+    extra = [&edits](LevelProfile& p) {
+        for (const Edit& e : edits) {
+            const std::size_t cell = LevelProfile::Index(e.x, p.height - 1 - e.y);
+            if (e.what == 0) p.block[cell] = 5;       // a branch over the chip
+            else if (e.what == 1) p.block[cell] = 1;  // a block in the cell
+            else if (e.what == 2) p.wallV[cell] = true;
+            else p.wallH[cell] = true;
+        }
+    };
+    Draw(rows, true);
+    // Cross and colour bombs, and a few chips already on their way out.
+    for (int i = roll(4); i > 0; --i) {
+        const int x = roll(w), y = roll(h), id = roll(colours);
+        if (!S(x, y)) continue;
+        RemoveChip(x, y);
+        const host::Vector3 at = S(x, y)->sceneObject()->position();
+        if (roll(2)) fa->GetNewCrossBomb(x, y, at, id);
+        else fa->GetNewColorBomb(x, y, at, id);
+    }
+    Step();
+    for (int i = roll(3); i > 0; --i)
+        if (Chip* c = ChipAt(roll(w), roll(h))) c->destroing = true;
+    ASSERT_EQ(session->gravity, 0);
+
+    const std::vector<SessionAssistant::Move> read = session->FindMoves();
+    const std::vector<SessionAssistant::Move> swapped = session->FindMovesBySwapping();
+    ASSERT_EQ(read.size(), swapped.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const auto& a = read[i];
+        const auto& b = swapped[i];
+        SCOPED_TRACE("move " + std::to_string(i));
+        EXPECT_EQ(std::tie(a.fromX, a.fromY, a.toX, a.toY, a.potencial), std::tie(b.fromX, b.fromY, b.toX, b.toY, b.potencial));
+        ASSERT_EQ(a.solution.has_value(), b.solution.has_value());
+        if (!a.solution) continue;
+        const Solution& x = *a.solution;
+        const Solution& y = *b.solution;
+        EXPECT_EQ(std::tie(x.count, x.potencial, x.id, x.x, x.y, x.v, x.h, x.posV, x.negV, x.posH, x.negH),
+                  std::tie(y.count, y.potencial, y.id, y.x, y.y, y.v, y.h, y.posV, y.negV, y.posH, y.negH));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, VirtualSwapAgreesWithTheBoard, ::testing::Range(1u, 61u));
+
+// Reading the exchange leaves everything as it was, the board epoch too.
+TEST_F(MoveSearchTest, TheReadSearchTouchesNothing) {
+    Draw({"2323", "0010"}, true);
+    const std::vector<Chip*> before = Chips();
+    const std::uint64_t epoch = SlotGravity::BoardEpoch();
+    ASSERT_EQ(session->FindMoves().size(), 1u);
+    EXPECT_EQ(Chips(), before);
+    EXPECT_EQ(SlotGravity::BoardEpoch(), epoch);
 }
 
 }  // namespace
