@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,8 +62,13 @@ public:
     using Value = std::variant<int, float, std::string>;
     static const std::map<std::string, Value, std::less<>>& All();
 
+    // Raised by everything that may change a value (sets, deletions, opening, saving, which
+    // merges what other copies wrote): an answer read at the same count still holds.
+    static std::uint64_t Revision() { return revision_; }
+
 private:
     static std::map<std::string, Value, std::less<>>& Values();
+    static inline std::uint64_t revision_ = 0;
 };
 
 }  // namespace host

@@ -84,6 +84,7 @@ Vector2 Sprite::size() const {
 
 void Sprite::Register(SpriteAsset asset) {
     std::string key = asset.name;
+    ++registryRevision_;
     Registry()[key] = std::move(asset);
 }
 
@@ -99,7 +100,10 @@ std::vector<std::string> Sprite::Names() {
     return out;
 }
 
-void Sprite::ClearRegistry() { Registry().clear(); }
+void Sprite::ClearRegistry() {
+    ++registryRevision_;
+    Registry().clear();
+}
 
 bool Sprite::LoadArt(const std::filesystem::path& artDir, std::string& error) {
     namespace fs = std::filesystem;

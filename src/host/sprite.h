@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,12 +53,15 @@ public:
     static const SpriteAsset* Find(std::string_view name);
     static std::vector<std::string> Names();
     static void ClearRegistry();
+    // Raised whenever art is registered or the registry cleared: sizes read at the same count hold.
+    static std::uint64_t RegistryRevision() { return registryRevision_; }
     // World size of one board cell, the unit of the manifest's sizes.
     static constexpr float kCell = 0.7f;
     // World units per unit of an SVG that the manifest gives no size for.
     static constexpr float kDefaultUnitsPerPixel = kCell / 128.0f;
 
 private:
+    static inline std::uint64_t registryRevision_ = 0;
     std::string name_;
 };
 

@@ -67,9 +67,8 @@ Chip* BoardCursor::TakeCutChoice() {
 
 void BoardCursor::PlaceOnBoard() {
     const Field* field = FieldAssistant::main->field.get();
-    const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(field));
-    if (key == boardKey_ && CellAt(x, y)) return;
-    boardKey_ = key;
+    if (field == board_ && CellAt(x, y)) return;
+    board_ = field;
     holding = false;
     // The middle of the board, or the nearest cell to it.
     const int w = field->width, h = field->height;

@@ -38,7 +38,7 @@ protected:
 
 private:
     host::Ref<Chip> cutChoice_;
-    std::string boardKey_;  // which board the cell belongs to: a new board places it anew
+    const void* board_ = nullptr;  // which board the cell belongs to: a new board places it anew
 
     void Move(int dx, int dy);
     void PlaceOnBoard();

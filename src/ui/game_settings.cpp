@@ -1,5 +1,7 @@
 #include "ui/game_settings.h"
 
+#include <cstdint>
+
 #include "host/application.h"
 #include "host/settings_store.h"
 
@@ -15,7 +17,17 @@ void Store(const char* key, bool on) {
 }  // namespace
 
 bool GameSettings::Eng() {
-    if (host::SettingsStore::HasKey(LANGUAGE_ENG)) return host::SettingsStore::GetInt(LANGUAGE_ENG) > 0;
+    // The interface asks every frame: the stored choice is looked up again only once the
+    // settings may have changed.
+    static bool read = false, stored = false, storedEng = false;
+    static std::uint64_t readAt = 0;
+    if (!read || readAt != host::SettingsStore::Revision()) {
+        read = true;
+        readAt = host::SettingsStore::Revision();
+        stored = host::SettingsStore::HasKey(LANGUAGE_ENG);
+        storedEng = stored && host::SettingsStore::GetInt(LANGUAGE_ENG) > 0;
+    }
+    if (stored) return storedEng;
     return host::Application::SystemLanguage() != "ru";
 }
 

@@ -15,3 +15,24 @@ void LevelCounter::OnEnabled() {
     if (!label) label = GetBehaviour<host::TextWidget>();
     if (host::TextWidget* t = label.Get()) t->text = Text();
 }
+
+void LevelCounter::OnFrame() {
+    if (!label) label = GetBehaviour<host::TextWidget>();
+    host::TextWidget* t = label.Get();
+    if (!t) return;
+    // Made again only when something it is made from changed.
+    const LevelProfile* level = LevelProfile::main.get();
+    const int number = level ? level->level : 0;
+    const bool eng = GameSettings::Eng();
+    if (!made_ || madeWithLevel_ != (level != nullptr) || madeLevel_ != number || madeEng_ != eng ||
+        madeRusWords_ != RusText || madeEngWords_ != EngText) {
+        madeText_ = Text();
+        made_ = true;
+        madeWithLevel_ = level != nullptr;
+        madeLevel_ = number;
+        madeEng_ = eng;
+        madeRusWords_ = RusText;
+        madeEngWords_ = EngText;
+    }
+    if (t->text != madeText_) t->text = madeText_;
+}

@@ -22,5 +22,15 @@ public:
 protected:
     void OnEnabled() override;
     // The language may change while the label shows.
-    void OnFrame() override { OnEnabled(); }
+    void OnFrame() override;
+
+private:
+    // What Text() was last made from (whether there is a level, its number, the language, the
+    // words) and what it made.
+    bool made_ = false;
+    bool madeWithLevel_ = false;
+    int madeLevel_ = 0;
+    bool madeEng_ = false;
+    std::string madeRusWords_, madeEngWords_;
+    std::string madeText_;
 };

@@ -16,5 +16,9 @@ void Localizer::OnFirstFrame() {
 void Localizer::OnFrame() { Write(); }
 
 void Localizer::Write() {
-    if (host::TextWidget* t = text.Get()) t->text = GameSettings::Eng() ? EngText : RusText;
+    host::TextWidget* t = text.Get();
+    if (!t) return;
+    // Most frames the text already reads so.
+    const std::string& wording = GameSettings::Eng() ? EngText : RusText;
+    if (t->text != wording) t->text = wording;
 }

@@ -23,5 +23,5 @@ void ScoreCounter::OnFrame() {
     const float step = std::abs(updateSpeed * host::Clock::frameTime() * gap);
     const float moved = static_cast<float>(current) + std::clamp(gap, -step, step);
     current = static_cast<int>(std::ceil(moved));
-    label = std::to_string(current);
+    shown_.Write(current, label, [this] { return std::to_string(current); });
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/object.h"
+#include "ui/kept_text.h"
 
 // The session's score counting up on the game clock: each frame it closes `updateSpeed` x frame
 // time of the gap, at least one point, and never overshoots.
@@ -17,4 +18,7 @@ public:
 protected:
     void OnEnabled() override;
     void OnFrame() override;
+
+private:
+    KeptText<int> shown_;
 };

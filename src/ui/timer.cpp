@@ -17,11 +17,16 @@ std::string TwoDigits(int v) {
     return s;
 }
 
+std::pair<int, int> MinutesAndSeconds(float t) {
+    const int m = static_cast<int>(std::floor(t / 60));
+    const int s = static_cast<int>(std::floor(t - 60.0f * static_cast<float>(m)));
+    return {m, s};
+}
+
 }  // namespace
 
 std::string Timer::ToTimerFormat(float t) {
-    const int m = static_cast<int>(std::floor(t / 60));
-    const int s = static_cast<int>(std::floor(t - 60.0f * static_cast<float>(m)));
+    const auto [m, s] = MinutesAndSeconds(t);
     return TwoDigits(m) + ":" + TwoDigits(s);
 }
 
@@ -35,7 +40,8 @@ void Timer::OnDisabled() { StopAllTasks(); }
 void Timer::OnFrame() {
     float t = LiveTimeLeft();
     if (IsLevelTarget) t = LevelProfile::main ? static_cast<float>(LevelProfile::main->duraction) : 0;
-    label = ToTimerFormat(std::max(0.0f, t));
+    t = std::max(0.0f, t);
+    shown_.Write(MinutesAndSeconds(t), label, [t] { return ToTimerFormat(t); });
 }
 
 host::Task Timer::TimeWarrning() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "host/object.h"
 #include "host/task.h"
+#include "ui/kept_text.h"
 
 // Time: the level's duration (IsLevelTarget) or the seconds left as minutes and seconds, every
 // frame; from ten seconds left on it sounds "TimeWarrning" once a second until the time is up.
@@ -21,4 +23,7 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnFrame() override;
+
+private:
+    KeptText<std::pair<int, int>> shown_;  // minutes and seconds
 };

@@ -1,6 +1,8 @@
 #include "ui/widget_feed.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <array>
 #include <utility>
 
@@ -85,6 +87,12 @@ float SeparatedNotch(const ScoreBarNotch& notch, const host::Widget& widget) {
 
 }  // namespace
 
+bool WidgetFeed::NotchInputs::SameAs(const NotchInputs& o) const {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return bits(position) == bits(o.position) && star == o.star && starScores == o.starScores && hasBar == o.hasBar &&
+           bits(width) == bits(o.width) && bits(barWidth) == bits(o.barWidth);
+}
+
 bool WidgetFeed::SourceByName(const std::string& name, Source& out) {
     for (const auto& [n, s] : names)
         if (name == n) {
@@ -99,7 +107,10 @@ void WidgetFeed::OnAfterFrame() {
     if (source == Source::ScoreStar) {
         auto* star = go->GetBehaviour<ScoreStar>();
         auto* image = go->GetBehaviour<host::ImageWidget>();
-        if (star && image) image->sprite = star->image.empty() ? star->emptyStar : star->image;
+        if (star && image) {
+            const std::string& picture = star->image.empty() ? star->emptyStar : star->image;
+            if (image->sprite != picture) image->sprite = picture;
+        }
         return;
     }
     if (source == Source::ScoreBar) {
@@ -113,7 +124,21 @@ void WidgetFeed::OnAfterFrame() {
         auto* notch = go->GetBehaviour<ScoreBarNotch>();
         auto* widget = go->GetBehaviour<host::Widget>();
         if (notch && widget) {
-            const float x = SeparatedNotch(*notch, *widget);
+            // Worked out again only when something it is worked out from changed.
+            const host::SceneObject* parent = widget->sceneObject()->parent();
+            const host::Widget* bar = parent ? parent->GetBehaviour<host::Widget>() : nullptr;
+            const NotchInputs from{notch->position,
+                                   static_cast<int>(notch->star),
+                                   {StarScore(StarType::First), StarScore(StarType::Second), StarScore(StarType::Third)},
+                                   bar != nullptr,
+                                   widget->rect.w,
+                                   bar ? bar->rect.w : 0};
+            if (!notchKept_ || !from.SameAs(notchFrom_)) {
+                notchAt_ = SeparatedNotch(*notch, *widget);
+                notchFrom_ = from;
+                notchKept_ = true;
+            }
+            const float x = notchAt_;
             host::WidgetPlacement p = widget->placement();
             p.anchorMin.x = p.anchorMax.x = x;
             widget->SetPlacement(p);
@@ -151,17 +176,35 @@ void WidgetFeed::OnAfterFrame() {
             break;
         case Source::LevelTitle:
             // The current level's own name, in the player's language.
-            if (LevelProfile::main) value = GameSettings::Eng() ? LevelProfile::main->titleEn : LevelProfile::main->titleRu;
-            label = &value;
+            label = LevelProfile::main ? &(GameSettings::Eng() ? LevelProfile::main->titleEn : LevelProfile::main->titleRu)
+                                       : &value;
             break;
         case Source::Score:
-            value = SessionAssistant::main ? std::to_string(SessionAssistant::main->score) : "0";
-            label = &value;
+            if (SessionAssistant::main) {
+                const int score = SessionAssistant::main->score;
+                score_.Write(score, scoreText_, [score] { return std::to_string(score); });
+                label = &scoreText_;
+            } else {
+                value = "0";
+                label = &value;
+            }
             break;
         default: break;
     }
     if (!label) return;
-    text->text = formatKey.empty() ? *label : UiStrings::Format(formatKey, {*label});
+    if (formatKey.empty()) {
+        if (text->text != *label) text->text = *label;
+    } else {
+        const bool eng = GameSettings::Eng();
+        if (!formatted_ || eng != formattedEng_ || *label != formattedFrom_ || formatKey != formattedKey_) {
+            formattedText_ = UiStrings::Format(formatKey, eng, {*label});
+            formattedKey_ = formatKey;
+            formattedEng_ = eng;
+            formattedFrom_ = *label;
+            formatted_ = true;
+        }
+        if (text->text != formattedText_) text->text = formattedText_;
+    }
     if (source == Source::Timer) {
         // The last ten seconds of a running level show in red, as the warning sounds.
         if (!colorKept_) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "host/object.h"
 #include "host/vector.h"
+#include "ui/kept_text.h"
 
 // Carries what a display behaviour on the same object works out (a counter's label, a star's
 // picture, the score bar's value, a notch's place) into the widget there, after every frame's
@@ -30,4 +32,26 @@ protected:
 private:
     bool colorKept_ = false;
     host::Color normalColor_;
+    // What the texts are made from, so that an unchanged value formats nothing: the score,
+    // and the format key, the language and the value put in.
+    KeptText<int> score_;
+    std::string scoreText_;
+    bool formatted_ = false;
+    std::string formattedKey_;
+    bool formattedEng_ = false;
+    std::string formattedFrom_;
+    std::string formattedText_;
+    // A notch's place and what it was worked out from: its share, its star, the three star
+    // scores, its width and the bar's.
+    struct NotchInputs {
+        float position = 0;
+        int star = 0;
+        std::array<int, 3> starScores{};
+        bool hasBar = false;
+        float width = 0, barWidth = 0;
+        bool SameAs(const NotchInputs& o) const;  // to the bit
+    };
+    bool notchKept_ = false;
+    NotchInputs notchFrom_;
+    float notchAt_ = 0;
 };
