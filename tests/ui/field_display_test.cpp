@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,11 +17,15 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
+#include "host/ui/text_widget.h"
+#include "host/ui/widget_canvas.h"
 #include "host/clock.h"
 #include "session/session_assistant.h"
 #include "tools/assets_dir.h"
 #include "ui/game_settings.h"
 #include "ui/c_panel.h"
+#include "ui/level_counter.h"
+#include "ui/localizer.h"
 #include "ui/move_counter.h"
 #include "ui/score_counter.h"
 #include "ui/score_star.h"
@@ -146,6 +151,74 @@ TEST_F(FieldDisplayTest, MovesOrTimeShowByTheLevelsLimit) {
     session->timeLeft = 75.5f;
     driver.Step();
     EXPECT_EQ(Widget<Timer>()->label, "01:15");
+}
+
+// The displays make their texts again only when what they show changed: each kind of change
+// still shows on the next frame, and a text written over by anything else is put right.
+TEST_F(FieldDisplayTest, EveryChangeOfWhatTheDisplayShowsShowsAtOnce) {
+    const auto titleOf = [](const char* name) {
+        for (Localizer* l : host::Scene::FindAll<Localizer>())
+            if (l->sceneObject()->name() == name) return l->text.Get();
+        return static_cast<host::TextWidget*>(nullptr);
+    };
+    struct Case {
+        const char* change;
+        const char* page;
+        std::function<void()> make;
+        std::function<std::string()> shows;  // a text the page then shows
+        bool putsBack = false;                // the text shown before the change, shown again
+        int frames = 1;
+    };
+    const Case cases[] = {
+        {"moves made", "Field", [this] { session->movesCount = 12; }, [] { return std::string("12"); }},
+        {"points scored", "Field", [this] { session->score = 40; }, [] { return std::string("40"); }, false, 120},
+        {"the language switched", "Field", [] { GameSettings::SetEng(false); },
+         [] { return UiStrings::Get("hud.levelWord", false) + " 4"; }},
+        {"another level", "Field", [this] { profile->level = 9; }, [] { return std::string("Level 9"); }},
+        {"a title written over", "Field", [&] { titleOf("MovesTitle")->text = "?"; },
+         [] { return UiStrings::Get("hud.moves", true); }, true},
+        {"the level's label written over", "Field",
+         [] { host::Scene::FindFirst<LevelCounter>()->label->text = "?"; },
+         [] { return std::string("Level 4"); }, true},
+        {"the language setting forgotten", "Field",
+         [] {
+             GameSettings::SetEng(false);
+             host::SettingsStore::DeleteKey(GameSettings::LANGUAGE_ENG);
+         },
+         [] { return std::string("Level 4"); }, true},
+        {"the settings replaced", "Field",
+         [] {
+             GameSettings::SetEng(false);
+             host::SettingsStore::UseMemory();
+         },
+         [] { return std::string("Level 4"); }, true},
+        {"points scored on a result page", "YouLose", [this] { session->score = 70; },
+         [] { return UiStrings::Format("result.scoreLine", true, {"70"}); }},
+        {"the language switched on a result page", "YouLose", [] { GameSettings::SetEng(false); },
+         [] { return UiStrings::Format("result.scoreLine", false, {"0"}); }},
+        {"a result line written over", "YouLose",
+         [] {
+             const std::string line = UiStrings::Format("result.scoreLine", true, {"0"});
+             for (host::TextWidget* w : host::Scene::FindAll<host::TextWidget>())
+                 if (w->text == line) w->text = "?";
+         },
+         [] { return UiStrings::Format("result.scoreLine", true, {"0"}); }, true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Show(c.page);
+        auto* canvas = UIServer::main->GetBehaviour<host::WidgetCanvas>();
+        const auto texts = [canvas] { return canvas->VisibleTexts(); };
+        const std::string want = c.shows();
+        const auto before = texts();
+        c.make();
+        for (int i = 0; i < c.frames; ++i) driver.Step();
+        const auto after = texts();
+        EXPECT_NE(std::find(after.begin(), after.end(), want), after.end()) << c.change << ": no \"" << want << "\"";
+        EXPECT_EQ(std::count(after.begin(), after.end(), "?"), 0) << c.change;
+        EXPECT_EQ(std::find(before.begin(), before.end(), want) != before.end(), c.putsBack) << c.change;
+    }
 }
 
 TEST(TimerFormat, MinutesAndSecondsOfAtLeastTwoDigits) {
