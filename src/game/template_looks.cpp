@@ -109,12 +109,12 @@ void ChipLook(SceneObject* t, const std::string& art, Color glow) {
     Sprite(g, "hint", "Chips", -1, WithAlpha(Color::White(), 0));
     SceneObject* trail = Child(t, "Trail");
     auto* tr = trail->AddBehaviour<host::TrailRenderer>();
-    tr->time = 0.12f;
+    tr->SetTime(0.12f);
     tr->startWidth = 0.42f;
     tr->endWidth = 0.05f;
     tr->startColor = WithAlpha(glow, 0.28f);
     tr->endColor = WithAlpha(glow, 0);
-    tr->minVertexDistance = 0.04f;
+    tr->SetMinVertexDistance(0.04f);
     tr->sortingLayerName = "Chips";
     tr->sortingOrder = -2;
     auto* layer = trail->AddBehaviour<SetSortingLayer>();

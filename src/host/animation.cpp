@@ -115,6 +115,8 @@ struct Blend {
 }  // namespace
 
 AnimationState* Animation::State(std::string_view name) {
+    // Whoever holds a state may enable it: the frame update looks again.
+    WakeFrames();
     for (AnimationState& s : states_)
         if (s.name == name) return &s;
     const AnimationClip* c = AnimationClips::Find(name);
@@ -314,7 +316,11 @@ void Animation::Advance(float dt) {
     }
 }
 
-void Animation::OnFrame() { Advance(useRealTime ? Clock::realFrameTime() : Clock::frameTime()); }
+void Animation::OnFrame() {
+    Advance(useRealTime ? Clock::realFrameTime() : Clock::frameTime());
+    // Idle, the update has nothing to do until a clip is played, faded in or handed out.
+    if (!isPlaying()) SleepFrames();
+}
 
 void Animation::OnEnabled() {
     if (playAutomatically && !clip.empty()) Play(clip);

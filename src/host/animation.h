@@ -13,6 +13,8 @@ namespace host {
 // Named keyframe clips that pose this object and its children. Clips come from the clip
 // library (data/clips); the first use of a name adds its state. Clips advance on the game
 // clock (or real time with useRealTime) in OnFrame, and the pose is applied right after.
+// While no clip plays the animation is off the frame's passes; Play, CrossFade and State
+// (which hands out a state to enable) bring it back.
 class Animation : public Cloneable<Animation> {
 public:
     // The clip that Play() without a name plays, and that starts by itself on enable with

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "host/clock.h"
 #include "host/log.h"
 #include "host/main_thread.h"
 
@@ -45,6 +46,15 @@ struct SceneState {
     std::size_t passIndex = 0;
     bool listHoles = false;
     std::size_t updatedLastFrame = 0;
+
+    // Sleepers' alarms, earliest first (a heap). An alarm counts only while its behaviour
+    // still sleeps with that same time set.
+    struct Alarm {
+        double at;
+        Ref<Behaviour> behaviour;
+        bool operator<(const Alarm& o) const { return at > o.at; }
+    };
+    std::vector<Alarm> alarms;
 
     std::vector<std::unique_ptr<detail::TypeList>> typeLists;
 };
@@ -297,8 +307,17 @@ void SceneObject::TransformChanged(bool localToo, bool moved) {
     // The whole subtree is marked: a child's cache may be fresh while its parent's is stale.
     // A turn or a scale of this object leaves its own position where it was.
     worldDirty_ = true;
-    if (moved) positionDirty_ = true;
+    if (moved) {
+        positionDirty_ = true;
+        if (moveWatched_) WakeMoveWatchers();
+    }
     for (SceneObject* c : children_) c->TransformChanged(false, true);
+}
+
+void SceneObject::WakeMoveWatchers() {
+    moveWatched_ = false;
+    for (auto& b : behaviours_)
+        if (b->wakeOnMove_) b->WakeFrames();
 }
 
 const float* SceneObject::LocalAffine() const {
@@ -486,6 +505,8 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->noFrameHandler_ = false;
         b->noAfterFrameHandler_ = false;
         b->framesAsleep_ = false;
+        b->wakeOnMove_ = false;
+        b->wakeAt_ = -1;
         b->typeLists_ = 0;
         p.go->behaviours_.push_back(std::move(p.b));
         p.go->found_.clear();
@@ -625,9 +646,26 @@ void Behaviour::SleepFrames() {
 void Behaviour::WakeFrames() {
     if (!framesAsleep_) return;
     framesAsleep_ = false;
+    wakeOnMove_ = false;
+    wakeAt_ = -1;
     if (!started_ || serial_ == 0 || destroyPending_) return;
     if (!noFrameHandler_) Relist(S().onFrame, this);
     if (!noAfterFrameHandler_) Relist(S().onAfterFrame, this);
+}
+
+void Behaviour::WakeFramesAt(double gameTime) {
+    if (!framesAsleep_ || serial_ == 0) return;
+    if (wakeAt_ >= 0 && wakeAt_ <= gameTime) return;  // an earlier alarm is set already
+    wakeAt_ = gameTime;
+    auto& alarms = S().alarms;
+    alarms.push_back({gameTime, this});
+    std::push_heap(alarms.begin(), alarms.end());
+}
+
+void Behaviour::WakeFramesOnMove() {
+    if (!framesAsleep_ || !sceneObject_) return;
+    wakeOnMove_ = true;
+    sceneObject_->moveWatched_ = true;
 }
 
 void Behaviour::OnFrame() { noFrameHandler_ = true; }
@@ -696,6 +734,17 @@ void Scene::Frame() {
     // Notifications handed to the main thread since the last frame come first.
     MainThread::RunDue();
     auto& s = S();
+    // Sleepers whose time has come take their places on the passes first.
+    if (!s.alarms.empty() && s.alarms.front().at <= Clock::timeAsDouble()) {
+        const double now = Clock::timeAsDouble();
+        while (!s.alarms.empty() && s.alarms.front().at <= now) {
+            std::pop_heap(s.alarms.begin(), s.alarms.end());
+            const SceneState::Alarm alarm = std::move(s.alarms.back());
+            s.alarms.pop_back();
+            Behaviour* b = alarm.behaviour.Get();
+            if (b && b->framesAsleep_ && b->wakeAt_ == alarm.at) b->WakeFrames();
+        }
+    }
     // Only behaviours that were in the scene when the frame began take part in it.
     const std::uint64_t serialLimit = s.nextSerial;
     std::size_t& i = s.firstFramePass;
@@ -792,6 +841,7 @@ void Scene::Clear() {
     for (SceneObject* g : roots) DestroyTreeNow(g);
     s.pendingObjects.clear();
     s.pendingBehaviours.clear();
+    s.alarms.clear();
     Scheduler::Instance().Clear();
     MainThread::Clear();
     CompactLists();

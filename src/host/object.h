@@ -240,6 +240,8 @@ private:
     void LayoutInputChanged() const {
         if (layoutWatched_) ++layoutGeneration_;
     }
+    // Wakes the behaviours asleep until this object moves.
+    void WakeMoveWatchers();
 
     std::string name_;
     SceneObject* parent_ = nullptr;
@@ -259,6 +261,7 @@ private:
     bool destroyPending_ = false;
     bool layoutWatched_ = false;
     static inline std::uint64_t layoutGeneration_ = 0;
+    bool moveWatched_ = false;  // a behaviour of this object sleeps until it moves
     // Caches of the transform. The world matrix is composed from the object up to the top,
     // in the same order as it always was, so a cached value is the value a fresh computation
     // gives, to the last bit.
@@ -305,6 +308,12 @@ public:
     void SleepFrames();
     void WakeFrames();
     bool framesAsleep() const { return framesAsleep_; }
+    // While asleep: wake at the start of the first frame whose game time
+    // (Clock::timeAsDouble) has reached `gameTime`.
+    void WakeFramesAt(double gameTime);
+    // While asleep: wake as soon as this behaviour's object moves in the world (it or an
+    // object above it is moved, turned, scaled or hung elsewhere).
+    void WakeFramesOnMove();
 
     // Templates are copied behaviour by behaviour: each kind copies its own fields.
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
@@ -344,6 +353,8 @@ private:
     bool noFrameHandler_ = false;       // OnFrame is the empty default
     bool noAfterFrameHandler_ = false;  // OnAfterFrame is the empty default
     bool framesAsleep_ = false;         // off the OnFrame and OnAfterFrame lists until woken
+    bool wakeOnMove_ = false;           // asleep until its object moves
+    double wakeAt_ = -1;                // asleep until this game time; negative: no alarm
 };
 
 

@@ -260,8 +260,8 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
     host::Ref<host::TrailRenderer> trail = chip->sceneObject()->FindBehaviourBelow<host::TrailRenderer>();
     float trailTime = 0;
     if (trail) {
-        trailTime = trail->time;
-        trail->time = 0;
+        trailTime = trail->time();
+        trail->SetTime(0);
     }
     const float defScale = chip->sceneObject()->localScale().x;
     float scale = defScale;
@@ -288,7 +288,7 @@ host::Task AnimationAssistant::TeleportChipRoutine(host::Ref<Chip> chip, host::R
         co_await host::NextFrame{};
     }
 
-    if (trail) trail->time = trailTime;
+    if (trail) trail->SetTime(trailTime);
     scale = 0.2f;
     while (scale < defScale) {
         scale += 10 * host::Clock::frameTime();

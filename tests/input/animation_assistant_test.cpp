@@ -346,10 +346,10 @@ TEST_F(TeleportJumpTest, ShrinksMovesAndGrowsBackInTheTarget) {
     auto* trail = host::SceneObject::Create("Trail");
     trail->SetParent(chip->sceneObject(), false);
     auto* renderer = trail->AddBehaviour<host::TrailRenderer>();
-    renderer->time = 0.5f;
+    renderer->SetTime(0.5f);
 
     animation->TeleportChip(chip, Cell(0, 1));
-    EXPECT_FLOAT_EQ(renderer->time, 0.0f);
+    EXPECT_FLOAT_EQ(renderer->time(), 0.0f);
     float last = 1.0f;
     int shrinking = 0;
     while (ChipAt(0, 1) != chip) {
@@ -368,7 +368,7 @@ TEST_F(TeleportJumpTest, ShrinksMovesAndGrowsBackInTheTarget) {
     Step(3);
     EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(chip->sceneObject()->localScale().y, 1.0f);
-    EXPECT_FLOAT_EQ(renderer->time, 0.5f);
+    EXPECT_FLOAT_EQ(renderer->time(), 0.5f);
     EXPECT_EQ(chip->sceneObject()->position(), CellPos(0, 1));
 }
 

@@ -160,14 +160,14 @@ TEST_F(DrawingTest, SpriteCornersFollowTheObjectsTransform) {
 TEST_F(DrawingTest, TrailForgetsItsPointsWhenItsTimeIsZero) {
     host::SceneObject* go = host::SceneObject::Create("Chip");
     auto* trail = go->AddBehaviour<host::TrailRenderer>();
-    trail->time = 0.5f;
+    trail->SetTime(0.5f);
     host::FrameDriver frames;
     for (int i = 0; i < 5; ++i) {
         go->SetPosition({0, -0.2f * static_cast<float>(i), 0});
         frames.Step();
     }
     EXPECT_GE(trail->positionCount(), 4);
-    trail->time = 0;
+    trail->SetTime(0);
     frames.Step();
     EXPECT_EQ(trail->positionCount(), 0);
     host::DrawList list;
