@@ -46,6 +46,7 @@ struct SceneState {
     std::size_t passIndex = 0;
     bool listHoles = false;
     std::size_t updatedLastFrame = 0;
+    std::int64_t framesSinceSweep = 0;
 
     // Sleepers' alarms, earliest first (a heap). An alarm counts only while its behaviour
     // still sleeps with that same time set.
@@ -505,6 +506,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->noFrameHandler_ = false;
         b->noAfterFrameHandler_ = false;
         b->framesAsleep_ = false;
+        b->offFrameLists_ = false;
         b->wakeOnMove_ = false;
         b->wakeAt_ = -1;
         b->typeLists_ = 0;
@@ -619,9 +621,12 @@ Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled_(other.ena
 Behaviour::~Behaviour() {
     Scheduler::Instance().StopAllOf(this);
     if (serial_ == 0) return;  // never entered play (a template's behaviour)
-    if (!started_) ClearEntry(S().unstarted, serial_);
-    ClearEntry(S().onFrame, serial_);
-    ClearEntry(S().onAfterFrame, serial_);
+    if (!started_) {
+        ClearEntry(S().unstarted, serial_);
+    } else if (!offFrameLists_) {
+        if (!noFrameHandler_) ClearEntry(S().onFrame, serial_);
+        if (!noAfterFrameHandler_) ClearEntry(S().onAfterFrame, serial_);
+    }
     UnlistFromTypeLists(this, typeLists_);
     auto& list = S().behaviours;
     auto it = std::lower_bound(list.begin(), list.end(), serial_, [](const Behaviour* b, std::uint64_t serial) {
@@ -637,10 +642,9 @@ Behaviour::~Behaviour() {
 
 void Behaviour::SleepFrames() {
     if (framesAsleep_) return;
+    // The passes step over it; a long sleep takes it off their lists (CompactLists).
     framesAsleep_ = true;
-    if (!started_ || serial_ == 0) return;  // the first-frame pass leaves it off the lists
-    ClearEntry(S().onFrame, serial_);
-    ClearEntry(S().onAfterFrame, serial_);
+    sleptFrame_ = Clock::frameCount();
 }
 
 void Behaviour::WakeFrames() {
@@ -648,6 +652,8 @@ void Behaviour::WakeFrames() {
     framesAsleep_ = false;
     wakeOnMove_ = false;
     wakeAt_ = -1;
+    if (!offFrameLists_) return;
+    offFrameLists_ = false;
     if (!started_ || serial_ == 0 || destroyPending_) return;
     if (!noFrameHandler_) Relist(S().onFrame, this);
     if (!noAfterFrameHandler_) Relist(S().onAfterFrame, this);
@@ -763,7 +769,9 @@ void Scene::Frame() {
         s.listHoles = true;
         // Every started behaviour is listed until its first call of an empty default handler,
         // unless it was put to sleep before it started.
-        if (!b->framesAsleep_) {
+        if (b->framesAsleep_) {
+            b->offFrameLists_ = true;
+        } else {
             InsertSorted(s.onFrame, b);
             InsertSorted(s.onAfterFrame, b);
         }
@@ -775,12 +783,13 @@ void Scene::Frame() {
     // pass's place), never removed: the pass walks by index.
     auto pass = [&s, &updated](std::vector<ListEntry>& list, void (Behaviour::*handler)(), bool Behaviour::*none) {
         s.passList = &list;
-        std::size_t& at = s.passIndex;
-        for (at = 0; at < list.size(); ++at) {
+        for (std::size_t at = 0; at < list.size(); ++at) {
             Behaviour* b = list[at].behaviour;
-            if (!b || b->destroyPending_ || !b->IsRunning()) continue;
+            if (!b || b->framesAsleep_ || b->destroyPending_ || !b->IsRunning()) continue;
+            s.passIndex = at;
             (b->*handler)();
-            Behaviour* after = list[at].behaviour;  // cleared if the handler destroyed it or put it to sleep
+            at = s.passIndex;  // moved on if a woken behaviour went in before it
+            Behaviour* after = list[at].behaviour;  // cleared if the handler destroyed it
             if (after && after->*none) {
                 list[at].behaviour = nullptr;
                 s.listHoles = true;
@@ -820,6 +829,22 @@ void Scene::CompactLists() {
     if (s.behavioursHoles) {
         std::erase(s.behaviours, nullptr);
         s.behavioursHoles = false;
+    }
+    // Now and then, behaviours that have slept a while leave the passes' lists altogether;
+    // WakeFrames puts them back. A short nap (a trail waiting for its oldest point) keeps its
+    // place, so waking stays cheap.
+    constexpr std::int64_t kLongSleep = 16;
+    const std::int64_t frame = Clock::frameCount();
+    if (++s.framesSinceSweep >= kLongSleep) {
+        s.framesSinceSweep = 0;
+        auto longAsleep = [frame](const ListEntry& e) {
+            Behaviour* b = e.behaviour;
+            if (!b || !b->framesAsleep_ || frame - b->sleptFrame_ < kLongSleep) return false;
+            b->offFrameLists_ = true;
+            return true;
+        };
+        std::erase_if(s.onFrame, longAsleep);
+        std::erase_if(s.onAfterFrame, longAsleep);
     }
     if (s.listHoles) {
         auto empty = [](const ListEntry& e) { return e.behaviour == nullptr; };

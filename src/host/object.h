@@ -353,7 +353,9 @@ private:
     bool noFrameHandler_ = false;       // OnFrame is the empty default
     bool noAfterFrameHandler_ = false;  // OnAfterFrame is the empty default
     bool framesAsleep_ = false;         // off the OnFrame and OnAfterFrame lists until woken
+    bool offFrameLists_ = false;        // asleep long enough to be off the frame lists
     bool wakeOnMove_ = false;           // asleep until its object moves
+    std::int64_t sleptFrame_ = 0;       // Clock::frameCount() when it fell asleep
     double wakeAt_ = -1;                // asleep until this game time; negative: no alarm
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct SleepCase {
     std::function<void(Trio&, int)> between;
     std::vector<std::string> frames;  // the calls of frames 1, 2, 3
 };
+
+void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameSleepCaseTest : public FrameSleepTest, public ::testing::WithParamInterface<SleepCase> {};
 
@@ -328,6 +331,40 @@ TEST_F(FrameSleepTest, ClearingTheSceneWithSleepersLeavesAFreshFrame) {
     EXPECT_EQ(Step(), kStart);
     fresh.b->SleepFrames();
     EXPECT_EQ(Step(), kNoB);
+}
+
+}  // namespace
+
+namespace {
+
+// A long sleep takes a behaviour off the passes' lists altogether; woken inside a pass it
+// must still come back in its place.
+TEST_F(FrameSleepTest, ALongSleeperWokenInAPassComesBackInItsPlace) {
+    Trio t = MakeTrio();
+    Step();
+    t.b->SleepFrames();
+    t.c->SleepFrames();
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Step(), "a a'");
+    // Woken by the first one: both come after it and run in this same pass.
+    t.a->onFrame = [&](int) {
+        t.b->WakeFrames();
+        t.c->WakeFrames();
+    };
+    EXPECT_EQ(Step(), kAll);
+    t.a->onFrame = nullptr;
+    t.a->SleepFrames();
+    t.b->SleepFrames();
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Step(), "c c'");
+    // Woken by the last one: a and b come before it, so their OnFrame waits a frame.
+    t.c->onFrame = [&](int) {
+        t.a->WakeFrames();
+        t.b->WakeFrames();
+    };
+    EXPECT_EQ(Step(), "c a' b' c'");
+    t.c->onFrame = nullptr;
+    EXPECT_EQ(Step(), kAll);
+    SceneObject::DestroyNow(t.ga);
+    EXPECT_EQ(Step(), "b c b' c'");
 }
 
 }  // namespace

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/animatable.h"
+#include "host/animation.h"
+#include "host/animation_clips.h"
+#include "host/clock.h"
+#include "host/draw_list.h"
+#include "host/headless/frame_driver.h"
+#include "host/object.h"
+#include "host/trail_renderer.h"
+
+// Clips and trails leave the frame's passes while they have nothing to do. Each case plays a
+// script on two copies side by side: the plain behaviour, which may sleep, and one that is
+// woken again after every call and so never rests. Every frame they must show the same pose
+// (clips) or draw the same ribbon (trails), and the plain one must have slept on the way.
+
+using namespace host;
+
+namespace {
+
+class AwakeAnimation : public Animation {
+protected:
+    void OnFrame() override {
+        Animation::OnFrame();
+        WakeFrames();
+    }
+};
+
+class AwakeTrail : public TrailRenderer {
+protected:
+    void OnAfterFrame() override {
+        TrailRenderer::OnAfterFrame();
+        WakeFrames();
+    }
+};
+
+// Runs a hook in its frame handlers, for scripts that act from inside a pass.
+class Hook : public Cloneable<Hook> {
+public:
+    std::function<void()> onFrame, onAfterFrame;
+    void OnFrame() override {
+        if (onFrame) onFrame();
+    }
+    void OnAfterFrame() override {
+        if (onAfterFrame) onAfterFrame();
+    }
+};
+
+// Plays a clip again each time its event comes.
+class Replayer : public Cloneable<Replayer>, public AnimationEventReceiver {
+public:
+    int heard = 0;
+    void OnAnimationEvent(std::string_view, std::string_view argument) override {
+        ++heard;
+        if (heard < 3) GetBehaviour<Animation>()->Play(argument);
+    }
+};
+
+AnimationClip Clip(std::string name, std::string property, float to, std::string event = {}) {
+    AnimationClip c;
+    c.name = std::move(name);
+    c.length = 0.25f;
+    AnimationTrack t;
+    t.property = std::move(property);
+    t.keys = {{0.0f, 0.0f, {}}, {0.25f, to, {}}};
+    c.tracks.push_back(t);
+    if (!event.empty()) c.events.push_back({0.25f, "Again", event});
+    return c;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The side of a case that the script acts on: an object with its behaviour, under a parent.
+template <class T>
+struct Side {
+    SceneObject* parent = nullptr;
+    SceneObject* object = nullptr;
+    T* behaviour = nullptr;
+};
+
+class IdleSleepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear();
+        Clock::Reset();
+        AnimationClips::Add(Clip("SleepGrow", "scale", 2));
+        AnimationClips::Add(Clip("SleepTurn", "rotation", 90));
+        AnimationClips::Add(Clip("SleepGrowAgain", "scale", 3, "SleepGrowAgain"));
+    }
+    void TearDown() override { Scene::Clear(); }
+    FrameDriver driver;
+};
+
+// --- clips ------------------------------------------------------------------------------
+
+struct ClipCase {
+    const char* name;
+    bool hookFirst;  // the hook behaviour is created before the two clips (else after)
+    // Acts on one side at the given frame, from between frames (inPass false) or from the
+    // hook's OnFrame (inPass true).
+    std::function<void(Side<Animation>&, int frame, bool inPass)> script;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
+class ClipSleepTest : public IdleSleepTest, public ::testing::WithParamInterface<ClipCase> {};
+
+template <class A>
+Side<Animation> MakeClipSide(const char* name) {
+    Side<Animation> s;
+    s.parent = SceneObject::Create(std::string(name) + "Parent");
+    s.object = SceneObject::Create(name);
+    s.object->SetParent(s.parent, false);
+    s.object->SetLocalScale({5, 5, 5});
+    s.object->AddBehaviour<Replayer>();
+    s.behaviour = s.object->AddBehaviour<A>();
+    return s;
+}
+
+TEST_P(ClipSleepTest, PoseIsThatOfAClipThatNeverRests) {
+    const ClipCase& c = GetParam();
+    int frame = 0;
+    Hook* hook = nullptr;
+    if (c.hookFirst) hook = SceneObject::Create("hook")->AddBehaviour<Hook>();
+    Side<Animation> plain = MakeClipSide<Animation>("plain");
+    Side<Animation> awake = MakeClipSide<AwakeAnimation>("awake");
+    if (!c.hookFirst) hook = SceneObject::Create("hook")->AddBehaviour<Hook>();
+    hook->onFrame = [&] {
+        c.script(plain, frame, true);
+        c.script(awake, frame, true);
+    };
+    int slept = 0;
+    for (frame = 1; frame <= 60; ++frame) {
+        c.script(plain, frame, false);
+        c.script(awake, frame, false);
+        driver.Step();
+        if (plain.behaviour->framesAsleep()) ++slept;
+        ASSERT_TRUE(SameBits(plain.object->localScale(), awake.object->localScale())) << "frame " << frame;
+        ASSERT_TRUE(SameBits(plain.object->localAngles(), awake.object->localAngles())) << "frame " << frame;
+    }
+    EXPECT_GT(slept, 0);
+    EXPECT_FALSE(SameBits(plain.object->localScale(), {5, 5, 5}) && SameBits(plain.object->localAngles(), {}))
+        << "the script never posed the object";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, ClipSleepTest,
+    ::testing::Values(
+        ClipCase{"playedBetweenFramesAndAgainOnceDone", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     if (!inPass && (f == 5 || f == 40)) s.behaviour->Play("SleepGrow");
+                 }},
+        ClipCase{"itsOwnClipPlayed", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     s.behaviour->clip = "SleepTurn";
+                     if (!inPass && f == 5) s.behaviour->Play();
+                 }},
+        ClipCase{"fadedIn", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     if (!inPass && f == 5) s.behaviour->CrossFade("SleepGrow", 0.1f);
+                     if (!inPass && f == 12) s.behaviour->CrossFade("SleepTurn", 0.1f);
+                 }},
+        ClipCase{"enabledWithPlayAutomatically", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     s.behaviour->clip = "SleepGrow";
+                     s.behaviour->playAutomatically = true;
+                     if (inPass) return;
+                     if (f == 20) s.behaviour->SetEnabled(false);
+                     if (f == 21) s.behaviour->SetEnabled(true);
+                     if (f == 40) s.parent->SetActive(false);
+                     if (f == 42) s.parent->SetActive(true);
+                 }},
+        ClipCase{"aStateEnabledByHand", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     if (inPass || f != 5) return;
+                     AnimationState* state = s.behaviour->State("SleepTurn");
+                     state->enabled = true;
+                     state->weight = 1;
+                 }},
+        ClipCase{"playedByAnEarlierBehaviourInThePass", true,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     if (inPass && f == 5) s.behaviour->Play("SleepGrow");
+                 }},
+        ClipCase{"playedByALaterBehaviourInThePass", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     if (inPass && f == 5) s.behaviour->Play("SleepGrow");
+                 }},
+        ClipCase{"playedAgainByItsOwnEvents", false,
+                 [](Side<Animation>& s, int f, bool inPass) {
+                     if (!inPass && f == 5) s.behaviour->Play("SleepGrowAgain");
+                 }}),
+    [](const ::testing::TestParamInfo<ClipCase>& param) { return std::string(param.param.name); });
+
+TEST_F(IdleSleepTest, AClipThatNothingPlaysRestsAfterOneFrame) {
+    auto* a = SceneObject::Create("a")->AddBehaviour<Animation>();
+    driver.Step();
+    EXPECT_TRUE(a->framesAsleep());
+    a->Play("SleepGrow");
+    EXPECT_FALSE(a->framesAsleep());
+}
+
+// --- trails -----------------------------------------------------------------------------
+
+struct TrailCase {
+    const char* name;
+    bool hookFirst;  // the hook behaviour is created before the two trails (else after)
+    // Acts on one side at the given frame: from between frames, or from the hook's
+    // OnAfterFrame (inPass).
+    std::function<void(Side<TrailRenderer>&, int frame, bool inPass)> script;
+};
+
+void PrintTo(const TrailCase& c, std::ostream* os) { *os << c.name; }
+
+class TrailSleepTest : public IdleSleepTest, public ::testing::WithParamInterface<TrailCase> {};
+
+template <class T>
+Side<TrailRenderer> MakeTrailSide(const char* name) {
+    Side<TrailRenderer> s;
+    s.parent = SceneObject::Create(std::string(name) + "Parent");
+    s.object = SceneObject::Create(name);
+    s.object->SetParent(s.parent, false);
+    s.object->SetLocalPosition({1, 0, 0});
+    s.behaviour = s.object->AddBehaviour<T>();
+    s.behaviour->SetTime(0.12f);
+    s.behaviour->SetMinVertexDistance(0.04f);
+    return s;
+}
+
+// What the trail draws, as text, to compare exactly and show a difference readably.
+std::string Drawn(const TrailRenderer& t) {
+    DrawList list;
+    t.Draw(list);
+    std::string out = std::to_string(t.positionCount()) + " points:";
+    for (const DrawVertex& v : list.vertices())
+        out += " (" + std::to_string(v.position.x) + "," + std::to_string(v.position.y) + " a" +
+               std::to_string(v.color.a) + ")";
+    return out;
+}
+
+TEST_P(TrailSleepTest, RibbonIsThatOfATrailThatNeverRests) {
+    const TrailCase& c = GetParam();
+    int frame = 0;
+    Hook* hook = nullptr;
+    if (c.hookFirst) hook = SceneObject::Create("hook")->AddBehaviour<Hook>();
+    Side<TrailRenderer> plain = MakeTrailSide<TrailRenderer>("plain");
+    Side<TrailRenderer> awake = MakeTrailSide<AwakeTrail>("awake");
+    if (!c.hookFirst) hook = SceneObject::Create("hook")->AddBehaviour<Hook>();
+    hook->onAfterFrame = [&] {
+        c.script(plain, frame, true);
+        c.script(awake, frame, true);
+    };
+    int slept = 0;
+    for (frame = 1; frame <= 60; ++frame) {
+        c.script(plain, frame, false);
+        c.script(awake, frame, false);
+        driver.Step();
+        if (plain.behaviour->framesAsleep()) ++slept;
+        ASSERT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame;
+    }
+    EXPECT_GT(slept, 0);
+}
+
+// Moves the side's object (or its parent) to x at the given frames, else leaves it still.
+void MoveAt(Side<TrailRenderer>& s, int f, std::initializer_list<int> frames, bool parent = false) {
+    for (int at : frames)
+        if (f == at) {
+            SceneObject* go = parent ? s.parent : s.object;
+            const Vector3 p = go->localPosition();
+            go->SetLocalPosition({p.x + 0.3f, p.y, p.z});
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, TrailSleepTest,
+    ::testing::Values(
+        TrailCase{"restsAndMoves", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (!inPass) MoveAt(s, f, {3, 4, 5, 20, 21, 33, 45});
+                  }},
+        TrailCase{"itsParentMoves", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (!inPass) MoveAt(s, f, {3, 20, 21, 33}, true);
+                  }},
+        TrailCase{"itsParentTurns", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (!inPass && (f == 15 || f == 30)) s.parent->SetLocalAngles({0, 0, 10.0f * static_cast<float>(f)});
+                  }},
+        TrailCase{"hungUnderAnotherObject", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass || f != 15) return;
+                      SceneObject* elsewhere = SceneObject::Create("elsewhere");
+                      elsewhere->SetLocalPosition({0, 2, 0});
+                      s.object->SetParent(elsewhere, false);
+                  }},
+        TrailCase{"stopsAndStartsEmitting", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass) return;
+                      MoveAt(s, f, {3, 4, 30});
+                      if (f == 5) s.behaviour->SetEmitting(false);
+                      if (f == 25) s.behaviour->SetEmitting(true);
+                      if (f == 31) s.behaviour->SetEmitting(false);
+                  }},
+        TrailCase{"itsTimeSetToNothingAndBack", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass) return;
+                      MoveAt(s, f, {3, 4});
+                      if (f == 5) s.behaviour->SetTime(0);
+                      if (f == 20) s.behaviour->SetTime(0.12f);
+                      if (f == 30) s.behaviour->SetTime(0.5f);
+                  }},
+        TrailCase{"clearedAtRest", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass) return;
+                      MoveAt(s, f, {3, 4});
+                      if (f == 6 || f == 20) s.behaviour->Clear();
+                  }},
+        TrailCase{"hiddenAndShownAtRest", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass) return;
+                      MoveAt(s, f, {3, 4});
+                      if (f == 6) s.parent->SetActive(false);
+                      if (f == 8) s.parent->SetActive(true);
+                  }},
+        TrailCase{"itsStepShrinksToNothing", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (!inPass && f == 10) s.behaviour->SetMinVertexDistance(0);
+                  }},
+        TrailCase{"movedByAnEarlierBehaviourInTheAfterPass", true,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass) MoveAt(s, f, {10, 30});
+                  }},
+        TrailCase{"movedByALaterBehaviourInTheAfterPass", false,
+                  [](Side<TrailRenderer>& s, int f, bool inPass) {
+                      if (inPass) MoveAt(s, f, {10, 30});
+                  }}),
+    [](const ::testing::TestParamInfo<TrailCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
