@@ -69,11 +69,11 @@ TaskRef Scheduler::Start(Behaviour* owner, Task task) {
     record->self = record;
     record->handle.promise().record = record.get();
     records_.push_back(record);
-    Resume(record);
-    return TaskRef(record);
+    Resume(record.get());
+    return TaskRef(std::move(record));
 }
 
-void Scheduler::Resume(const std::shared_ptr<TaskRecord>& record) {
+void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
     promise.wait = Task::Wait::None;
@@ -87,12 +87,62 @@ void Scheduler::Resume(const std::shared_ptr<TaskRecord>& record) {
         std::rethrow_exception(error);
     }
     if (record->handle.done() || record->stopRequested) Finish(record);
+    else Park(record);
 }
 
-void Scheduler::Finish(const std::shared_ptr<TaskRecord>& record) {
+namespace {
+// The heap's order: the timer that pops first is the earliest, then the first started.
+struct WakesLater {
+    template <class T>
+    bool operator()(const T& a, const T& b) const {
+        if (a.wakeTime != b.wakeTime) return a.wakeTime > b.wakeTime;
+        return a.record->serial > b.record->serial;
+    }
+};
+
+bool StartedBefore(const TaskRecord* a, const TaskRecord* b) { return a->serial < b->serial; }
+}  // namespace
+
+void Scheduler::Park(TaskRecord* record) {
+    if (walkEveryTask_) return;
+    const auto& p = record->handle.promise();
+    switch (p.wait) {
+        case Task::Wait::None:  // an awaitable that sets no wait: due in a later frame, as a next-frame one
+        case Task::Wait::NextFrame: {
+            // Tasks mostly yield in start order: the place is found from the back.
+            auto at = nextFrame_.end();
+            while (at != nextFrame_.begin() && StartedBefore(record, *(at - 1))) --at;
+            nextFrame_.insert(at, record);
+            record->listed = OnNextFrame;
+            break;
+        }
+        case Task::Wait::Seconds:
+            timers_.push_back(Timer{p.wakeTime, record});
+            std::push_heap(timers_.begin(), timers_.end(), WakesLater{});
+            record->listed = OnTimer;
+            break;
+        case Task::Wait::Task: break;  // Finish of the awaited task resumes it
+    }
+}
+
+void Scheduler::Unlist(TaskRecord* record) {
+    switch (record->listed) {
+        case OnNextFrame: std::erase(nextFrame_, record); break;
+        case OnTimer:
+            std::erase_if(timers_, [record](const Timer& t) { return t.record == record; });
+            std::make_heap(timers_.begin(), timers_.end(), WakesLater{});
+            break;
+        case OnDue: std::replace(due_.begin(), due_.end(), record, static_cast<TaskRecord*>(nullptr)); break;
+        default: break;
+    }
+    record->listed = Unlisted;
+}
+
+void Scheduler::Finish(TaskRecord* record) {
     if (record->ended) return;
     record->ended = true;
     dirty_ = true;
+    Unlist(record);
     // Destroying the frame runs the destructors of the task's locals.
     auto handle = std::exchange(record->handle, {});
     if (handle) handle.destroy();
@@ -100,15 +150,15 @@ void Scheduler::Finish(const std::shared_ptr<TaskRecord>& record) {
     for (auto& weak : waiters) {
         auto waiter = weak.lock();
         if (!waiter || waiter->ended || waiter->stopRequested) continue;
-        if (waiter->handle.promise().waitingOn != record) continue;
-        Resume(waiter);
+        if (waiter->handle.promise().waitingOn.get() != record) continue;
+        Resume(waiter.get());
     }
 }
 
-void Scheduler::Stop(const std::shared_ptr<TaskRecord>& record) {
+void Scheduler::Stop(std::shared_ptr<TaskRecord> record) {
     if (!record || record->ended) return;
     record->stopRequested = true;
-    if (!record->running) Finish(record);
+    if (!record->running) Finish(record.get());
 }
 
 void Scheduler::StopAllOf(const Behaviour* owner) {
@@ -119,10 +169,71 @@ void Scheduler::StopAllOf(const Behaviour* owner) {
             mine.push_back(r);
         }
     for (auto& r : mine)
-        if (!r->running) Finish(r);
+        if (!r->running) Finish(r.get());
 }
 
 void Scheduler::ResumeDue() {
+    if (walkEveryTask_) {
+        WalkEveryTask();
+        return;
+    }
+    const std::int64_t frame = Clock::frameCount();
+    const double now = Clock::timeAsDouble();
+    // A wait begun in this frame is never due in it, and a task resumed in this pass waits anew
+    // from this frame on: the due set is known before the first of them runs.
+    due_.clear();
+    std::size_t kept = 0;
+    for (TaskRecord* r : nextFrame_) {
+        if (frame > r->handle.promise().waitFrame) {
+            r->listed = OnDue;
+            due_.push_back(r);
+        } else {
+            nextFrame_[kept++] = r;
+        }
+    }
+    nextFrame_.resize(kept);
+    if (!timers_.empty() && now + kTimeTolerance >= timers_.front().wakeTime) {
+        woken_.clear();
+        std::vector<Timer> notYet;
+        while (!timers_.empty() && now + kTimeTolerance >= timers_.front().wakeTime) {
+            std::pop_heap(timers_.begin(), timers_.end(), WakesLater{});
+            const Timer t = timers_.back();
+            timers_.pop_back();
+            if (frame > t.record->handle.promise().waitFrame) woken_.push_back(t.record);
+            else notYet.push_back(t);
+        }
+        for (const Timer& t : notYet) {
+            timers_.push_back(t);
+            std::push_heap(timers_.begin(), timers_.end(), WakesLater{});
+        }
+        std::sort(woken_.begin(), woken_.end(), StartedBefore);
+        for (TaskRecord* r : woken_) r->listed = OnDue;
+        const std::size_t middle = due_.size();
+        due_.insert(due_.end(), woken_.begin(), woken_.end());
+        std::inplace_merge(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(middle), due_.end(), StartedBefore);
+    }
+    for (std::size_t i = 0; i < due_.size(); ++i) {
+        TaskRecord* r = due_[i];
+        if (!r) continue;  // stopped by one resumed before it
+        r->listed = Unlisted;
+        try {
+            Resume(r);
+        } catch (...) {
+            // The frame ends here; the tasks not reached yet are due in the next one.
+            for (std::size_t j = i + 1; j < due_.size(); ++j)
+                if (TaskRecord* rest = due_[j]) {
+                    rest->listed = Unlisted;
+                    Park(rest);
+                }
+            due_.clear();
+            throw;
+        }
+    }
+    due_.clear();
+    Compact();
+}
+
+void Scheduler::WalkEveryTask() {
     const std::int64_t frame = Clock::frameCount();
     const double now = Clock::timeAsDouble();
     // Tasks started during this pass have run their first step already and wait for a
@@ -138,7 +249,7 @@ void Scheduler::ResumeDue() {
             case Task::Wait::Seconds: due = frame > p.waitFrame && now + kTimeTolerance >= p.wakeTime; break;
             case Task::Wait::Task: due = !p.waitingOn || p.waitingOn->ended; break;
         }
-        if (due) Resume(r);
+        if (due) Resume(r.get());
     }
     Compact();
 }
@@ -153,7 +264,7 @@ void Scheduler::Clear() {
     auto all = records_;
     for (auto& r : all) r->stopRequested = true;
     for (auto& r : all)
-        if (!r->running) Finish(r);
+        if (!r->running) Finish(r.get());
     Compact();
 }
 

@@ -80,6 +80,7 @@ struct TaskRecord {
     bool running = false;
     bool ended = false;                 // finished or stopped
     bool stopRequested = false;         // stopped while running; torn down when it yields
+    std::uint8_t listed = 0;            // where the scheduler keeps it while it waits (Scheduler::List)
     std::vector<std::weak_ptr<TaskRecord>> waiters;
     std::weak_ptr<TaskRecord> self;
 };
@@ -135,12 +136,19 @@ inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*th
 
 // Runs every started task: first steps on start, later steps once per frame after the
 // behaviours' OnFrame, in start order.
+//
+// A task is due in a frame when it began waiting for the next frame in an earlier one, or began
+// waiting for seconds in an earlier one and its time has come. The due tasks of a frame resume in
+// start order; a task waiting for another resumes at once when that one ends. Waits are kept
+// where they can be found without looking at every task: the next-frame ones in a list, the
+// timed ones in a queue by wake time, and those on a task with the task they wait for.
 class Scheduler {
 public:
     static Scheduler& Instance();
 
     TaskRef Start(Behaviour* owner, Task task);
-    void Stop(const std::shared_ptr<TaskRecord>& record);
+    // Takes its own reference: the caller's may go while the waiters of the task resume.
+    void Stop(std::shared_ptr<TaskRecord> record);
     void StopAllOf(const Behaviour* owner);
     // Resumes every task whose wait is over. Called once per frame by the scene.
     void ResumeDue();
@@ -148,14 +156,35 @@ public:
     void Clear();
     std::size_t Count() const { return records_.size(); }
 
+    // Tests only, set while no task exists: ResumeDue walks every task in start order and asks
+    // each whether it is due, the plain way of the rule above, to check the lists against.
+    void SetWalkEveryTask(bool walk) { walkEveryTask_ = walk; }
+
 private:
-    void Resume(const std::shared_ptr<TaskRecord>& record);
-    void Finish(const std::shared_ptr<TaskRecord>& record);
+    enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer, OnDue };
+    struct Timer {
+        double wakeTime;
+        TaskRecord* record;
+    };
+    void Resume(TaskRecord* record);
+    void Finish(TaskRecord* record);
+    // Files a task that has just yielded under what it waits for.
+    void Park(TaskRecord* record);
+    // Takes an ended task off the list it waits in.
+    void Unlist(TaskRecord* record);
+    void WalkEveryTask();
     void Compact();
 
+    // Every task, in start order. Records live here until Compact, so the lists below hold
+    // plain pointers; a task leaves them when it ends.
     std::vector<std::shared_ptr<TaskRecord>> records_;
+    std::vector<TaskRecord*> nextFrame_;  // waiting for a next frame, in start order
+    std::vector<Timer> timers_;           // a heap: the earliest wake time on top, then the first started
+    std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
+    std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
+    bool walkEveryTask_ = false;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,128 @@ TEST_F(TaskTest, WaitForCountsRealTimeWhileTheGameClockIsFrozen) {
     TaskRef t = runner->StartTask(Utils::WaitFor([] { return true; }, 0.5f));
     driver.StepFrames(31);
     EXPECT_FALSE(t.IsRunning());
+}
+
+// The resume order within a frame decides who draws which random number, so the scheduler's
+// lists must resume exactly the tasks, and in exactly the order, that a walk over every task in
+// start order would. Each case plays a mix of waits twice, once each way, and compares.
+// Every task draws what it does next from one shared generator: one task resumed out of turn
+// and the two plays part ways for good.
+struct Mix {
+    std::mt19937 rng;
+    std::vector<std::string> log;
+    std::vector<TaskRef> tasks;
+    std::vector<Runner*> owners;
+    int next = 0;
+    int Roll(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+    void Note(int id, const std::string& what) {
+        log.push_back(std::to_string(id) + " " + what + " @" + std::to_string(Clock::frameCount()));
+    }
+};
+Mix* g_mix = nullptr;
+
+struct Farewell {
+    int id;
+    ~Farewell() { g_mix->Note(id, "ends"); }
+};
+
+constexpr float kSleeps[] = {0.0f, 1.0f / 60.0f, 0.05f, 0.1f, 0.1f, 0.25f, 0.5f};
+
+Task Mixed(int id, int depth) {
+    Mix& m = *g_mix;
+    Farewell farewell{id};
+    for (int step = 0; step < 10; ++step) {
+        m.Note(id, "step " + std::to_string(step));
+        const int pick = m.Roll(depth < 3 ? 10 : 8);
+        switch (pick) {
+            case 0:
+            case 1: co_await NextFrame{}; break;
+            case 2:
+            case 3: co_await WaitSeconds{kSleeps[m.Roll(7)]}; break;
+            case 4:
+                if (!m.tasks.empty()) {
+                    const std::size_t which = static_cast<std::size_t>(m.Roll(static_cast<int>(m.tasks.size())));
+                    TaskRef other = m.tasks[which];
+                    co_await other;  // itself or an ended one: goes straight on
+                }
+                break;
+            case 5: {
+                Runner* owner = m.owners[static_cast<std::size_t>(m.Roll(static_cast<int>(m.owners.size())))];
+                if (owner->sceneObject()->activeInTree()) m.tasks.push_back(owner->StartTask(Mixed(++m.next, depth + 1)));
+                co_await NextFrame{};
+                break;
+            }
+            case 6:
+                if (!m.tasks.empty())
+                    Scheduler::Instance().Stop(m.tasks[static_cast<std::size_t>(m.Roll(static_cast<int>(m.tasks.size())))].Record());
+                co_await NextFrame{};
+                break;
+            case 7: co_await Utils::WaitFor([&m] { return m.Roll(4) != 0; }, 0.05f); break;
+            default: co_await Mixed(++m.next, depth + 1); break;
+        }
+    }
+}
+
+std::vector<std::string> PlayMix(unsigned seed, bool walkEveryTask) {
+    Scene::Clear();
+    Clock::Reset();
+    Mix mix;
+    mix.rng.seed(seed);
+    g_mix = &mix;
+    Scheduler::Instance().SetWalkEveryTask(walkEveryTask);
+    for (int i = 0; i < 3; ++i) mix.owners.push_back(SceneObject::Create("owner")->AddBehaviour<Runner>());
+    FrameDriver driver(seed % 2 ? 1.0 / 60.0 : 0.013);
+    for (int frame = 0; frame < 300; ++frame) {
+        const int r = mix.Roll(40);
+        if (r == 0) Clock::SetTimeScale(0);
+        if (r == 1) Clock::SetTimeScale(1);
+        if (r == 2) Clock::SetTimeScale(2.5f);
+        if (r == 3) {  // deactivating an owner ends its tasks; it comes back at once
+            SceneObject* o = mix.owners[static_cast<std::size_t>(mix.Roll(3))]->sceneObject();
+            o->SetActive(false);
+            o->SetActive(true);
+        }
+        if (r >= 4 && r < 10 && Scheduler::Instance().Count() < 40)
+            mix.tasks.push_back(mix.owners[static_cast<std::size_t>(mix.Roll(3))]->StartTask(Mixed(++mix.next, 0)));
+        driver.Step();
+    }
+    Scene::Clear();
+    Scheduler::Instance().SetWalkEveryTask(false);
+    Clock::SetTimeScale(1);
+    g_mix = nullptr;
+    return mix.log;
+}
+
+class ResumeOrderTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ResumeOrderTest, TheListsResumeAsAWalkOverEveryTaskWould) {
+    const std::vector<std::string> walked = PlayMix(GetParam(), true);
+    const std::vector<std::string> listed = PlayMix(GetParam(), false);
+    ASSERT_GT(walked.size(), 200u);
+    for (std::size_t i = 0; i < std::min(walked.size(), listed.size()); ++i) ASSERT_EQ(walked[i], listed[i]) << "line " << i;
+    EXPECT_EQ(walked.size(), listed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ResumeOrderTest, ::testing::Range(1u, 41u));
+
+// Two sleepers of the same length wake in the frame their time comes, in start order, after a
+// next-frame task started before them and before one started after them; a sleeper started
+// later with a shorter sleep goes after both all the same when they wake in the same frame.
+TEST_F(TaskTest, DueTasksOfOneFrameResumeInStartOrderWhateverTheyWaitFor) {
+    Scene::Clear();
+    auto* r = SceneObject::Create("runner")->AddBehaviour<Runner>();
+    r->StartTask(r->Steps("early", 7));
+    r->StartTask(r->Sleeper(0.1f));
+    r->StartTask(r->Sleeper(0.1f));
+    driver.Step();
+    r->StartTask(r->Sleeper(1.0f / 60.0f * 4.5f));
+    r->StartTask(r->Steps("late", 6));
+    g_log.clear();
+    driver.StepFrames(4);
+    g_log.clear();
+    driver.Step();  // frame 6: all three sleepers are due
+    EXPECT_EQ(g_log, (std::vector<std::string>{"early step 6", "woke at frame 6", "woke at frame 6", "woke at frame 6",
+                                                "late step 5"}));
 }
 
 }  // namespace
