@@ -9,7 +9,8 @@
 // Runs simulated plays in worker processes. The game keeps process-wide state (the scene, the
 // clock, the random generator), so every play gets a process of its own, forked from a parent
 // that never plays: a play's result cannot depend on which plays ran before it, and a report
-// is the same for any number of workers.
+// is the same for any number of workers. Whatever the parent holds when it forks (the game
+// screen the simulator builds once, the levels it read) each worker starts from as it stands.
 class SimPool {
 public:
     // One play to run: `run` is called in the worker and its result sent back through a pipe.
