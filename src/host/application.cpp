@@ -92,6 +92,9 @@ const std::vector<std::string>& Application::Requests() { return RequestLog(); }
 
 void Application::ClearRequests() { RequestLog().clear(); }
 
-void Application::SetSystemLanguage(std::optional<std::string> language) { override_ = std::move(language); }
+void Application::SetSystemLanguage(std::optional<std::string> language) {
+    ++languageRevision_;
+    override_ = std::move(language);
+}
 
 }  // namespace host

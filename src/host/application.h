@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     static std::string SystemLanguage();
     // Stands in for the device's language (tests); none: back to the environment's.
     static void SetSystemLanguage(std::optional<std::string> language);
+    // Raised by every SetSystemLanguage: the language read at the same count still holds.
+    static std::uint64_t SystemLanguageRevision() { return languageRevision_; }
 
     // Asks the program to close; the window loop ends after the current frame.
     static void Quit() { quitRequested_ = true; }
@@ -66,6 +69,7 @@ public:
 
 private:
     static inline std::optional<std::string> override_;
+    static inline std::uint64_t languageRevision_ = 0;
     static inline FolderSource programFolder_ = nullptr;
     static inline FolderSource userDataFolder_ = nullptr;
     static inline bool quitRequested_ = false;

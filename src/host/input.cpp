@@ -38,6 +38,7 @@ struct State {
     Button button;
     std::array<Button, buttonCount> keys;
     std::array<bool, 7> navTaken{};  // by Nav, this frame
+    bool anyKeyDown = false;         // some key or pad button went down this frame
     InputDevice device = InputDevice::Pointer;
     std::array<bool, 4> stickHeld{};  // the stick's up, down, left, right as fed
     std::vector<Touch> touches;
@@ -194,6 +195,7 @@ void Sync() {
         }
     }
     s.pending = std::move(keep);
+    s.anyKeyDown = std::any_of(s.keys.begin(), s.keys.end(), [](const Button& k) { return k.down; });
 }
 
 std::function<void(const InputChange&)>& Listener() {
@@ -356,7 +358,7 @@ bool Input::GetPadButtonDown(PadButton button) {
 bool Input::NavDown(Nav nav) {
     Sync();
     State& s = S();
-    if (s.navTaken[static_cast<std::size_t>(nav)]) return false;
+    if (!s.anyKeyDown || s.navTaken[static_cast<std::size_t>(nav)]) return false;
     for (const NavBinding& b : navBindings) {
         if (b.nav != nav) continue;
         for (int i = 0; i < b.keyCount; ++i)
@@ -365,6 +367,11 @@ bool Input::NavDown(Nav nav) {
             if (s.keys[PadIndex(b.pads[i])].down) return true;
     }
     return false;
+}
+
+bool Input::AnyKeyDown() {
+    Sync();
+    return S().anyKeyDown;
 }
 
 void Input::ConsumeNav(Nav nav) {

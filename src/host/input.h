@@ -117,6 +117,8 @@ public:
     // A navigation command went down in this frame (from any key or button that means it),
     // and no reader before took it.
     static bool NavDown(Nav nav);
+    // Some key or controller button went down in this frame: without one no NavDown holds.
+    static bool AnyKeyDown();
     // Takes this frame's press of `nav`: later readers see none. For the one who acted on it.
     static void ConsumeNav(Nav nav);
     static InputDevice lastDevice();

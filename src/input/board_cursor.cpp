@@ -109,6 +109,7 @@ void BoardCursor::OnFrame() {
         return;
     }
     PlaceOnBoard();
+    if (!Input::AnyKeyDown()) return;  // no command this frame
     const Nav directions[4]{Nav::Up, Nav::Down, Nav::Left, Nav::Right};
     const int dx[4]{0, 0, -1, 1}, dy[4]{1, -1, 0, 0};
     const Side sides[4]{Side::Top, Side::Bottom, Side::Left, Side::Right};

@@ -17,18 +17,19 @@ void Store(const char* key, bool on) {
 }  // namespace
 
 bool GameSettings::Eng() {
-    // The interface asks every frame: the stored choice is looked up again only once the
-    // settings may have changed.
-    static bool read = false, stored = false, storedEng = false;
-    static std::uint64_t readAt = 0;
-    if (!read || readAt != host::SettingsStore::Revision()) {
+    // The interface asks every frame: the stored choice and the system's language are looked
+    // up again only once they may have changed.
+    static bool read = false, eng = false;
+    static std::uint64_t settingsAt = 0, languageAt = 0;
+    if (!read || settingsAt != host::SettingsStore::Revision() ||
+        languageAt != host::Application::SystemLanguageRevision()) {
         read = true;
-        readAt = host::SettingsStore::Revision();
-        stored = host::SettingsStore::HasKey(LANGUAGE_ENG);
-        storedEng = stored && host::SettingsStore::GetInt(LANGUAGE_ENG) > 0;
+        settingsAt = host::SettingsStore::Revision();
+        languageAt = host::Application::SystemLanguageRevision();
+        eng = host::SettingsStore::HasKey(LANGUAGE_ENG) ? host::SettingsStore::GetInt(LANGUAGE_ENG) > 0
+                                                         : host::Application::SystemLanguage() != "ru";
     }
-    if (stored) return storedEng;
-    return host::Application::SystemLanguage() != "ru";
+    return eng;
 }
 
 void GameSettings::SetEng(bool eng) { Store(LANGUAGE_ENG, eng); }

@@ -50,10 +50,12 @@ TEST_P(NavigationBinding, MeansItsCommandForOneFrameAndNoOther) {
         Input::SetKey(key, true);
     }
     Frame();
+    EXPECT_TRUE(Input::AnyKeyDown()) << b.name;
     for (Nav n : {Nav::Up, Nav::Down, Nav::Left, Nav::Right, Nav::Confirm, Nav::Cancel, Nav::Next})
         EXPECT_EQ(Input::NavDown(n), n == b.nav) << b.name << " as command " << static_cast<int>(n);
     EXPECT_EQ(Input::lastDevice(), b.pad ? host::InputDevice::Controller : host::InputDevice::Keyboard);
     Frame();  // held, but no longer went down
+    EXPECT_FALSE(Input::AnyKeyDown());
     EXPECT_FALSE(Input::NavDown(b.nav));
 }
 

@@ -177,6 +177,8 @@ void WidgetCanvas::BringIntoView(Widget* widget) {
 
 void WidgetCanvas::HandleNavigation() {
     if (Input::lastDevice() == InputDevice::Pointer) focusShown_ = false;
+    // Without a focus showing, only a key can start anything here.
+    if (!focusShown_ && !Input::AnyKeyDown()) return;
     const bool next = Input::NavDown(Nav::Next);
     const bool elsewhere = navigationElsewhere && navigationElsewhere();
     if (elsewhere && focusShown_ && Input::NavDown(Nav::Cancel)) {
