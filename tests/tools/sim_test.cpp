@@ -140,21 +140,40 @@ TEST_F(SimTest, AMissingLevelFileIsRefusedBeforeAnyPlay) {
     EXPECT_EQ(o.err.find("level 1 done"), std::string::npos) << o.err;
 }
 
-// The game screen is built once, by the simulation itself: faulty interface data is one line
-// before any play, not a fault in every worker and plays run to the limit on a broken screen.
-TEST_F(SimTest, AFaultyInterfaceIsRefusedOnceBeforeAnyPlay) {
+// The game screen is built once, by the simulation itself, before any play: a fault in the data
+// it is built from is told once, not by every worker. Faulty interface data stops the run with
+// one line (the plays would run to the limit on a broken screen); a level file of the map that
+// cannot be read, outside the levels played, is warned about once and the run goes on.
+struct SpoiledData {
+    const char* name;
+    const char* file;  // in the data folder
+    int status;
+    const char* line;  // the one line on stderr
+};
+
+class SimSpoiledData : public SimTest, public ::testing::WithParamInterface<SpoiledData> {};
+
+TEST_P(SimSpoiledData, IsToldOnceBeforeAnyPlay) {
+    const SpoiledData& c = GetParam();
     const fs::path data = tmp.path() / "data";
     fs::copy(DefaultAssetsDir(), data, fs::copy_options::recursive);
-    std::ofstream(data / "ui" / "panels" / "FieldHud.json", std::ios::trunc) << "{\"broken\":";
+    std::ofstream(data / c.file, std::ios::trunc) << "{\"broken\":";
     ASSERT_EQ(setenv("CHIPFALL_DATA", data.c_str(), 1), 0);
     const Outcome o = Sim({"--levels", "1-2", "--plays", "3", "--bot", "random", "--seed", "1", "--jobs", "2"});
     unsetenv("CHIPFALL_DATA");
-    EXPECT_EQ(o.status, 2);
-    EXPECT_TRUE(o.out.empty()) << o.out;
-    EXPECT_NE(o.err.find("chipfall sim: the game screen cannot be built: ui/panels/FieldHud.json"), std::string::npos)
-        << o.err;
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.out.empty(), c.status != 0) << o.out;
+    EXPECT_TRUE(o.err.starts_with(c.line)) << o.err;
+    EXPECT_NE(o.err.find(c.file), std::string::npos) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimSpoiledData,
+    ::testing::Values(SpoiledData{"Interface", "ui/panels/FieldHud.json", 2,
+                                  "chipfall sim: the game screen cannot be built: ui/panels/FieldHud.json"},
+                      SpoiledData{"MapLevel", "levels/005.json", 0, "chipfall: warning: "}),
+    [](const ::testing::TestParamInfo<SpoiledData>& p) { return std::string(p.param.name); });
 
 // ---- Runs ----
 
