@@ -92,6 +92,7 @@ void FieldAssistant::GenerateSlots() {
     Field& f = *field;
     host::SceneObject* folder = host::SceneObject::Create("Slots");
     slotFolder = folder;
+    folder->AddBehaviour<RestingCheck>();  // right before the first cell in the frame pass
     slots.clear();
     for (int x = 0; x < f.width; ++x) {
         for (int y = 0; y < f.height; ++y) {
@@ -122,6 +123,8 @@ void FieldAssistant::GenerateSlots() {
             slots[Slot::Key(x, y)] = slot;
         }
     }
+    // Right after the last cell in the frame pass.
+    folder->AddBehaviour<RestingDraws>();
     for (int x = 0; x < f.width; ++x)
         for (int y = 0; y < f.height; ++y)
             if (Slot* s = GetSlot(x, y)) s->Initialize();

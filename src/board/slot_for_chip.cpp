@@ -3,6 +3,7 @@
 #include "board/field.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
+#include "board/slot_generator.h"
 #include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "session/match_analysis.h"
@@ -18,7 +19,16 @@ void RecordChip(const Slot* s, int id) {
 
 }  // namespace
 
-void SlotForChip::OnCreate() { slot = GetBehaviour<Slot>(); }
+void SlotForChip::OnCreate() {
+    slot = GetBehaviour<Slot>();
+    occupancyIndex_ = SlotGravity::TakeOccupancyIndex();
+    NoteFill();
+}
+
+void SlotForChip::OnDestroyed() {
+    SlotGravity::ReleaseOccupancyIndex(occupancyIndex_);
+    occupancyIndex_ = -1;
+}
 
 Slot* SlotForChip::operator[](Side d) const {
     Slot* s = slot.Get();
@@ -27,18 +37,29 @@ Slot* SlotForChip::operator[](Side d) const {
 
 void SlotForChip::SetChip(Chip* c) {
     if (!c) return;
-    SlotGravity::BoardChanged();
     Chip* held = chip.Get();
-    if (held && held != c) held->parentSlot = nullptr;
+    if (held && held != c) {
+        held->parentSlot = nullptr;
+        held->Wake();
+    }
     chip = c;
     c->sceneObject()->SetParent(sceneObject(), true);
     SlotForChip* previous = c->parentSlot.Get();
     if (previous && previous != this) {
         previous->chip = nullptr;
         RecordChip(previous->slot.Get(), -1);
+        previous->NoteFill();
     }
     c->parentSlot = this;
     RecordChip(slot.Get(), c->id);
+    NoteFill();
+    c->Wake();  // it falls towards its new cell
+}
+
+void SlotForChip::NoteFill(bool full) {
+    SlotGravity::SetOccupied(occupancyIndex_, full);
+    if (!full)
+        if (SlotGenerator* g = generator.Get()) g->Wake();
 }
 
 void SlotForChip::CrushChip() {
@@ -49,7 +70,7 @@ void SlotForChip::CrushChip() {
     // where it is; forgetting it would leave it in the cell unseen.
     if (c->destroing) {
         chip = nullptr;
-        SlotGravity::BoardChanged();
+        NoteFill();
     }
 }
 

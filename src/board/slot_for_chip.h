@@ -2,12 +2,14 @@
 
 #include <optional>
 
+#include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "core/side.h"
 #include "host/object.h"
 #include "session/solution.h"
 
 class Slot;
+class SlotGenerator;
 
 // The holder of a cell's chip. Holder and chip point at each other (the chip's parentSlot);
 // a chip is in at most one holder.
@@ -15,6 +17,8 @@ class SlotForChip : public host::Cloneable<SlotForChip> {
 public:
     host::Ref<Chip> chip;
     host::Ref<Slot> slot;
+    // The chip source on this cell, if any: it waits off the frame pass while the cell is full.
+    host::Ref<SlotGenerator> generator;
 
     // The linked neighbour of this cell on side `d`, or nullptr.
     Slot* operator[](Side d) const;
@@ -32,4 +36,15 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroyed() override;
+
+private:
+    friend class Chip;
+    // Tells the falls whether this cell holds a chip now (`full`: as the holder reads), and
+    // wakes a chip source on an emptied cell.
+    void NoteFill() { NoteFill(chip.Get() != nullptr); }
+    void NoteFill(bool full);
+
+    // This holder's place in the board's fill record (SlotGravity::SetOccupied).
+    int occupancyIndex_ = -1;
 };

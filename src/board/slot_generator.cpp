@@ -13,11 +13,19 @@ void SlotGenerator::OnCreate() {
     slot = GetBehaviour<Slot>();
     slotForChip = GetBehaviour<SlotForChip>();
     if (Slot* s = slot.Get()) s->generator = true;
+    if (SlotForChip* holder = slotForChip.Get()) holder->generator = this;
 }
 
+void SlotGenerator::Wake() { WakeFrames(); }
+
 void SlotGenerator::OnFrame() {
+    SlotGravity::SettleRestingDraws(CreationSerial());
     SlotForChip* holder = slotForChip.Get();
-    if (!holder || holder->GetChip()) return;  // a full cell, the usual answer, first
+    if (!holder) return;
+    if (holder->GetChip()) {
+        if (SlotGravity::sleepAtRest) SleepFrames();  // until the chip goes: SlotForChip::NoteFill
+        return;
+    }
     Slot* s = slot.Get();
     if (!s || !FieldAssistant::main) return;
     if (!SlotGravity::GateOpen() || s->GetBlock()) return;

@@ -14,6 +14,9 @@ public:
     float lastTime = -10.0f;
     float delay = 0.15f;
 
+    // Back on the frame pass: the cell's chip went. A source waits off it while its cell is full.
+    void Wake();
+
 protected:
     void OnCreate() override;
     void OnFrame() override;

@@ -1,14 +1,18 @@
 #include "board/slot_gravity.h"
 
+#include <algorithm>
+
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
 #include "chips/chip.h"
+#include "host/clock.h"
 #include "host/random.h"
 #include "session/session_assistant.h"
 
 void SlotGravity::OnCreate() {
     restEpoch_ = 0;  // a copy starts with no answer of its own
+    marks_ = Marks::unknown;
     slot = GetBehaviour<Slot>();
     slotForChip = GetBehaviour<SlotForChip>();
 }
@@ -16,14 +20,129 @@ void SlotGravity::OnCreate() {
 void SlotGravity::OnFirstFrame() { Shading(); }
 
 void SlotGravity::OnFrame() {
-    if (restEpoch_ == boardEpoch) {
-        // Nothing the reaction reads has changed since it found this chip at rest: the same
-        // chip is held, so only the gate and the chip's place decide whether the draw happens.
-        if (restDraws_ && GateOpen() && restChip_->sceneObject()->position() == sceneObject()->position())
-            host::Random::Value();
+    SettleRestingDraws(CreationSerial());
+    if (Resting()) {
+        // Nothing the reaction reads has changed since it found this chip at rest: only the
+        // gate and the chip's place decide whether the draw happens.
+        if (restDraws_ && GateOpen()) {
+            Chip* c = holder_->GetChip();
+            if (c && c->sceneObject()->position() == sceneObject()->position()) host::Random::Value();
+        }
+        Sleep(restDraws_);
         return;
     }
     GravityReaction();
+    if (Resting()) Sleep(restDraws_);
+    // An empty cell has nothing to do until a chip comes in, and that wakes it.
+    else if (SlotForChip* holder = slotForChip.Get(); holder && slot && !holder->GetChip()) Sleep(false);
+}
+
+void SlotGravity::OnDestroyed() {
+    if (!asleep_) return;
+    std::erase(sleepers_, this);
+    std::erase(pendingDraws_, this);
+    asleep_ = false;
+}
+
+void SlotGravity::Sleep(bool draws) {
+    if (!sleepAtRest || asleep_) return;
+    if (marks_ == Marks::unknown) {
+        // Only the cells of a board whose folder has both marks around them sleep: the check
+        // before them wakes them, the draws after them are made for them. The marks go only
+        // with the folder, and so with the cells.
+        host::SceneObject* folder = sceneObject()->parent();
+        RestingCheck* check = folder ? folder->GetBehaviour<RestingCheck>() : nullptr;
+        RestingDraws* end = folder ? folder->GetBehaviour<RestingDraws>() : nullptr;
+        const bool around = check && end && check->CreationSerial() < CreationSerial() &&
+                            end->CreationSerial() > CreationSerial();
+        marks_ = around ? Marks::around : Marks::none;
+    }
+    if (marks_ != Marks::around) return;
+    sleptEpoch_ = shapeEpoch_;
+    sleptOccupancy_ = occupancy_;
+    if (draws) {
+        const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), this,
+                                         [](const SlotGravity* a, const SlotGravity* b) {
+                                             return a->CreationSerial() < b->CreationSerial();
+                                         });
+        pendingDraws_.insert(at, this);
+        // It has drawn for this frame itself, and every one before it has had its draw made.
+        NewFrameSettles();
+        settledSerial_ = std::max(settledSerial_, CreationSerial());
+    }
+    asleep_ = true;
+    sleepers_.push_back(this);
+    SleepFrames();
+}
+
+void SlotGravity::WakeSleepers() {
+    // Waking lets each answer again at its own place in the pass: one already passed this
+    // frame has had its draw made (every behaviour of the cells' pass settles first).
+    const std::vector<SlotGravity*> woken = std::move(sleepers_);
+    sleepers_.clear();
+    pendingDraws_.clear();
+    for (SlotGravity* g : woken) {
+        g->asleep_ = false;
+        g->WakeFrames();
+    }
+}
+
+void SlotGravity::NewFrameSettles() {
+    const std::int64_t frame = host::Clock::frameCount();
+    if (settledFrame_ == frame) return;
+    settledFrame_ = frame;
+    settledSerial_ = 0;
+}
+
+void SlotGravity::SettleDraws(std::uint64_t serial) {
+    NewFrameSettles();
+    if (serial <= settledSerial_) return;
+    const std::uint64_t from = settledSerial_;
+    settledSerial_ = serial;
+    // Nothing ran between these cells' places in the pass and now: the gate stands as it did.
+    if (!GateOpen()) return;
+    std::uint64_t draws = 0;
+    for (auto it = std::upper_bound(pendingDraws_.begin(), pendingDraws_.end(), from,
+                                    [](std::uint64_t s, const SlotGravity* g) { return s < g->CreationSerial(); });
+         it != pendingDraws_.end() && (*it)->CreationSerial() < serial; ++it) {
+        SlotGravity* g = *it;
+        const host::SceneObject* cell = g->sceneObject();
+        if (!g->enabled() || !cell->activeInTree() || cell->IsDestroyPending()) continue;
+        Chip* c = g->holder_->GetChip();
+        if (!c) continue;
+        // A settled chip sleeps only on its cell, and whatever moves it wakes it.
+        if ((c->framesAsleep() && !c->destroing) || c->sceneObject()->position() == g->sceneObject()->position())
+            ++draws;
+    }
+    host::Random::Skip(draws);
+}
+
+void RestingCheck::OnFrame() {
+    SlotGravity::inCellsPass_ = true;
+    if (SlotGravity::sleepers_.empty()) return;
+    if (SlotGravity::sleptEpoch_ != SlotGravity::shapeEpoch_ ||
+        !SlotGravity::Same(SlotGravity::sleptOccupancy_, SlotGravity::occupancy_))
+        SlotGravity::WakeSleepers();
+}
+
+void RestingDraws::OnFrame() {
+    SlotGravity::SettleRestingDraws(UINT64_MAX);
+    SlotGravity::inCellsPass_ = false;
+}
+
+int SlotGravity::TakeOccupancyIndex() {
+    if (!freeOccupancy_.empty()) {
+        const int index = freeOccupancy_.back();
+        freeOccupancy_.pop_back();
+        return index;
+    }
+    return nextOccupancy_ < occupancyCells ? nextOccupancy_++ : -1;
+}
+
+void SlotGravity::ReleaseOccupancyIndex(int index) {
+    if (index < 0) return;
+    SetOccupied(index, false);
+    freeOccupancy_.push_back(index);
 }
 
 bool SlotGravity::ReceiveMessage(std::string_view message) {
@@ -72,16 +191,13 @@ void SlotGravity::GravityReaction() {
     Chip* c = chip.Get();
     if (!c) return;
     if (c->sceneObject()->position() != sceneObject()->position()) return;
-    if (restEpoch_ == boardEpoch) {
+    if (Resting()) {
         if (restDraws_) host::Random::Value();
         return;
     }
-    const std::uint64_t epoch = boardEpoch;
     Slot* below = (*self)[Side::Bottom];
     if (!below || !below->gravity || !self->gravity) {
-        restEpoch_ = epoch;
-        restDraws_ = false;
-        restChip_ = c;
+        RecordRest(holder, false);
         return;
     }
     if (below->GetChip()) {
@@ -94,11 +210,7 @@ void SlotGravity::GravityReaction() {
             SlideRight();
             SlideLeft();
         }
-        if (boardEpoch == epoch) {  // neither slide moved the chip
-            restEpoch_ = epoch;
-            restDraws_ = true;
-            restChip_ = c;
-        }
+        if (holder->GetChip() == c) RecordRest(holder, true);  // neither slide moved the chip
         return;
     }
     below->SetChip(c);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "host/object.h"
 
@@ -29,15 +31,58 @@ public:
     void SlideLeft();
     void SlideRight();
 
+    // Whether settled chips, full chip sources and resting cells leave the frame pass until
+    // something wakes them. Off, every one stays listed and finds nothing to do: a play must
+    // come out the same either way.
+    static inline bool sleepAtRest = true;
+
     // Whether falls, slides, generation and teleports may act now (the session's gate).
     static bool GateOpen();
     // To be called whenever something a resting chip's fall or slide reads may have changed:
     // a chip put into or taken from a cell, a chip destroyed, a cell's gravity, shadow or links.
-    // The match analysis keeps its last empty answer by this epoch too, so the writes of what
-    // it reads raise it as well: a chip's `destroing` flag, its kind.
-    static void BoardChanged() { ++boardEpoch; }
-    // Raised by every BoardChanged.
+    // The match analysis keeps its last empty answer by BoardEpoch, so the writes of what it
+    // reads raise it as well: a chip's `destroing` flag, its kind.
+    static void BoardChanged() {
+        ++boardEpoch;
+        ++shapeEpoch_;
+        Changed();
+    }
+    // A chip outside every cell went: nothing a fall reads changed.
+    static void ChipGone() { ++boardEpoch; }
+    // Raised by every BoardChanged, every write of a holder's chip (SetOccupied) and ChipGone.
     static std::uint64_t BoardEpoch() { return boardEpoch; }
+    // Whether cell `index` (SlotForChip's occupancy index) holds a chip now: to be called after
+    // every change of a holder's chip. Which chip a cell holds does not matter to a resting
+    // chip's neighbours, only whether it holds one, so a swap, and the trial swaps of the move
+    // search, leave the resting answers standing.
+    static void SetOccupied(int index, bool full) {
+        ++boardEpoch;
+        if (index < 0) {
+            BoardChanged();
+            return;
+        }
+        std::uint64_t& word = occupancy_[static_cast<std::size_t>(index) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
+        const std::uint64_t now = full ? word | bit : word & ~bit;
+        if (now == word) return;
+        word = now;
+        Changed();
+    }
+    // A distinct occupancy index for a new holder, -1 when all are taken (its changes then
+    // count as board changes); and back when the holder goes.
+    static int TakeOccupancyIndex();
+    static void ReleaseOccupancyIndex(int index);
+
+    // A resting cell that draws still draws every frame while it sleeps, at its own place in
+    // the cells' pass. Nothing but the cells' own behaviours runs in that stretch of the pass
+    // (the cells are made one after the other, and RestingDraws right after the last), so the
+    // draws of sleeping cells may be made later in one go, as long as that happens before
+    // anything in the stretch draws or changes what they depend on: every behaviour of the
+    // cells' pass calls this first with its creation serial. It makes this frame's draws of
+    // the sleeping cells created before `serial` that have not yet had their turn.
+    static void SettleRestingDraws(std::uint64_t serial) {
+        if (!pendingDraws_.empty()) SettleDraws(serial);
+    }
 
     bool ReceiveMessage(std::string_view message) override;
 
@@ -45,18 +90,92 @@ protected:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     // The diagonal move to the lower-left (dx -1) or lower-right (dx +1) cell.
     void Slide(int dx);
 
+    // Off the frame pass while the rest answer stands or the cell is empty; one that `draws`
+    // at rest is in pendingDraws_ too.
+    void Sleep(bool draws);
+    static void WakeSleepers();
+    // A change of what the rest answers read. During the cells' pass the sleeping cells wake at
+    // once; outside it RestingCheck wakes them before the cells' next turn, unless the board
+    // is back as it was (the move search's trial swaps are undone before that).
+    static void Changed() {
+        if (inCellsPass_ && !sleepers_.empty()) WakeSleepers();
+    }
+    friend class RestingCheck;
+    friend class RestingDraws;
+    // Between a board's RestingCheck and its RestingDraws in the frame pass (or not known to
+    // be outside).
+    static inline bool inCellsPass_ = true;
+    // The board as every sleeping cell found it.
+    static inline std::uint64_t sleptEpoch_ = 0;
+    static void SettleDraws(std::uint64_t serial);
+    // Starts this frame's settling afresh once per frame.
+    static void NewFrameSettles();
+
+    static inline std::vector<SlotGravity*> sleepers_;
+    // The sleeping cells that draw at rest, by creation serial.
+    static inline std::vector<SlotGravity*> pendingDraws_;
+    // In frame `settledFrame_`, the pending draws of cells created up to `settledSerial_` are
+    // made.
+    static inline std::int64_t settledFrame_ = -1;
+    static inline std::uint64_t settledSerial_ = 0;
+    bool asleep_ = false;
+    // Whether the cells' folder has a RestingCheck before this cell and a RestingDraws after.
+    enum class Marks : std::uint8_t { unknown, none, around };
+    Marks marks_ = Marks::unknown;
+
     static inline std::uint64_t boardEpoch = 1;
-    // At `restEpoch_` the reaction found this cell's chip at rest with nowhere to go, having
-    // drawn a random number (`restDraws_`) to pick the side of a slide. A settled board asks
-    // every frame; until the board changes the answer is the same, and so is the draw.
+    // Raised by BoardChanged alone: the rest answers stand while it and the fill stand.
+    static inline std::uint64_t shapeEpoch_ = 1;
+    static constexpr int occupancyCells = 256;
+    using Occupancy = std::array<std::uint64_t, occupancyCells / 64>;
+    // Bit i: the holder with occupancy index i holds a chip.
+    static inline Occupancy occupancy_{};
+    static inline std::vector<int> freeOccupancy_;
+    static inline Occupancy sleptOccupancy_{};
+    static inline int nextOccupancy_ = 0;
+    // At `restEpoch_`, with the cells filled as in `restOccupancy_`, the reaction found this
+    // cell's chip at rest with nowhere to go, having drawn a random number (`restDraws_`) to
+    // pick the side of a slide. A settled board asks every frame; until the board's cells,
+    // links or fill change the answer is the same, and so is the draw.
     std::uint64_t restEpoch_ = 0;
+    Occupancy restOccupancy_{};
     bool restDraws_ = false;
-    // The chip held at `restEpoch_`; destroying a chip or taking it out of its cell moves the
-    // epoch on, so while the epoch stands this is the live held chip.
-    Chip* restChip_ = nullptr;
+    // The holder the rest was found in: the one on this cell's object, which lives as long as
+    // this behaviour.
+    SlotForChip* holder_ = nullptr;
+
+    static bool Same(const Occupancy& a, const Occupancy& b) {
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i] ^ b[i];
+        return differ == 0;
+    }
+    bool Resting() const { return restEpoch_ == shapeEpoch_ && Same(restOccupancy_, occupancy_); }
+    void RecordRest(SlotForChip* holder, bool draws) {
+        holder_ = holder;
+        restEpoch_ = shapeEpoch_;
+        restOccupancy_ = occupancy_;
+        restDraws_ = draws;
+    }
+};
+
+// On the cells' folder, made right before the board's first cell, so that it stands in the
+// frame pass right before the cells: wakes the sleeping cells if the board changed since they
+// found their answers.
+class RestingCheck : public host::Cloneable<RestingCheck> {
+protected:
+    void OnFrame() override;
+};
+
+// On the cells' folder, made right after the board's last cell, so that it stands in the frame
+// pass right after the cells: makes the draws of the sleeping resting cells that are still due
+// this frame (SlotGravity::SettleRestingDraws).
+class RestingDraws : public host::Cloneable<RestingDraws> {
+protected:
+    void OnFrame() override;
 };

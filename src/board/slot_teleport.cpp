@@ -46,6 +46,7 @@ void SlotTeleport::Initialize() {
 }
 
 void SlotTeleport::OnFrame() {
+    SlotGravity::SettleRestingDraws(CreationSerial());
     Slot* self = slot.Get();
     Slot* to = target.Get();
     if (!self || !to || !SlotGravity::GateOpen()) return;

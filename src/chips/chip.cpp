@@ -30,7 +30,9 @@ void Chip::OnCreate() {
 }
 
 void Chip::OnDestroyed() {
-    SlotGravity::BoardChanged();  // the holder's reference now reads as empty
+    // The holder's reference reads as empty once this chip is gone.
+    if (SlotForChip* holder = parentSlot.Get(); holder && holder->chip.Get() == this) holder->NoteFill(false);
+    else SlotGravity::ChipGone();
     if (move) GiveGravityBack();
 }
 
@@ -55,16 +57,36 @@ void Chip::LeaveGravity() {
 }
 
 void Chip::OnFrame() {
+    if (destroing) {
+        if (SlotGravity::sleepAtRest) SleepFrames();  // a chip on its way out never moves by itself again
+        return;
+    }
     SessionAssistant* s = SessionAssistant::main;
-    if (destroing || !s || !s->isPlaying) return;
+    if (!s || !s->isPlaying) return;
     const float dt = host::Clock::frameTime();
 
-    const bool knocked = (impulse.x != 0 || impulse.y != 0 || impulse.z != 0) && impulse != Vector3::Zero();
-    if (knocked && (parentSlot || impulsParent.z != -1.0f)) {
+    if (Knocked()) {
         ImpulseStep(dt);
         return;  // the knock-back owns the whole frame
     }
     if (s->CanIGravity() && (s->matching < 1 || move)) FallStep(dt);
+    // Settled on its cell (or in none): nothing moves it until Wake.
+    if (!move && !Knocked() && SlotGravity::sleepAtRest) {
+        SlotForChip* holder = parentSlot.Get();
+        if (!holder || sceneObject()->position() == holder->sceneObject()->position()) SleepFrames();
+    }
+}
+
+bool Chip::Knocked() const {
+    if (impulse.x == 0 && impulse.y == 0 && impulse.z == 0) return false;
+    return impulse != Vector3::Zero() && (parentSlot || impulsParent.z != -1.0f);
+}
+
+void Chip::Wake() { WakeFrames(); }
+
+void Chip::Knock(const Vector3& push) {
+    impulse += push;
+    Wake();
 }
 
 void Chip::ImpulseStep(float dt) {
@@ -199,7 +221,7 @@ void Chip::ParentRemove() {
     if (!holder) return;
     holder->chip = nullptr;
     parentSlot = nullptr;
-    SlotGravity::BoardChanged();
+    holder->NoteFill();
 }
 
 void Chip::DestroyChip() {

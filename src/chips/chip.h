@@ -32,7 +32,7 @@ public:
     bool destroyable = true;
     // Stamp of the last completed movement; a higher number moved more recently.
     int movementID = 0;
-    // Current knock-back velocity.
+    // Current knock-back velocity; Knock adds to it (a settled chip must be woken to feel it).
     host::Vector3 impulse{};
     // Rest point of the knock-back; z == -1 means none taken yet.
     host::Vector3 impulsParent{0, 0, -1};
@@ -71,6 +71,11 @@ public:
     int GetPotencial() const { return GetPotencial(powerId); }
     // Weight of a power index: 0 -> 1, 1 -> 7, 2 -> 12, 3 -> 30, anything else -> 0.
     static int GetPotencial(int i);
+    // Adds `push` to the knock-back velocity: the chip flies off its cell and springs back.
+    void Knock(const host::Vector3& push);
+    // A settled chip leaves the frame pass until this is called. Whatever moves a chip other
+    // than its own fall (a swap, a teleport), knocks it or gives it a cell calls it.
+    void Wake();
     // Asks for a swap with the chip of the linked neighbour on `side`.
     void Swap(Side side);
     // Leaves the holder: the holder forgets the chip and the chip its holder.
@@ -96,6 +101,8 @@ private:
     void GiveGravityBack();
     // Stops counting as moving (when its destruction begins).
     void LeaveGravity();
+    // Whether a knock-back is under way: it runs instead of the fall.
+    bool Knocked() const;
     // The knock-back step; runs instead of the fall in the frames it applies to.
     void ImpulseStep(float dt);
     void FallStep(float dt);

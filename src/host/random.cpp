@@ -22,6 +22,24 @@ std::uint32_t Random::NextUInt() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
+void Random::Skip(std::uint64_t n) {
+    // n steps of state = state * m + inc fold into one step of state = state * m^n + c_n,
+    // built by squaring.
+    std::uint64_t mult = 6364136223846793005ULL;
+    std::uint64_t plus = inc_;
+    std::uint64_t accMult = 1;
+    std::uint64_t accPlus = 0;
+    for (; n > 0; n >>= 1u) {
+        if (n & 1u) {
+            accMult *= mult;
+            accPlus = accPlus * mult + plus;
+        }
+        plus = (mult + 1) * plus;
+        mult *= mult;
+    }
+    state_ = accMult * state_ + accPlus;
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);

@@ -20,6 +20,9 @@ public:
     // Uniform float in the closed range [0, 1].
     static float Value();
 
+    // Moves the sequence on by `n` draws at once, as `n` calls of NextUInt would.
+    static void Skip(std::uint64_t n);
+
     // The raw 32-bit output, for tools that need their own derived streams.
     static std::uint32_t NextUInt();
 

@@ -36,7 +36,9 @@ bool Seated(const Chip* chip) { return chip && !chip->destroing && chip->parentS
 
 // Moves a chip of the swap; one whose destruction has begun flies off on its own.
 void Place(Chip* chip, const Vector3& world) {
-    if (Seated(chip)) chip->sceneObject()->SetPosition(world);
+    if (!Seated(chip)) return;
+    chip->sceneObject()->SetPosition(world);
+    chip->Wake();  // off its cell now: its own fall decides what follows
 }
 
 void Stamp(Chip* chip) {
@@ -227,7 +229,7 @@ void AnimationAssistant::Explode(Vector3 center, float radius, float force) {
         const float distance = d.Magnitude();
         if (distance > radius) continue;
         const float falloff = (radius - distance) / radius;
-        chip->impulse += d * (force * falloff * falloff);
+        chip->Knock(d * (force * falloff * falloff));
     }
 }
 

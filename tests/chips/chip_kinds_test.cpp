@@ -58,7 +58,7 @@ TEST_F(ChipKindsTest, APoppedChipKeepsItsKnockBack) {
     Chip* chip = ChipAt(0, 0);
     SimpleChip* kind = chip->GetBehaviour<SimpleChip>();
     chip->DestroyChip();
-    chip->impulse = {10, 0, 0};
+    chip->Knock({10, 0, 0});
     Step(6);
     ASSERT_EQ(session->matching, 0);
     EXPECT_GE(kind->impuls.x, 7.0f);  // a random sideways speed in [-3, 3] plus the knock

@@ -111,7 +111,7 @@ TEST_F(ChipMotionTest, AKnockSpringsBackOntoTheCell) {
     Chip* chip = fa->GetNewSimpleChip(0, 0, Cell(0, 0), 0);
     Step();
     const int stamp = chip->movementID;
-    chip->impulse = {4, 2, 0};
+    chip->Knock({4, 2, 0});
     Step();
     EXPECT_TRUE(chip->move);
     EXPECT_EQ(session->gravity, 1);
@@ -136,7 +136,7 @@ TEST_F(ChipMotionTest, AKnockWithoutAHolderWaitsForOne) {
     Chip* chip = fa->GetNewSimpleChip(0, 0, Cell(0, 0), 0);
     Step();
     chip->ParentRemove();
-    chip->impulse = {4, 0, 0};
+    chip->Knock({4, 0, 0});
     const Vector3 at = chip->sceneObject()->position();
     Step(5);
     EXPECT_EQ(chip->impulse, (Vector3{4, 0, 0}));

@@ -305,7 +305,7 @@ TEST_F(CalmMotionSceneTest, AKnockedChipIsDrawnAtRest) {
     auto* art = chip->GetBehaviour<host::SpriteRenderer>();
     ASSERT_NE(art, nullptr);
     const host::Vector3 rest = chip->sceneObject()->position();
-    chip->impulse = {4, 2, 0};
+    chip->Knock({4, 2, 0});
     bool moved = false;
     for (int i = 0; i < 600 && (i < 2 || chip->move); ++i) {
         driver.Step();

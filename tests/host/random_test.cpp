@@ -51,4 +51,17 @@ TEST(RandomTest, RangesStayInBoundsAndCoverThem) {
     EXPECT_EQ(Random::Range(5, 2), 5);
 }
 
+TEST(RandomTest, SkippingDrawsLandsWhereDrawingThemDoes) {
+    for (std::uint64_t n : {0ull, 1ull, 2ull, 3ull, 7ull, 64ull, 1000ull}) {
+        Random::InitState(99);
+        for (std::uint64_t i = 0; i < n; ++i) Random::NextUInt();
+        const std::uint64_t drawn = Random::Position();
+        const std::uint32_t next = Random::NextUInt();
+        Random::InitState(99);
+        Random::Skip(n);
+        EXPECT_EQ(Random::Position(), drawn) << n << " draws";
+        EXPECT_EQ(Random::NextUInt(), next) << n << " draws";
+    }
+}
+
 }  // namespace
