@@ -252,6 +252,12 @@ float Input::wheelDelta() {
     return S().wheel;
 }
 
+bool Input::PointerButtonOrWheel() {
+    Sync();
+    const State& s = S();
+    return s.button.held || s.button.down || s.button.up || s.wheel != 0;
+}
+
 void Input::FeedWheel(float steps) { S().pendingWheel += steps; }
 
 bool Input::GetKey(KeyCode key) {

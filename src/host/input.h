@@ -101,6 +101,9 @@ public:
 
     // How far the mouse wheel turned in this frame: positive away from the player (scroll up).
     static float wheelDelta();
+    // The mouse button is held, went down or came up in this frame, or the wheel turned: with
+    // none of these a click or a scroll has nothing to act on.
+    static bool PointerButtonOrWheel();
 
     static bool GetKey(KeyCode key);
     // The keys pressed and the text typed (UTF-8) before this frame, since the previous one.

@@ -84,6 +84,7 @@ void ControlAssistant::OnFrame() {
         Drag(touch.position);
         return;
     }
+    if (!host::Input::PointerButtonOrWheel()) return;  // no press and no drag this frame
     const host::Vector2 pointer = host::Input::pointerPosition();
     if (host::Input::GetMouseButtonDown(0) && !Press(pointer)) return;
     if (host::Input::GetMouseButton(0)) Drag(pointer);

@@ -38,6 +38,7 @@ void ExpectPointer(const PointerFrame& f, const char* where) {
     EXPECT_EQ(Input::GetMouseButton(0), f.held);
     EXPECT_EQ(Input::GetMouseButtonDown(0), f.down);
     EXPECT_EQ(Input::GetMouseButtonUp(0), f.up);
+    EXPECT_EQ(Input::PointerButtonOrWheel(), f.held || f.down || f.up);
 }
 
 TEST_F(InputStateTest, PressHoldAndReleaseShowEachEdgeForOneFrame) {

@@ -352,6 +352,7 @@ void WidgetCanvas::OnFrame() {
 }
 
 void WidgetCanvas::HandlePointer() {
+    if (!Input::PointerButtonOrWheel()) return;
     const Vector2 at = Input::pointerPosition();
     const float scale = Scale();
     if (Input::GetMouseButtonDown(0)) {
