@@ -1,6 +1,7 @@
 #include "host/animation.h"
 
 #include <cmath>
+#include <deque>
 #include <set>
 
 #include "host/animatable.h"
@@ -91,8 +92,9 @@ void SetValue(SceneObject* go, std::string_view p, float v) {
         return;
     } else {
         if (p.starts_with("color.") && go->GetBehaviour<Drawable>())
-            for (auto* d : go->GetBehaviours<Drawable>())
-                if (float* ch = ColorChannel(d->color, p)) *ch = v;
+            for (auto& b : go->behaviours())
+                if (auto* d = dynamic_cast<Drawable*>(b.get()))
+                    if (float* ch = ColorChannel(d->color, p)) *ch = v;
         // Most animated objects have no animatable behaviour; the object keeps that answer.
         if (go->GetBehaviour<Animatable>())
             for (auto& b : go->behaviours())
@@ -214,7 +216,17 @@ bool Animation::isPlaying() const {
 void Animation::Sample() {
     SceneObject* root = sceneObject();
     if (!root) return;
-    std::vector<Blend> blends;
+    // The blends' storage is kept from call to call; a pose that activates an object can
+    // sample another animation from inside this one, so each depth has its own.
+    static std::deque<std::vector<Blend>> scratch;  // growing keeps the others in place
+    static std::size_t depth = 0;
+    if (scratch.size() <= depth) scratch.emplace_back();
+    std::vector<Blend>& blends = scratch[depth];
+    blends.clear();
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     for (const AnimationState& s : states_) {
         if (!s.enabled || s.weight <= 0 || !s.clip) continue;
         const float t = s.clip->LocalTime(s.time);

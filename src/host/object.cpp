@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <climits>
+#include <cstdint>
 #include <numbers>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "host/clock.h"
@@ -25,8 +29,10 @@ struct SceneState {
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned;
     std::vector<SceneObject*> roots;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName;
-    std::vector<Behaviour*> behaviours;  // creation order; nullptr where destroyed
+    // Every behaviour in play, in creation order (by serial); cleared where destroyed.
+    std::vector<ListEntry> behaviours;
     bool behavioursHoles = false;
+    std::vector<Behaviour*> behavioursView;  // what Scene::Behaviours() hands out
     std::uint64_t nextSerial = 1;
 
     std::vector<Ref<SceneObject>> pendingObjects;
@@ -116,18 +122,42 @@ void UnindexName(SceneObject* go) {
     if (it->second.empty()) S().byName.erase(it);
 }
 
+// Where a behaviour of one kind sits in each type list: the offset from the behaviour to
+// the listed type, or kNotListed. The same for every behaviour of that kind, so the casts
+// run once per kind rather than once per behaviour.
+constexpr std::ptrdiff_t kNotListed = PTRDIFF_MIN;
+std::unordered_map<std::type_index, std::vector<std::ptrdiff_t>>& TypeListOffsets() {
+    static std::unordered_map<std::type_index, std::vector<std::ptrdiff_t>> offsets;
+    return offsets;
+}
+
 void ListInTypeLists(Behaviour* b, std::uint64_t& bits) {
-    for (auto& list : S().typeLists)
-        if (void* typed = list->cast(b)) {
-            list->entries.push_back({b, typed});
-            if (list->index < 64) bits |= std::uint64_t{1} << list->index;
-        }
+    auto& lists = S().typeLists;
+    if (lists.empty()) return;
+    std::vector<std::ptrdiff_t>& offsets = TypeListOffsets()[std::type_index(typeid(*b))];
+    auto* base = reinterpret_cast<char*>(b);
+    while (offsets.size() < lists.size()) {
+        void* typed = lists[offsets.size()]->cast(b);
+        offsets.push_back(typed ? static_cast<char*>(typed) - base : kNotListed);
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (offsets[i] == kNotListed) continue;
+        auto& list = *lists[i];
+        list.entries.push_back({b, base + offsets[i]});
+        if (list.index < 64) bits |= std::uint64_t{1} << list.index;
+    }
 }
 
 void UnlistFromTypeLists(Behaviour* b, std::uint64_t bits) {
     for (auto& list : S().typeLists) {
         if (list->index < 64 && !(bits & (std::uint64_t{1} << list->index))) continue;
-        std::erase_if(list->entries, [b](const detail::TypeList::Entry& e) { return e.behaviour == b; });
+        // Entries are in creation order, so the behaviour is found by its serial.
+        auto& entries = list->entries;
+        auto it = std::lower_bound(entries.begin(), entries.end(), b->CreationSerial(),
+                                   [](const detail::TypeList::Entry& e, std::uint64_t serial) {
+                                       return e.behaviour->CreationSerial() < serial;
+                                   });
+        if (it != entries.end() && it->behaviour == b) entries.erase(it);
     }
 }
 
@@ -168,8 +198,8 @@ TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
     auto list = std::make_unique<TypeList>();
     list->cast = cast;
     list->index = static_cast<int>(s.typeLists.size());
-    for (Behaviour* b : s.behaviours)
-        if (b)
+    for (const ListEntry& e : s.behaviours)
+        if (Behaviour* b = e.behaviour)
             if (void* typed = cast(b)) list->entries.push_back({b, typed});
     TypeList& ref = *list;
     s.typeLists.push_back(std::move(list));
@@ -629,13 +659,8 @@ Behaviour::~Behaviour() {
     }
     UnlistFromTypeLists(this, typeLists_);
     auto& list = S().behaviours;
-    auto it = std::lower_bound(list.begin(), list.end(), serial_, [](const Behaviour* b, std::uint64_t serial) {
-        return b ? b->serial_ < serial : true;
-    });
-    // Holes (nullptr) sort anywhere, so fall back to a scan when the search misses.
-    if (it == list.end() || *it != this) it = std::find(list.begin(), list.end(), this);
-    if (it != list.end()) {
-        *it = nullptr;
+    if (auto it = FindEntry(list, serial_); it != list.end()) {
+        it->behaviour = nullptr;
         S().behavioursHoles = true;
     }
 }
@@ -715,7 +740,7 @@ void Behaviour::Destroy(Behaviour* behaviour) {
 void Scene::Enter(Behaviour* b) {
     auto& s = S();
     b->serial_ = s.nextSerial++;
-    s.behaviours.push_back(b);
+    s.behaviours.push_back({b->serial_, b});
     s.unstarted.push_back({b->serial_, b});  // serials only grow: the list stays sorted
     ListInTypeLists(b, b->typeLists_);
 }
@@ -827,7 +852,7 @@ void Scene::Frame() {
 void Scene::CompactLists() {
     auto& s = S();
     if (s.behavioursHoles) {
-        std::erase(s.behaviours, nullptr);
+        std::erase_if(s.behaviours, [](const ListEntry& e) { return e.behaviour == nullptr; });
         s.behavioursHoles = false;
     }
     // Now and then, behaviours that have slept a while leave the passes' lists altogether;
@@ -873,7 +898,13 @@ void Scene::Clear() {
 }
 
 std::size_t Scene::ObjectCount() { return S().owned.size(); }
-const std::vector<Behaviour*>& Scene::Behaviours() { return S().behaviours; }
+const std::vector<Behaviour*>& Scene::Behaviours() {
+    auto& s = S();
+    s.behavioursView.clear();
+    for (const ListEntry& e : s.behaviours)
+        if (e.behaviour) s.behavioursView.push_back(e.behaviour);
+    return s.behavioursView;
+}
 const std::vector<SceneObject*>& Scene::RootObjects() { return S().roots; }
 
 }  // namespace host

@@ -244,3 +244,44 @@ TEST_F(SceneCacheTest, FindAllSeesBehavioursAddedAndRemovedAfterItsFirstSearch) 
 }
 
 }  // namespace
+
+namespace {
+
+// A type list of a second base: the listed pointer is not the behaviour's own address, and
+// each kind of behaviour sits at its own offset.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class LoudTicker : public Cloneable<LoudTicker>, public Listener {
+public:
+    std::string tag;
+};
+class QuietListener : public Cloneable<QuietListener>, public Listener {
+public:
+    double padding[3] = {};
+};
+
+TEST_F(SceneCacheTest, FindAllOfASecondBaseListsEachKindAtItsOwnPlace) {
+    SceneObject* go = SceneObject::Create("go");
+    auto* first = go->AddBehaviour<LoudTicker>();
+    EXPECT_EQ(Scene::FindAll<Listener>(), (std::vector<Listener*>{first}));  // the list starts here
+    auto* second = go->AddBehaviour<QuietListener>();
+    auto* third = go->AddBehaviour<LoudTicker>();
+    go->AddBehaviour<Marker>();
+    auto* fourth = SceneObject::CloneTemplate(go)->GetBehaviours<QuietListener>()[0];
+    const std::vector<Listener*> all = Scene::FindAll<Listener>();
+    ASSERT_EQ(all.size(), 6u);  // the copy has three of its own
+    EXPECT_EQ(all[1], static_cast<Listener*>(second));
+    EXPECT_EQ(all[2], static_cast<Listener*>(third));
+    EXPECT_EQ(all[4], static_cast<Listener*>(fourth));
+    for (Listener* l : all) ++l->heard;
+    EXPECT_EQ(second->heard, 1);
+    EXPECT_EQ(fourth->heard, 1);
+    Behaviour::Destroy(second);
+    driver.Step();
+    EXPECT_EQ(Scene::FindAll<Listener>().size(), 5u);
+}
+
+}  // namespace
