@@ -199,7 +199,7 @@ struct Mix {
     std::mt19937 rng;
     std::vector<std::string> log;
     std::vector<TaskRef> tasks;
-    std::vector<Runner*> owners;
+    std::vector<Ref<Runner>> owners;  // a task resumed while the scene is cleared may outlive them
     int next = 0;
     int Roll(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
     void Note(int id, const std::string& what) {
@@ -234,8 +234,8 @@ Task Mixed(int id, int depth) {
                 }
                 break;
             case 5: {
-                Runner* owner = m.owners[static_cast<std::size_t>(m.Roll(static_cast<int>(m.owners.size())))];
-                if (owner->sceneObject()->activeInTree()) m.tasks.push_back(owner->StartTask(Mixed(++m.next, depth + 1)));
+                Runner* owner = m.owners[static_cast<std::size_t>(m.Roll(static_cast<int>(m.owners.size())))].Get();
+                if (owner && owner->sceneObject()->activeInTree()) m.tasks.push_back(owner->StartTask(Mixed(++m.next, depth + 1)));
                 co_await NextFrame{};
                 break;
             }
