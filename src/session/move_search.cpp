@@ -6,6 +6,7 @@
 #include "board/field_assistant.h"
 #include "board/slot.h"
 #include "board/slot_for_chip.h"
+#include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "core/level_profile.h"
 #include "session/match_analysis.h"
@@ -65,6 +66,16 @@ std::vector<SessionAssistant::Move> SessionAssistant::MoveCandidates() const {
 std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
     // While chips fall, a chip matches only once settled on its own holder: ask the board itself.
     if (main && main->gravity != 0) return FindMovesBySwapping();
+    // Everything the search reads is the board's (its grids, cells, chips, their kinds, colours
+    // and `destroing` flags), whose every write raises the board epoch, and the profile's size.
+    FieldAssistant* board = FieldAssistant::main;
+    const bool live = board && board->sceneObject()->activeInTree() && LevelProfile::main && board->field;
+    MovesSeen& seen = movesSeen_;
+    const std::uint64_t epoch = SlotGravity::BoardEpoch();
+    if (live && seen.epoch == epoch && seen.board == board && seen.field == board->field.get() &&
+        seen.profile == LevelProfile::main.get() && seen.width == LevelProfile::main->width &&
+        seen.height == LevelProfile::main->height)
+        return seen.moves;
     std::vector<Move> moves;
     for (Move& m : MoveCandidates()) {
         SlotForChip* a = HolderAt(m.fromX, m.fromY);
@@ -86,6 +97,17 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
             m.potencial += sB->potencial;
         }
         if (m.potencial != 0 || (!plainA && !plainB)) moves.push_back(std::move(m));
+    }
+    if (live) {
+        seen.epoch = epoch;
+        seen.board = board;
+        seen.field = board->field.get();
+        seen.profile = LevelProfile::main.get();
+        seen.width = LevelProfile::main->width;
+        seen.height = LevelProfile::main->height;
+        seen.moves = moves;
+    } else {
+        seen.epoch = 0;
     }
     return moves;
 }

@@ -183,6 +183,18 @@ private:
         std::vector<const void*> holders;
     };
     NoMatchSeen noMatch_;
+    // The last answer of FindMoves on a settled board and what it was read from, kept the same
+    // way: the shuffle check, the hint and a bot all ask about the same quiet board.
+    struct MovesSeen {
+        std::uint64_t epoch = 0;
+        const void* board = nullptr;
+        const void* field = nullptr;
+        const void* profile = nullptr;
+        int width = 0;
+        int height = 0;
+        std::vector<Move> moves;
+    };
+    MovesSeen movesSeen_;
 
     // The swaps FindMoves examines, in search order, with neither solution nor potential yet.
     std::vector<Move> MoveCandidates() const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/session_fixture.h"
+#include "chips/bomb_cell.h"
 
 using session_test::SessionFixture;
 
@@ -235,6 +236,64 @@ TEST_F(MatchResolutionTest, AMatchMadeByFallingChipsIsResolvedAfterTheyLand) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(session->score, 9 + 9);
     EXPECT_EQ(ChipAt(0, 0)->id, 2);
+}
+
+// FindSolutions keeps its empty answer while the board stands still; each way the board can come
+// to hold a match must wake it, as the game makes them.
+class KeptNoMatchWakes;
+struct WakeCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::function<void(KeptNoMatchWakes&)> change;  // makes the bottom row match
+    std::function<void(KeptNoMatchWakes&)> before = {};  // made before the first look
+};
+
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptNoMatchWakes : public ResolutionFixture, public ::testing::WithParamInterface<WakeCase> {
+public:
+    SessionAssistant& Session() { return *session; }
+    AnimationAssistant& Animation() { return *animation; }
+    Chip* ChipIn(int x, int y) { return ChipAt(x, y); }
+    Chip* Place(int x, int y, char c) { return Put(x, y, c); }
+};
+
+TEST_P(KeptNoMatchWakes, ANewMatchIsFound) {
+    const WakeCase& c = GetParam();
+    Draw(c.rows, true);
+    if (c.before) c.before(*this);
+    ASSERT_TRUE(session->FindSolutions().empty());
+    ASSERT_TRUE(session->FindSolutions().empty());  // asked again: the kept answer
+    c.change(*this);
+    Step();
+    const std::vector<Solution> found = session->FindSolutions();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().y, 0);
+    EXPECT_TRUE(found.front().h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptNoMatchWakes,
+    ::testing::Values(
+        // Two chips exchanged on the spot, as the shuffle does.
+        WakeCase{"AnInstantSwap", {"1..", "0..", "100"},
+                 [](KeptNoMatchWakes& k) { k.Animation().SwapTwoItemNow(k.ChipIn(0, 0), k.ChipIn(0, 1)); }},
+        // A new chip put into a cell.
+        WakeCase{"ANewChip", {"..3", "001"}, [](KeptNoMatchWakes& k) { k.Place(2, 0, '0'); }},
+        // A bomb that went off in the very event it was made stays on the board and matches again.
+        WakeCase{"ABombThatStays", {"...", "0a0"},
+                 [](KeptNoMatchWakes& k) { ASSERT_TRUE(BombCell::StaysOnBoard(k.ChipIn(1, 0), k.Session().eventCount)); },
+                 [](KeptNoMatchWakes& k) { k.ChipIn(1, 0)->destroing = true; }}),  // as its destruction begins
+    [](const ::testing::TestParamInfo<WakeCase>& param) { return std::string(param.param.name); });
+
+// A chip falling into the gap of a row completes it: found once it has landed.
+TEST_F(MatchResolutionTest, AKeptNoMatchWakesWhenAChipLandsInTheGap) {
+    Draw({"#0#", "#1#", "0_0"}, false);
+    ASSERT_TRUE(driver.StepUntil([&] { return session->CanIWait() && ChipAt(1, 0); }, 5));
+    ASSERT_TRUE(session->FindSolutions().empty());
+    fa->GetSlot(1, 0)->slotForChip->CrushChip();  // the 1 goes; the 0 above falls into the gap
+    ASSERT_TRUE(driver.StepUntil([&] { return session->CanIWait() && ChipAt(1, 0) && ChipAt(1, 0)->id == 0; }, 5));
+    EXPECT_FALSE(session->FindSolutions().empty());
 }
 
 }  // namespace

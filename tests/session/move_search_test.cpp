@@ -248,4 +248,24 @@ TEST_F(MoveSearchTest, TheReadSearchTouchesNothing) {
     EXPECT_EQ(SlotGravity::BoardEpoch(), epoch);
 }
 
+// FindMoves keeps its answer while the board stands still; what changes the moves must wake it.
+TEST_F(MoveSearchTest, AKeptAnswerWakesWhenABlockerGoes) {
+    extra = [](LevelProfile& p) { p.block[Cell(p, 3, 0)] = 1; };
+    Draw({"2323", "0010"}, true);
+    ASSERT_TRUE(session->FindMoves().empty());
+    session->EventCounter();  // a block takes one hit per board event
+    fa->BlockCrush(3, 0, false);
+    ASSERT_EQ(F().blocks[3][0], 0);
+    EXPECT_EQ(session->FindMoves().size(), 1u);
+}
+
+TEST_F(MoveSearchTest, AKeptAnswerWakesWhenChipsAreExchanged) {
+    Draw({"2323", "0010"}, true);
+    ASSERT_EQ(session->FindMoves().size(), 1u);
+    animation->SwapTwoItemNow(ChipAt(2, 0), ChipAt(3, 0));  // the move made on the spot: a row of three
+    const std::vector<SessionAssistant::Move> after = session->FindMoves();
+    EXPECT_EQ(after.size(), session->FindMovesBySwapping().size());
+    EXPECT_NE(after.size(), 1u);
+}
+
 }  // namespace
