@@ -39,6 +39,7 @@ void SlotGravity::OnFrame() {
 
 void SlotGravity::OnDestroyed() {
     if (!asleep_) return;
+    NoteRestEvent();
     std::erase(sleepers_, this);
     std::erase(pendingDraws_, this);
     asleep_ = false;
@@ -72,12 +73,14 @@ void SlotGravity::Sleep(bool draws) {
     }
     asleep_ = true;
     sleepers_.push_back(this);
+    NoteRestEvent();
     SleepFrames();
 }
 
 void SlotGravity::WakeSleepers() {
     // Waking lets each answer again at its own place in the pass: one already passed this
     // frame has had its draw made (every behaviour of the cells' pass settles first).
+    NoteRestEvent();
     const std::vector<SlotGravity*> woken = std::move(sleepers_);
     sleepers_.clear();
     pendingDraws_.clear();
@@ -101,7 +104,14 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
     settledSerial_ = serial;
     // Nothing ran between these cells' places in the pass and now: the gate stands as it did.
     if (!GateOpen()) return;
+    const bool whole = from == 0 && serial == UINT64_MAX;
+    if (whole && wholeEvents_ == restEvents_) {
+        // The same sleeping cells with the same settled chips as last time.
+        host::Random::Skip(wholeDraws_);
+        return;
+    }
     std::uint64_t draws = 0;
+    bool settled = true;  // every chip counted sleeps
     for (auto it = std::upper_bound(pendingDraws_.begin(), pendingDraws_.end(), from,
                                     [](std::uint64_t s, const SlotGravity* g) { return s < g->CreationSerial(); });
          it != pendingDraws_.end() && (*it)->CreationSerial() < serial; ++it) {
@@ -111,8 +121,17 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
         Chip* c = g->holder_->GetChip();
         if (!c) continue;
         // A settled chip sleeps only on its cell, and whatever moves it wakes it.
-        if ((c->framesAsleep() && !c->destroing) || c->sceneObject()->position() == g->sceneObject()->position())
+        if (c->framesAsleep() && !c->destroing) ++draws;
+        else if (c->sceneObject()->position() == g->sceneObject()->position()) {
             ++draws;
+            settled = false;
+        } else {
+            settled = false;
+        }
+    }
+    if (whole) {
+        wholeEvents_ = settled ? restEvents_ : 0;
+        wholeDraws_ = draws;
     }
     host::Random::Skip(draws);
 }

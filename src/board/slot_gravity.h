@@ -45,6 +45,7 @@ public:
     static void BoardChanged() {
         ++boardEpoch;
         ++shapeEpoch_;
+        NoteRestEvent();
         Changed();
     }
     // A chip outside every cell went: nothing a fall reads changed.
@@ -57,6 +58,7 @@ public:
     // search, leave the resting answers standing.
     static void SetOccupied(int index, bool full) {
         ++boardEpoch;
+        NoteRestEvent();
         if (index < 0) {
             BoardChanged();
             return;
@@ -83,6 +85,9 @@ public:
     static void SettleRestingDraws(std::uint64_t serial) {
         if (!pendingDraws_.empty()) SettleDraws(serial);
     }
+    // Something that the settling of the draws reads may have changed: a cell's chip, a chip
+    // going to sleep or waking, a cell going to sleep or waking, a change of the board.
+    static void NoteRestEvent() { ++restEvents_; }
 
     bool ReceiveMessage(std::string_view message) override;
 
@@ -125,6 +130,11 @@ private:
     static inline std::int64_t settledFrame_ = -1;
     static inline std::uint64_t settledSerial_ = 0;
     bool asleep_ = false;
+    // Counted at every NoteRestEvent; the count of the last settling of all the pending draws
+    // at once holds while it stands (and only if every chip counted slept).
+    static inline std::uint64_t restEvents_ = 1;
+    static inline std::uint64_t wholeEvents_ = 0;  // 0: no count holds
+    static inline std::uint64_t wholeDraws_ = 0;
     // Whether the cells' folder has a RestingCheck before this cell and a RestingDraws after.
     enum class Marks : std::uint8_t { unknown, none, around };
     Marks marks_ = Marks::unknown;

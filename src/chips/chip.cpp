@@ -58,7 +58,10 @@ void Chip::LeaveGravity() {
 
 void Chip::OnFrame() {
     if (destroing) {
-        if (SlotGravity::sleepAtRest) SleepFrames();  // a chip on its way out never moves by itself again
+        if (SlotGravity::sleepAtRest && !framesAsleep()) {  // a chip on its way out never moves by itself again
+            SlotGravity::NoteRestEvent();
+            SleepFrames();
+        }
         return;
     }
     SessionAssistant* s = SessionAssistant::main;
@@ -73,7 +76,10 @@ void Chip::OnFrame() {
     // Settled on its cell (or in none): nothing moves it until Wake.
     if (!move && !Knocked() && SlotGravity::sleepAtRest) {
         SlotForChip* holder = parentSlot.Get();
-        if (!holder || sceneObject()->position() == holder->sceneObject()->position()) SleepFrames();
+        if (!holder || sceneObject()->position() == holder->sceneObject()->position()) {
+            SlotGravity::NoteRestEvent();
+            SleepFrames();
+        }
     }
 }
 
@@ -82,7 +88,11 @@ bool Chip::Knocked() const {
     return impulse != Vector3::Zero() && (parentSlot || impulsParent.z != -1.0f);
 }
 
-void Chip::Wake() { WakeFrames(); }
+void Chip::Wake() {
+    if (!framesAsleep()) return;
+    SlotGravity::NoteRestEvent();
+    WakeFrames();
+}
 
 void Chip::Knock(const Vector3& push) {
     impulse += push;
