@@ -69,6 +69,7 @@ bool Slot::GetShadow() const {
 bool Slot::GetChipShadow() const {
     for (Slot* s = (*this)[Side::Top]; s; s = (*s)[Side::Top]) {
         if (!s->gravity) return false;
+        SlotGravity::NoteRead(s);
         if (s->GetChip()) return true;
     }
     return false;

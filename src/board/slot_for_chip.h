@@ -31,6 +31,8 @@ public:
     // Starts the destruction of the held chip and forgets it; nothing when empty. A chip that
     // is not being destroyed afterwards (its cell's blocker took the hit) stays held.
     void CrushChip();
+    // This holder's place in the board's fill record, -1 for none.
+    int OccupancyIndex() const { return occupancyIndex_; }
     // The match through this cell, or none.
     std::optional<Solution> MatchAnaliz() const;
 

@@ -32,9 +32,17 @@ void SlotGravity::OnFrame() {
         return;
     }
     GravityReaction();
-    if (Resting()) Sleep(restDraws_);
-    // An empty cell has nothing to do until a chip comes in, and that wakes it.
-    else if (SlotForChip* holder = slotForChip.Get(); holder && slot && !holder->GetChip()) Sleep(false);
+    if (Resting()) {
+        Sleep(restDraws_);
+    } else if (SlotForChip* holder = slotForChip.Get(); holder && slot && !holder->GetChip()) {
+        // An empty cell has nothing to do until a chip comes in.
+        Occupancy own{};
+        reads_ = &own;
+        NoteRead(slot.Get());
+        reads_ = nullptr;
+        RecordRest(holder, own, false);
+        Sleep(false);
+    }
 }
 
 void SlotGravity::OnDestroyed() {
@@ -77,17 +85,52 @@ void SlotGravity::Sleep(bool draws) {
     SleepFrames();
 }
 
-void SlotGravity::WakeSleepers() {
+void SlotGravity::Wake(std::vector<SlotGravity*>& woken) {
     // Waking lets each answer again at its own place in the pass: one already passed this
     // frame has had its draw made (every behaviour of the cells' pass settles first).
     NoteRestEvent();
-    const std::vector<SlotGravity*> woken = std::move(sleepers_);
-    sleepers_.clear();
-    pendingDraws_.clear();
     for (SlotGravity* g : woken) {
         g->asleep_ = false;
+        if (g->restDraws_) std::erase(pendingDraws_, g);
         g->WakeFrames();
     }
+}
+
+void SlotGravity::WakeSleepers(int index) {
+    std::vector<SlotGravity*> woken;
+    if (index < 0) {
+        woken = std::move(sleepers_);
+        sleepers_.clear();
+        pendingDraws_.clear();
+    } else {
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
+        const std::size_t word = static_cast<std::size_t>(index) / 64;
+        std::erase_if(sleepers_, [&](SlotGravity* g) {
+            if (!(g->restMask_[word] & bit)) return false;
+            woken.push_back(g);
+            return true;
+        });
+        if (woken.empty()) return;
+    }
+    Wake(woken);
+}
+
+void SlotGravity::WakeStale() {
+    std::vector<SlotGravity*> woken;
+    std::erase_if(sleepers_, [&](SlotGravity* g) {
+        if (g->Resting()) return false;
+        woken.push_back(g);
+        return true;
+    });
+    if (!woken.empty()) Wake(woken);
+}
+
+void SlotGravity::NoteRead(const Slot* cell) {
+    if (!reads_ || !cell) return;
+    const SlotForChip* holder = cell->slotForChip.Get();
+    const int index = holder ? holder->OccupancyIndex() : -1;
+    if (index < 0) return;  // its changes move the shape epoch on
+    (*reads_)[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
 }
 
 void SlotGravity::NewFrameSettles() {
@@ -139,9 +182,9 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
 void RestingCheck::OnFrame() {
     SlotGravity::inCellsPass_ = true;
     if (SlotGravity::sleepers_.empty()) return;
-    if (SlotGravity::sleptEpoch_ != SlotGravity::shapeEpoch_ ||
-        !SlotGravity::Same(SlotGravity::sleptOccupancy_, SlotGravity::occupancy_))
-        SlotGravity::WakeSleepers();
+    if (SlotGravity::sleptEpoch_ != SlotGravity::shapeEpoch_) SlotGravity::WakeSleepers(-1);
+    else if (!SlotGravity::Same(SlotGravity::sleptOccupancy_, SlotGravity::occupancy_)) SlotGravity::WakeStale();
+    SlotGravity::sleptOccupancy_ = SlotGravity::occupancy_;
 }
 
 void RestingDraws::OnFrame() {
@@ -214,11 +257,17 @@ void SlotGravity::GravityReaction() {
         if (restDraws_) host::Random::Value();
         return;
     }
+    // Which cells' fill the answer reads, for the answer to stand while they stay as they are.
+    Occupancy read{};
+    reads_ = &read;
+    NoteRead(self);
     Slot* below = (*self)[Side::Bottom];
     if (!below || !below->gravity || !self->gravity) {
-        RecordRest(holder, false);
+        reads_ = nullptr;
+        RecordRest(holder, read, false);
         return;
     }
+    NoteRead(below);
     if (below->GetChip()) {
         // Both sides are tried; when both succeed the second wins, so either side is taken
         // with probability one half.
@@ -229,9 +278,11 @@ void SlotGravity::GravityReaction() {
             SlideRight();
             SlideLeft();
         }
-        if (holder->GetChip() == c) RecordRest(holder, true);  // neither slide moved the chip
+        reads_ = nullptr;
+        if (holder->GetChip() == c) RecordRest(holder, read, true);  // neither slide moved the chip
         return;
     }
+    reads_ = nullptr;
     below->SetChip(c);
 }
 
@@ -251,8 +302,12 @@ void SlotGravity::Slide(int dx) {
     Slot* beside = (*self)[side];
     const bool open = (below && (*below)[side]) || (beside && (*beside)[Side::Bottom]);
     if (!open) return;
+    NoteRead(d);
     if (d->GetChip()) return;
     if (!d->GetShadow()) return;
     if (d->GetChipShadow()) return;
+    Occupancy* read = reads_;
+    reads_ = nullptr;
     d->SetChip(c);
+    reads_ = read;
 }

@@ -14,6 +14,10 @@ class SlotForChip;
 // Falling on one cell: hands the cell's resting chip to the cell below, or diagonally into a
 // shadowed cell that nothing above will fill.
 class SlotGravity : public host::Cloneable<SlotGravity> {
+    // The fill of up to `occupancyCells` cells, a bit each.
+    static constexpr int occupancyCells = 256;
+    using Occupancy = std::array<std::uint64_t, occupancyCells / 64>;
+
 public:
     host::Ref<Slot> slot;
     host::Ref<SlotForChip> slotForChip;
@@ -46,7 +50,7 @@ public:
         ++boardEpoch;
         ++shapeEpoch_;
         NoteRestEvent();
-        Changed();
+        Changed(-1);
     }
     // A chip outside every cell went: nothing a fall reads changed.
     static void ChipGone() { ++boardEpoch; }
@@ -68,7 +72,7 @@ public:
         const std::uint64_t now = full ? word | bit : word & ~bit;
         if (now == word) return;
         word = now;
-        Changed();
+        Changed(index);
     }
     // A distinct occupancy index for a new holder, -1 when all are taken (its changes then
     // count as board changes); and back when the holder goes.
@@ -104,13 +108,28 @@ private:
     // Off the frame pass while the rest answer stands or the cell is empty; one that `draws`
     // at rest is in pendingDraws_ too.
     void Sleep(bool draws);
-    static void WakeSleepers();
-    // A change of what the rest answers read. During the cells' pass the sleeping cells wake at
-    // once; outside it RestingCheck wakes them before the cells' next turn, unless the board
-    // is back as it was (the move search's trial swaps are undone before that).
-    static void Changed() {
-        if (inCellsPass_ && !sleepers_.empty()) WakeSleepers();
+    // A change of what the rest answers read: the fill of cell `index`, or (-1) anything. During
+    // the cells' pass the sleeping cells whose answer read it wake at once; outside it
+    // RestingCheck wakes them before the cells' next turn, unless the board is back as it was.
+    static void Changed(int index) {
+        if (!inCellsPass_) return;
+        if (!sleepers_.empty()) WakeSleepers(index);
+        sleptEpoch_ = shapeEpoch_;
+        sleptOccupancy_ = occupancy_;
     }
+    // Wakes the sleeping cells whose answer read the fill of cell `index`; all of them for -1.
+    static void WakeSleepers(int index);
+    // Wakes the sleeping cells whose answer no longer stands.
+    static void WakeStale();
+    static void Wake(std::vector<SlotGravity*>& woken);
+
+public:
+    // The fall now being worked out reads whether `cell` holds a chip.
+    static void NoteRead(const Slot* cell);
+
+private:
+    // What the fall now being worked out has read, by occupancy index; none outside one.
+    static inline Occupancy* reads_ = nullptr;
     friend class RestingCheck;
     friend class RestingDraws;
     // Between a board's RestingCheck and its RestingDraws in the frame pass (or not known to
@@ -142,8 +161,6 @@ private:
     static inline std::uint64_t boardEpoch = 1;
     // Raised by BoardChanged alone: the rest answers stand while it and the fill stand.
     static inline std::uint64_t shapeEpoch_ = 1;
-    static constexpr int occupancyCells = 256;
-    using Occupancy = std::array<std::uint64_t, occupancyCells / 64>;
     // Bit i: the holder with occupancy index i holds a chip.
     static inline Occupancy occupancy_{};
     static inline std::vector<int> freeOccupancy_;
@@ -155,6 +172,8 @@ private:
     // links or fill change the answer is the same, and so is the draw.
     std::uint64_t restEpoch_ = 0;
     Occupancy restOccupancy_{};
+    // The cells whose fill the answer read.
+    Occupancy restMask_{};
     bool restDraws_ = false;
     // The holder the rest was found in: the one on this cell's object, which lives as long as
     // this behaviour.
@@ -165,11 +184,17 @@ private:
         for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i] ^ b[i];
         return differ == 0;
     }
-    bool Resting() const { return restEpoch_ == shapeEpoch_ && Same(restOccupancy_, occupancy_); }
-    void RecordRest(SlotForChip* holder, bool draws) {
+    bool Resting() const {
+        if (restEpoch_ != shapeEpoch_) return false;
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < occupancy_.size(); ++i) differ |= (restOccupancy_[i] ^ occupancy_[i]) & restMask_[i];
+        return differ == 0;
+    }
+    void RecordRest(SlotForChip* holder, const Occupancy& read, bool draws) {
         holder_ = holder;
         restEpoch_ = shapeEpoch_;
         restOccupancy_ = occupancy_;
+        restMask_ = read;
         restDraws_ = draws;
     }
 };
