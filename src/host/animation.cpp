@@ -92,9 +92,9 @@ void SetValue(SceneObject* go, std::string_view p, float v) {
         return;
     } else {
         if (p.starts_with("color.") && go->GetBehaviour<Drawable>())
-            for (auto& b : go->behaviours())
-                if (auto* d = dynamic_cast<Drawable*>(b.get()))
-                    if (float* ch = ColorChannel(d->color, p)) *ch = v;
+            go->ForEachBehaviour<Drawable>([&](Drawable* d) {
+                if (float* ch = ColorChannel(d->color, p)) *ch = v;
+            });
         // Most animated objects have no animatable behaviour; the object keeps that answer.
         if (go->GetBehaviour<Animatable>())
             for (auto& b : go->behaviours())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <climits>
 #include <cstdint>
 #include <numbers>
@@ -62,6 +63,9 @@ struct SceneState {
         bool operator<(const Alarm& o) const { return at > o.at; }
     };
     std::vector<Alarm> alarms;
+    // Alarms set in time order (the usual case: each one a fixed while after the frame that
+    // set it) queue here instead, first due at the front.
+    std::deque<Alarm> alarmQueue;
 
     std::vector<std::unique_ptr<detail::TypeList>> typeLists;
 };
@@ -239,7 +243,7 @@ Object::~Object() {
 
 SceneObject::SceneObject(std::string name, bool isTemplate) : name_(std::move(name)), isTemplate_(isTemplate) {}
 
-SceneObject::~SceneObject() { found_.clear(); }
+SceneObject::~SceneObject() { BehavioursChanged(); }
 
 SceneObject* SceneObject::Create(std::string name) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), false));
@@ -483,7 +487,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* b = behaviour.get();
     b->sceneObject_ = this;
     behaviours_.push_back(std::move(behaviour));
-    found_.clear();
+    BehavioursChanged();
     LayoutInputChanged();
     if (isTemplate_) return;
     Scene::Enter(b);
@@ -541,7 +545,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         b->wakeAt_ = -1;
         b->typeLists_ = 0;
         p.go->behaviours_.push_back(std::move(p.b));
-        p.go->found_.clear();
+        p.go->BehavioursChanged();
         Scene::Enter(b);
         attached.push_back(b);
     }
@@ -688,9 +692,13 @@ void Behaviour::WakeFramesAt(double gameTime) {
     if (!framesAsleep_ || serial_ == 0) return;
     if (wakeAt_ >= 0 && wakeAt_ <= gameTime) return;  // an earlier alarm is set already
     wakeAt_ = gameTime;
-    auto& alarms = S().alarms;
-    alarms.push_back({gameTime, this});
-    std::push_heap(alarms.begin(), alarms.end());
+    auto& s = S();
+    if (s.alarmQueue.empty() || s.alarmQueue.back().at <= gameTime) {
+        s.alarmQueue.push_back({gameTime, this});
+        return;
+    }
+    s.alarms.push_back({gameTime, this});
+    std::push_heap(s.alarms.begin(), s.alarms.end());
 }
 
 void Behaviour::WakeFramesOnMove() {
@@ -766,15 +774,22 @@ void Scene::Frame() {
     MainThread::RunDue();
     auto& s = S();
     // Sleepers whose time has come take their places on the passes first.
-    if (!s.alarms.empty() && s.alarms.front().at <= Clock::timeAsDouble()) {
-        const double now = Clock::timeAsDouble();
-        while (!s.alarms.empty() && s.alarms.front().at <= now) {
-            std::pop_heap(s.alarms.begin(), s.alarms.end());
-            const SceneState::Alarm alarm = std::move(s.alarms.back());
-            s.alarms.pop_back();
-            Behaviour* b = alarm.behaviour.Get();
-            if (b && b->framesAsleep_ && b->wakeAt_ == alarm.at) b->WakeFrames();
-        }
+    // (The order in which they wake does not matter: each takes its own place.)
+    const double now = Clock::timeAsDouble();
+    auto ring = [](const SceneState::Alarm& alarm) {
+        Behaviour* b = alarm.behaviour.Get();
+        if (b && b->framesAsleep_ && b->wakeAt_ == alarm.at) b->WakeFrames();
+    };
+    while (!s.alarmQueue.empty() && s.alarmQueue.front().at <= now) {
+        const SceneState::Alarm alarm = s.alarmQueue.front();
+        s.alarmQueue.pop_front();
+        ring(alarm);
+    }
+    while (!s.alarms.empty() && s.alarms.front().at <= now) {
+        std::pop_heap(s.alarms.begin(), s.alarms.end());
+        const SceneState::Alarm alarm = s.alarms.back();
+        s.alarms.pop_back();
+        ring(alarm);
     }
     // Only behaviours that were in the scene when the frame began take part in it.
     const std::uint64_t serialLimit = s.nextSerial;
@@ -842,7 +857,7 @@ void Scene::Frame() {
             TeardownBehaviour(b);
             SceneObject* go = b->sceneObject_;
             std::erase_if(go->behaviours_, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
-            go->found_.clear();
+            go->BehavioursChanged();
             go->LayoutInputChanged();
         }
     }
@@ -892,6 +907,7 @@ void Scene::Clear() {
     s.pendingObjects.clear();
     s.pendingBehaviours.clear();
     s.alarms.clear();
+    s.alarmQueue.clear();
     Scheduler::Instance().Clear();
     MainThread::Clear();
     CompactLists();

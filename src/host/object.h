@@ -169,6 +169,26 @@ public:
         found_.push_back({key, first});
         return first;
     }
+    // Every behaviour of type T in the order they were added, kept like GetBehaviour's answer.
+    // `f` must not add or remove behaviours of this object.
+    template <class T, class F>
+    void ForEachBehaviour(F&& f) const {
+        const void* key = TypeKey<T>();
+        const std::vector<void*>* all = nullptr;
+        for (const FoundAll& a : foundAll_)
+            if (a.type == key) {
+                all = &a.behaviours;
+                break;
+            }
+        if (!all) {
+            FoundAll a{key, {}};
+            for (auto& b : behaviours_)
+                if (auto* t = dynamic_cast<T*>(b.get())) a.behaviours.push_back(t);
+            foundAll_.push_back(std::move(a));
+            all = &foundAll_.back().behaviours;
+        }
+        for (void* t : *all) f(static_cast<T*>(t));
+    }
     template <class T>
     T* FindBehaviourBelow() const {
         if (auto* t = GetBehaviour<T>()) return t;
@@ -252,6 +272,15 @@ private:
         void* behaviour;  // the T* GetBehaviour<T> answered, nullptr for none
     };
     mutable std::vector<FoundBehaviour> found_;  // emptied whenever behaviours_ changes
+    struct FoundAll {
+        const void* type;
+        std::vector<void*> behaviours;  // the T* of ForEachBehaviour<T>
+    };
+    mutable std::vector<FoundAll> foundAll_;  // emptied with found_
+    void BehavioursChanged() {
+        found_.clear();
+        foundAll_.clear();
+    }
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};

@@ -368,3 +368,32 @@ TEST_F(FrameSleepTest, ALongSleeperWokenInAPassComesBackInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alarms wake a sleeper at the start of the first frame whose game time has reached theirs,
+// whatever order they were set in; a move wakes one that waits for it.
+TEST_F(FrameSleepTest, AlarmsAndMovesWakeSleepersOnTheirFrame) {
+    Trio t = MakeTrio();
+    Step();                 // game time 1/60
+    t.a->SleepFrames();
+    t.a->WakeFramesAt(0.09);  // the frame at 6/60
+    t.b->SleepFrames();
+    t.b->WakeFramesAt(0.04);  // set after a later one: the frame at 3/60
+    t.c->SleepFrames();
+    t.c->WakeFramesOnMove();
+    t.c->WakeFramesAt(10);
+    std::vector<std::string> frames;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3) t.gc->SetLocalPosition({0, 1, 0});
+        frames.push_back(Step());
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"", "b b'", "b b'", "b c b' c'", kAll, kAll}));
+    // A woken one has forgotten its alarm and its wait for a move.
+    t.c->SleepFrames();
+    t.gb->SetLocalPosition({0, 1, 0});
+    t.gc->SetParent(t.gb);
+    EXPECT_EQ(Step(), "a b a' b'");
+}
+
+}  // namespace

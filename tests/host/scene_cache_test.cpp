@@ -285,3 +285,24 @@ TEST_F(SceneCacheTest, FindAllOfASecondBaseListsEachKindAtItsOwnPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneCacheTest, EveryBehaviourOfATypeFollowsTheObjectsBehaviours) {
+    SceneObject* go = SceneObject::Create("go");
+    auto* first = go->AddBehaviour<LoudTicker>();
+    go->AddBehaviour<Marker>();
+    auto names = [go] {
+        std::vector<Listener*> out;
+        go->ForEachBehaviour<Listener>([&out](Listener* l) { out.push_back(l); });
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<Listener*>{first}));
+    auto* second = go->AddBehaviour<QuietListener>();
+    EXPECT_EQ(names(), (std::vector<Listener*>{first, second}));
+    Behaviour::Destroy(first);
+    driver.Step();
+    EXPECT_EQ(names(), (std::vector<Listener*>{second}));
+}
+
+}  // namespace
