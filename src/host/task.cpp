@@ -110,9 +110,13 @@ void Scheduler::Park(TaskRecord* record) {
         case Task::Wait::None:  // an awaitable that sets no wait: due in a later frame, as a next-frame one
         case Task::Wait::NextFrame: {
             // Tasks mostly yield in start order: the place is found from the back.
-            auto at = nextFrame_.end();
-            while (at != nextFrame_.begin() && StartedBefore(record, *(at - 1))) --at;
-            nextFrame_.insert(at, record);
+            if (nextFrame_.empty() || StartedBefore(nextFrame_.back(), record)) {
+                nextFrame_.push_back(record);
+            } else {
+                auto at = nextFrame_.end() - 1;
+                while (at != nextFrame_.begin() && StartedBefore(record, *(at - 1))) --at;
+                nextFrame_.insert(at, record);
+            }
             record->listed = OnNextFrame;
             break;
         }
@@ -206,11 +210,11 @@ void Scheduler::ResumeDue() {
             timers_.push_back(t);
             std::push_heap(timers_.begin(), timers_.end(), WakesLater{});
         }
-        std::sort(woken_.begin(), woken_.end(), StartedBefore);
-        for (TaskRecord* r : woken_) r->listed = OnDue;
-        const std::size_t middle = due_.size();
-        due_.insert(due_.end(), woken_.begin(), woken_.end());
-        std::inplace_merge(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(middle), due_.end(), StartedBefore);
+        // Few wake in one frame: each goes to its place among the next-frame ones.
+        for (TaskRecord* r : woken_) {
+            r->listed = OnDue;
+            due_.insert(std::upper_bound(due_.begin(), due_.end(), r, StartedBefore), r);
+        }
     }
     for (std::size_t i = 0; i < due_.size(); ++i) {
         TaskRecord* r = due_[i];

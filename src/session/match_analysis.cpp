@@ -1,5 +1,8 @@
 #include "session/match_analysis.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "board/field.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
@@ -16,6 +19,69 @@ struct Run {
 // The board as it stands.
 struct AsItStands {
     Chip* ChipIn(const SlotForChip* holder) const { return holder ? holder->GetChip() : nullptr; }
+    // Whether board cell (x, y) exists; `chip` is what it holds.
+    bool Look(const FieldAssistant& board, int x, int y, Chip*& chip) const {
+        Slot* cell = board.GetSlot(x, y);
+        if (!cell) return false;
+        chip = ChipIn(cell->slotForChip.Get());
+        return true;
+    }
+    bool Matches(Chip* chip, int, int) const { return chip->IsMatcheble(); }
+};
+
+// The board with two holders read as exchanged.
+struct Exchanged : AsItStands {
+    const MatchAnalysis::Exchange& e;
+    explicit Exchanged(const MatchAnalysis::Exchange& exchange) : e(exchange) {}
+    Chip* ChipIn(const SlotForChip* holder) const { return e.ChipIn(holder); }
+    bool Look(const FieldAssistant& board, int x, int y, Chip*& chip) const {
+        Slot* cell = board.GetSlot(x, y);
+        if (!cell) return false;
+        chip = ChipIn(cell->slotForChip.Get());
+        return true;
+    }
+};
+
+// The board read once into a grid, for a look through every holder: which cells exist, the
+// chip each holds, and whether that chip matches, asked once per chip when first needed. The
+// analysis changes nothing, so every answer holds for the whole look.
+struct Snapshot : AsItStands {
+    int width = 0;
+    int height = 0;
+    std::vector<Chip*> chips;
+    std::vector<std::int8_t> cell;           // 0 no cell, 1 a cell
+    mutable std::vector<std::int8_t> match;  // -1 not asked yet, else the answer
+    Snapshot(const FieldAssistant& board, int w, int h) : width(w), height(h) {
+        const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        chips.assign(n, nullptr);
+        cell.assign(n, 0);
+        match.assign(n, -1);
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (Slot* s = board.GetSlot(x, y)) {
+                    const std::size_t i = Index(x, y);
+                    cell[i] = 1;
+                    chips[i] = AsItStands::ChipIn(s->slotForChip.Get());
+                }
+    }
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y);
+    }
+    bool Look(const FieldAssistant&, int x, int y, Chip*& chip) const {
+        const std::size_t i = Index(x, y);
+        if (!cell[i]) return false;
+        chip = chips[i];
+        return true;
+    }
+    // `chip` is the one the grid holds at (x, y), or the centre of a holder, which is the same
+    // chip when the holder is that cell's.
+    bool Matches(Chip* chip, int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return chip->IsMatcheble();
+        const std::size_t i = Index(x, y);
+        if (chips[i] != chip) return chip->IsMatcheble();
+        if (match[i] < 0) match[i] = chip->IsMatcheble() ? 1 : 0;
+        return match[i] == 1;
+    }
 };
 
 // Walks from (x, y) in steps of (dx, dy) while the cells hold matchable chips of colour `id`.
@@ -25,10 +91,9 @@ template <class Board>
 Run Walk(const FieldAssistant& board, const Board& chips, int x, int y, int dx, int dy, int id, int width, int height) {
     Run run;
     for (int cx = x + dx, cy = y + dy; cx >= 0 && cx < width && cy >= 0 && cy < height; cx += dx, cy += dy) {
-        Slot* cell = board.GetSlot(cx, cy);
-        if (!cell) break;
-        Chip* other = chips.ChipIn(cell->slotForChip.Get());
-        if (!other || other->id != id || !other->IsMatcheble()) break;
+        Chip* other = nullptr;
+        if (!chips.Look(board, cx, cy, other)) break;
+        if (!other || other->id != id || !chips.Matches(other, cx, cy)) break;
         run.length += 1;
         run.weight += other->GetPotencial();
     }
@@ -39,10 +104,11 @@ template <class Board>
 std::optional<Solution> AnalizOn(const Board& chips, const SlotForChip* holder) {
     if (!holder) return std::nullopt;
     Chip* centre = chips.ChipIn(holder);
-    if (!centre || !centre->IsMatcheble()) return std::nullopt;
+    if (!centre) return std::nullopt;
     const Slot* cell = holder->slot.Get();
     const FieldAssistant* board = FieldAssistant::main;
     if (!cell || !board || !board->field) return std::nullopt;
+    if (!chips.Matches(centre, cell->x, cell->y)) return std::nullopt;
 
     const int width = board->field->width;
     const int height = board->field->height;
@@ -86,5 +152,15 @@ Chip* MatchAnalysis::Exchange::ChipIn(const SlotForChip* holder) const {
 }
 
 std::optional<Solution> MatchAnalysis::Analiz(const SlotForChip* holder, const Exchange& exchange) {
-    return AnalizOn(exchange, holder);
+    return AnalizOn(Exchanged(exchange), holder);
+}
+
+std::vector<Solution> MatchAnalysis::AnalizAll(const std::vector<SlotForChip*>& holders) {
+    std::vector<Solution> found;
+    const FieldAssistant* board = FieldAssistant::main;
+    if (!board || !board->field) return found;  // no holder has a match then
+    const Snapshot grid(*board, board->field->width, board->field->height);
+    for (const SlotForChip* holder : holders)
+        if (std::optional<Solution> s = AnalizOn(grid, holder)) found.push_back(*s);
+    return found;
 }

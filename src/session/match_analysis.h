@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "session/solution.h"
 
@@ -26,6 +27,9 @@ public:
         Chip* chipOfB = nullptr;
         Chip* ChipIn(const SlotForChip* holder) const;
     };
+    // The matches through the cells of `holders`, in that order, as Analiz finds them one by
+    // one; the board is read into a grid once for them all.
+    static std::vector<Solution> AnalizAll(const std::vector<SlotForChip*>& holders);
     // The match through `holder`'s cell on the board with `exchange` made.
     static std::optional<Solution> Analiz(const SlotForChip* holder, const Exchange& exchange);
 };

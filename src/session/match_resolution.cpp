@@ -11,6 +11,7 @@
 #include "chips/chip.h"
 #include "core/int2.h"
 #include "core/utils.h"
+#include "session/match_analysis.h"
 #include "session/session_assistant.h"
 
 namespace {
@@ -71,8 +72,7 @@ std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() {
     if (seen.epoch == epoch && seen.board == board && seen.field == field &&
         std::equal(holders.begin(), holders.end(), seen.holders.begin(), seen.holders.end()))
         return found;
-    for (SlotForChip* holder : holders)
-        if (std::optional<Solution> s = holder->MatchAnaliz()) found.push_back(*s);
+    found = MatchAnalysis::AnalizAll(holders);
     if (found.empty() && (!main || main->gravity == 0)) {
         seen.epoch = epoch;
         seen.board = board;

@@ -8,6 +8,7 @@
 
 #include "../support/targets_fixture.h"
 #include "board/slot_gravity.h"
+#include "session/match_analysis.h"
 
 using targets_test::TargetsFixture;
 
@@ -171,52 +172,65 @@ TEST_F(MoveSearchTest, LargerProfileThanTheBoardStaysInsideTheGrids) {
 // shuffles draw their random numbers from its length and read its order), on boards of every
 // sort: bombs of each kind, stones, sugar drops, holes, empty cells, blockers, walls, and chips
 // already being destroyed.
-class VirtualSwapAgreesWithTheBoard : public TargetsFixture, public ::testing::WithParamInterface<unsigned> {};
+class RandomBoards : public TargetsFixture, public ::testing::WithParamInterface<unsigned> {
+protected:
+    // A board of the seed's own: size, colours, bombs, stones, sugar, holes, blockers, walls.
+    void DrawRandom(unsigned boardSeed) {
+        std::mt19937 rng(boardSeed);
+        auto roll = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        const int w = 4 + roll(6);
+        const int h = 4 + roll(6);
+        const int colours = 2 + roll(3);  // few colours: many lines and near-lines
+        std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '0'));
+        for (auto& row : rows)
+            for (char& c : row) {
+                const int r = roll(100);
+                if (r < 6) c = static_cast<char>('a' + roll(colours));  // area bomb
+                else if (r < 8) c = 'S';
+                else if (r < 10) c = 'U';
+                else if (r < 12) c = '_';
+                else if (r < 13) c = '#';
+                else c = static_cast<char>('0' + roll(colours));
+            }
+        struct Edit {
+            int x, y, what;
+        };
+        std::vector<Edit> edits;
+        for (int i = roll(6); i > 0; --i) edits.push_back({roll(w), roll(h), roll(4)});
+        extra = [edits](LevelProfile& p) {
+            for (const Edit& e : edits) {
+                const std::size_t cell = LevelProfile::Index(e.x, p.height - 1 - e.y);
+                if (e.what == 0) p.block[cell] = 5;       // a branch over the chip
+                else if (e.what == 1) p.block[cell] = 1;  // a block in the cell
+                else if (e.what == 2) p.wallV[cell] = true;
+                else p.wallH[cell] = true;
+            }
+        };
+        Draw(rows, true);
+        // Cross and colour bombs, and a few chips already on their way out.
+        for (int i = roll(4); i > 0; --i) {
+            const int x = roll(w), y = roll(h), id = roll(colours);
+            if (!S(x, y)) continue;
+            RemoveChip(x, y);
+            const host::Vector3 at = S(x, y)->sceneObject()->position();
+            if (roll(2)) fa->GetNewCrossBomb(x, y, at, id);
+            else fa->GetNewColorBomb(x, y, at, id);
+        }
+        Step();
+        for (int i = roll(3); i > 0; --i)
+            if (Chip* c = ChipAt(roll(w), roll(h))) c->destroing = true;
+    }
+};
+
+void ExpectSameSolution(const Solution& x, const Solution& y) {
+    EXPECT_EQ(std::tie(x.count, x.potencial, x.id, x.x, x.y, x.v, x.h, x.posV, x.negV, x.posH, x.negH),
+              std::tie(y.count, y.potencial, y.id, y.x, y.y, y.v, y.h, y.posV, y.negV, y.posH, y.negH));
+}
+
+using VirtualSwapAgreesWithTheBoard = RandomBoards;
 
 TEST_P(VirtualSwapAgreesWithTheBoard, SameMovesInTheSameOrder) {
-    std::mt19937 rng(GetParam());
-    auto roll = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const int w = 4 + roll(6);
-    const int h = 4 + roll(6);
-    const int colours = 2 + roll(3);  // few colours: many lines and near-lines
-    std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '0'));
-    for (auto& row : rows)
-        for (char& c : row) {
-            const int r = roll(100);
-            if (r < 6) c = static_cast<char>('a' + roll(colours));  // area bomb
-            else if (r < 8) c = 'S';
-            else if (r < 10) c = 'U';
-            else if (r < 12) c = '_';
-            else if (r < 13) c = '#';
-            else c = static_cast<char>('0' + roll(colours));
-        }
-    struct Edit {
-        int x, y, what;
-    };
-    std::vector<Edit> edits;
-    for (int i = roll(6); i > 0; --i) edits.push_back({roll(w), roll(h), roll(4)});
-    extra = [&edits](LevelProfile& p) {
-        for (const Edit& e : edits) {
-            const std::size_t cell = LevelProfile::Index(e.x, p.height - 1 - e.y);
-            if (e.what == 0) p.block[cell] = 5;       // a branch over the chip
-            else if (e.what == 1) p.block[cell] = 1;  // a block in the cell
-            else if (e.what == 2) p.wallV[cell] = true;
-            else p.wallH[cell] = true;
-        }
-    };
-    Draw(rows, true);
-    // Cross and colour bombs, and a few chips already on their way out.
-    for (int i = roll(4); i > 0; --i) {
-        const int x = roll(w), y = roll(h), id = roll(colours);
-        if (!S(x, y)) continue;
-        RemoveChip(x, y);
-        const host::Vector3 at = S(x, y)->sceneObject()->position();
-        if (roll(2)) fa->GetNewCrossBomb(x, y, at, id);
-        else fa->GetNewColorBomb(x, y, at, id);
-    }
-    Step();
-    for (int i = roll(3); i > 0; --i)
-        if (Chip* c = ChipAt(roll(w), roll(h))) c->destroing = true;
+    DrawRandom(GetParam());
     ASSERT_EQ(session->gravity, 0);
 
     const std::vector<SessionAssistant::Move> read = session->FindMoves();
@@ -229,14 +243,33 @@ TEST_P(VirtualSwapAgreesWithTheBoard, SameMovesInTheSameOrder) {
         EXPECT_EQ(std::tie(a.fromX, a.fromY, a.toX, a.toY, a.potencial), std::tie(b.fromX, b.fromY, b.toX, b.toY, b.potencial));
         ASSERT_EQ(a.solution.has_value(), b.solution.has_value());
         if (!a.solution) continue;
-        const Solution& x = *a.solution;
-        const Solution& y = *b.solution;
-        EXPECT_EQ(std::tie(x.count, x.potencial, x.id, x.x, x.y, x.v, x.h, x.posV, x.negV, x.posH, x.negH),
-                  std::tie(y.count, y.potencial, y.id, y.x, y.y, y.v, y.h, y.posV, y.negV, y.posH, y.negH));
+        ExpectSameSolution(*a.solution, *b.solution);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, VirtualSwapAgreesWithTheBoard, ::testing::Range(1u, 61u));
+
+// The resolution loop reads the board into a grid once and analyses every holder on it; the
+// answer must be what asking each holder in turn gives, with chips settled and while others fall.
+using WholeBoardLookAgreesWithEachCell = RandomBoards;
+
+TEST_P(WholeBoardLookAgreesWithEachCell, SameMatchesInTheSameOrder) {
+    DrawRandom(GetParam());
+    for (int falling : {0, 1}) {
+        SCOPED_TRACE(falling ? "while chips fall" : "settled");
+        session->SetGravity(falling);
+        const std::vector<SlotForChip*> holders = host::Scene::FindAll<SlotForChip>();
+        std::vector<Solution> one;
+        for (SlotForChip* h : holders)
+            if (auto s = h->MatchAnaliz()) one.push_back(*s);
+        const std::vector<Solution> all = MatchAnalysis::AnalizAll(holders);
+        ASSERT_EQ(all.size(), one.size());
+        for (std::size_t i = 0; i < all.size(); ++i) ExpectSameSolution(all[i], one[i]);
+    }
+    session->SetGravity(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeBoardLookAgreesWithEachCell, ::testing::Range(1u, 61u));
 
 // Reading the exchange leaves everything as it was, the board epoch too.
 TEST_F(MoveSearchTest, TheReadSearchTouchesNothing) {
