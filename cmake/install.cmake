@@ -1,6 +1,9 @@
 # Installing: the program, its data, and what a desktop needs to list and show it.
 #
 #   bin/chipfall                                      the program
+#   lib/chipfall/chipfall-sdl.so                      its window and sound back end, loaded when
+#                                                     needed (found from bin/ as ../lib/chipfall;
+#                                                     LIBDIR may hold the machine's triplet)
 #   share/chipfall/                                   its data (found from bin/ as ../share/chipfall)
 #   share/applications/org.chipfall.Chipfall.desktop  the menu entry
 #   share/metainfo/org.chipfall.Chipfall.metainfo.xml the software centre's page
@@ -24,6 +27,9 @@ set(CHIPFALL_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(CHIPFALL_INSTALL_OUT ${CMAKE_BINARY_DIR}/install-files)
 
 install(TARGETS chipfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET chipfall_sdl_module)
+  install(TARGETS chipfall_sdl_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/chipfall)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/chipfall
         PATTERN generator EXCLUDE PATTERN __pycache__ EXCLUDE PATTERN README.md EXCLUDE PATTERN app_icon.svg EXCLUDE)
 install(FILES ${CHIPFALL_PACKAGING_DIR}/${CHIPFALL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -3,7 +3,8 @@
 # unpacked into a scratch root, its program run from another folder with no CHIPFALL_DATA and
 # no source tree to fall back on, it must find the data installed beside it, pass
 # check-levels on its own levels and render a shot; the menu entry and the software centre's
-# page must pass desktop-file-validate and appstreamcli validate.
+# page must pass desktop-file-validate and appstreamcli validate. The shot needs the window back
+# end, which the program must find where the package installs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -39,6 +40,10 @@ expected=(usr/bin/chipfall usr/share/chipfall/art/manifest.json usr/share/chipfa
 for size in 16 22 24 32 48 64 128 256 512; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/chipfall.png"); done
 for file in "${expected[@]}"; do [ -s "$root/$file" ] || fail "the package lacks $file"; done
 [ ! -e "$root/usr/share/chipfall/art/generator" ] || fail "the art generator is not game data"
+# The window and sound back end, loaded by the program from ../lib/.../chipfall/ (the shot below).
+mapfile -t modules < <(find "$root/usr/lib" -name chipfall-sdl.so 2>/dev/null)
+[ ${#modules[@]} -eq 1 ] || fail "expected one chipfall-sdl.so under usr/lib, found: ${modules[*]:-none}"
+[ ! -e "$root/usr/bin/chipfall-sdl.so" ] || fail "the back end is installed beside the program"
 
 desktop-file-validate "$root/usr/share/applications/org.chipfall.Chipfall.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.chipfall.Chipfall.metainfo.xml" >/dev/null ||
