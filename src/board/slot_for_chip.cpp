@@ -54,6 +54,7 @@ void SlotForChip::SetChip(Chip* c) {
     RecordChip(slot.Get(), c->id);
     NoteFill();
     c->Wake();  // it falls towards its new cell
+    ChipMoved();
 }
 
 void SlotForChip::NoteFill(bool full) {

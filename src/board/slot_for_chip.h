@@ -31,6 +31,12 @@ public:
     // Starts the destruction of the held chip and forgets it; nothing when empty. A chip that
     // is not being destroyed afterwards (its cell's blocker took the hit) stays held.
     void CrushChip();
+    // The falls of this cell (the SlotGravity on this object, which lives as long as this).
+    SlotGravity* gravity_ = nullptr;
+    // A chip of this cell moved or came: the cell's falls look at it again.
+    void ChipMoved() {
+        if (gravity_) gravity_->ChipMayHaveArrived();
+    }
     // This holder's place in the board's fill record, -1 for none.
     int OccupancyIndex() const { return occupancyIndex_; }
     // The match through this cell, or none.

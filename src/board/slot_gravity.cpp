@@ -15,6 +15,9 @@ void SlotGravity::OnCreate() {
     marks_ = Marks::unknown;
     slot = GetBehaviour<Slot>();
     slotForChip = GetBehaviour<SlotForChip>();
+    transit_ = false;
+    asleep_ = false;
+    if (SlotForChip* holder = slotForChip.Get()) holder->gravity_ = this;
 }
 
 void SlotGravity::OnFirstFrame() { Shading(); }
@@ -32,9 +35,10 @@ void SlotGravity::OnFrame() {
         return;
     }
     GravityReaction();
+    SlotForChip* holder = slotForChip.Get();
     if (Resting()) {
         Sleep(restDraws_);
-    } else if (SlotForChip* holder = slotForChip.Get(); holder && slot && !holder->GetChip()) {
+    } else if (holder && slot && !holder->GetChip()) {
         // An empty cell has nothing to do until a chip comes in.
         Occupancy own{};
         reads_ = &own;
@@ -42,7 +46,25 @@ void SlotGravity::OnFrame() {
         reads_ = nullptr;
         RecordRest(holder, own, false);
         Sleep(false);
+    } else if (holder && holder->gravity_ == this) {
+        // The chip is on its way to this cell: nothing happens here until it arrives
+        // (ChipMayHaveArrived), whatever else changes on the board.
+        Chip* c = holder->GetChip();
+        if (c && c->sceneObject()->position() != sceneObject()->position()) {
+            holder_ = holder;
+            Sleep(false);
+            SetTransit(asleep_);
+        }
     }
+}
+
+void SlotGravity::ChipMayHaveArrived() {
+    if (!transit_) return;
+    SetTransit(false);
+    asleep_ = false;
+    std::erase(sleepers_, this);
+    NoteRestEvent();
+    WakeFrames();
 }
 
 void SlotGravity::OnDestroyed() {
@@ -51,6 +73,7 @@ void SlotGravity::OnDestroyed() {
     std::erase(sleepers_, this);
     std::erase(pendingDraws_, this);
     asleep_ = false;
+    SetTransit(false);
 }
 
 void SlotGravity::Sleep(bool draws) {
@@ -91,6 +114,7 @@ void SlotGravity::Wake(std::vector<SlotGravity*>& woken) {
     NoteRestEvent();
     for (SlotGravity* g : woken) {
         g->asleep_ = false;
+        g->SetTransit(false);
         if (g->restDraws_) std::erase(pendingDraws_, g);
         g->WakeFrames();
     }
@@ -106,7 +130,7 @@ void SlotGravity::WakeSleepers(int index) {
         const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
         const std::size_t word = static_cast<std::size_t>(index) / 64;
         std::erase_if(sleepers_, [&](SlotGravity* g) {
-            if (!(g->restMask_[word] & bit)) return false;
+            if (g->transit_ || !(g->restMask_[word] & bit)) return false;
             woken.push_back(g);
             return true;
         });
@@ -118,7 +142,7 @@ void SlotGravity::WakeSleepers(int index) {
 void SlotGravity::WakeStale() {
     std::vector<SlotGravity*> woken;
     std::erase_if(sleepers_, [&](SlotGravity* g) {
-        if (g->Resting()) return false;
+        if (g->transit_ || g->Resting()) return false;
         woken.push_back(g);
         return true;
     });
@@ -182,6 +206,15 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
 void RestingCheck::OnFrame() {
     SlotGravity::inCellsPass_ = true;
     if (SlotGravity::sleepers_.empty()) return;
+    // Whatever moves a chip tells its cell (Chip::Moved); this look before the cells' turn
+    // makes sure none waits on after its chip came.
+    if (!SlotGravity::waitingForChips_.empty()) {
+        std::vector<SlotGravity*> arrived;
+        for (SlotGravity* g : SlotGravity::waitingForChips_)
+            if (Chip* c = g->holder_->GetChip(); c && c->sceneObject()->position() == g->sceneObject()->position())
+                arrived.push_back(g);
+        for (SlotGravity* g : arrived) g->ChipMayHaveArrived();
+    }
     if (SlotGravity::sleptEpoch_ != SlotGravity::shapeEpoch_) SlotGravity::WakeSleepers(-1);
     else if (!SlotGravity::Same(SlotGravity::sleptOccupancy_, SlotGravity::occupancy_)) SlotGravity::WakeStale();
     SlotGravity::sleptOccupancy_ = SlotGravity::occupancy_;

@@ -93,6 +93,11 @@ public:
     // going to sleep or waking, a cell going to sleep or waking, a change of the board.
     static void NoteRestEvent() { ++restEvents_; }
 
+    // The cell's chip moved or changed: one asleep until its chip reaches it wakes.
+    void ChipMayHaveArrived();
+    // Asleep until the chip on its way here arrives.
+    bool WaitsForItsChip() const { return transit_; }
+
     bool ReceiveMessage(std::string_view message) override;
 
 protected:
@@ -149,6 +154,15 @@ private:
     static inline std::int64_t settledFrame_ = -1;
     static inline std::uint64_t settledSerial_ = 0;
     bool asleep_ = false;
+    // Asleep until its chip, on its way here, arrives.
+    bool transit_ = false;
+    static inline std::vector<SlotGravity*> waitingForChips_;  // the cells asleep in transit
+    void SetTransit(bool on) {
+        if (transit_ == on) return;
+        transit_ = on;
+        if (on) waitingForChips_.push_back(this);
+        else std::erase(waitingForChips_, this);
+    }
     // Counted at every NoteRestEvent; the count of the last settling of all the pending draws
     // at once holds while it stands (and only if every chip counted slept).
     static inline std::uint64_t restEvents_ = 1;

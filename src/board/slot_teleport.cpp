@@ -66,4 +66,5 @@ void SlotTeleport::Send(Chip* chip, Slot* to) {
     // Without the animation controller (a bare board) the chip jumps straight into the target.
     to->SetChip(chip);
     chip->sceneObject()->SetPosition(to->sceneObject()->position());
+    chip->Moved();
 }

@@ -72,6 +72,7 @@ host::Task BombMixEffect::Opening(bool quietBoard) {
         c = GetChip();
     }
     sceneObject()->SetPosition(c->parentSlot->sceneObject()->position());
+    c->Moved();
 
     for (;;) {
         SessionAssistant* s = SessionAssistant::main;

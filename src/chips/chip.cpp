@@ -89,9 +89,16 @@ bool Chip::Knocked() const {
 }
 
 void Chip::Wake() {
+    if (SlotForChip* holder = parentSlot.Get()) holder->ChipMoved();
     if (!framesAsleep()) return;
     SlotGravity::NoteRestEvent();
     WakeFrames();
+}
+
+void Chip::Moved() {
+    SlotForChip* holder = parentSlot.Get();
+    if (!holder || !holder->gravity_ || !holder->gravity_->WaitsForItsChip()) return;
+    if (sceneObject()->position() == holder->sceneObject()->position()) holder->ChipMoved();
 }
 
 void Chip::Knock(const Vector3& push) {

@@ -76,6 +76,11 @@ public:
     // A settled chip leaves the frame pass until this is called. Whatever moves a chip other
     // than its own fall (a swap, a teleport), knocks it or gives it a cell calls it.
     void Wake();
+    // Tells the cell that it may have arrived: the cell waits asleep while it is on its way.
+    // Its own fall and knock-back run after the cells' turn, and RestingCheck looks before the
+    // next; whatever else moves a chip calls it (Wake does too), and must during the cells'
+    // turn.
+    void Moved();
     // Asks for a swap with the chip of the linked neighbour on `side`.
     void Swap(Side side);
     // Leaves the holder: the holder forgets the chip and the chip its holder.
