@@ -42,46 +42,31 @@ struct Exchanged : AsItStands {
     }
 };
 
-// The board read once into a grid, for a look through every holder: which cells exist, the
-// chip each holds, and whether that chip matches, asked once per chip when first needed. The
-// analysis changes nothing, so every answer holds for the whole look.
-struct Snapshot : AsItStands {
-    int width = 0;
-    int height = 0;
-    std::vector<Chip*> chips;
-    std::vector<std::int8_t> cell;           // 0 no cell, 1 a cell
-    mutable std::vector<std::int8_t> match;  // -1 not asked yet, else the answer
-    Snapshot(const FieldAssistant& board, int w, int h) : width(w), height(h) {
-        const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        chips.assign(n, nullptr);
-        cell.assign(n, 0);
-        match.assign(n, -1);
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                if (Slot* s = board.GetSlot(x, y)) {
-                    const std::size_t i = Index(x, y);
-                    cell[i] = 1;
-                    chips[i] = AsItStands::ChipIn(s->slotForChip.Get());
-                }
-    }
-    std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y);
-    }
+// The board read into a grid.
+struct OnGrid {
+    const MatchAnalysis::Grid& grid;
+    Chip* ChipIn(const SlotForChip* holder) const { return holder ? holder->GetChip() : nullptr; }
     bool Look(const FieldAssistant&, int x, int y, Chip*& chip) const {
-        const std::size_t i = Index(x, y);
-        if (!cell[i]) return false;
-        chip = chips[i];
+        const SlotForChip* holder = nullptr;
+        return grid.Look(x, y, holder, chip);
+    }
+    bool Matches(Chip* chip, int x, int y) const { return grid.Matches(chip, x, y); }
+};
+
+// The grid with two holders read as exchanged.
+struct OnGridExchanged {
+    const MatchAnalysis::Grid& grid;
+    const MatchAnalysis::Exchange& e;
+    Chip* ChipIn(const SlotForChip* holder) const { return e.ChipIn(holder); }
+    bool Look(const FieldAssistant&, int x, int y, Chip*& chip) const {
+        const SlotForChip* holder = nullptr;
+        if (!grid.Look(x, y, holder, chip)) return false;
+        if (!holder) return true;
+        if (holder == e.a) chip = e.chipOfB;
+        else if (holder == e.b) chip = e.chipOfA;
         return true;
     }
-    // `chip` is the one the grid holds at (x, y), or the centre of a holder, which is the same
-    // chip when the holder is that cell's.
-    bool Matches(Chip* chip, int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return chip->IsMatcheble();
-        const std::size_t i = Index(x, y);
-        if (chips[i] != chip) return chip->IsMatcheble();
-        if (match[i] < 0) match[i] = chip->IsMatcheble() ? 1 : 0;
-        return match[i] == 1;
-    }
+    bool Matches(Chip* chip, int x, int y) const { return grid.Matches(chip, x, y); }
 };
 
 // Walks from (x, y) in steps of (dx, dy) while the cells hold matchable chips of colour `id`.
@@ -159,8 +144,44 @@ std::vector<Solution> MatchAnalysis::AnalizAll(const std::vector<SlotForChip*>& 
     std::vector<Solution> found;
     const FieldAssistant* board = FieldAssistant::main;
     if (!board || !board->field) return found;  // no holder has a match then
-    const Snapshot grid(*board, board->field->width, board->field->height);
+    const Grid grid;
     for (const SlotForChip* holder : holders)
-        if (std::optional<Solution> s = AnalizOn(grid, holder)) found.push_back(*s);
+        if (std::optional<Solution> s = grid.Analiz(holder)) found.push_back(*s);
     return found;
+}
+
+MatchAnalysis::Grid::Grid() {
+    const FieldAssistant* board = FieldAssistant::main;
+    if (!board || !board->field) return;
+    width_ = board->field->width;
+    height_ = board->field->height;
+    const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    holders_.assign(n, nullptr);
+    chips_.assign(n, nullptr);
+    cell_.assign(n, 0);
+    match_.assign(n, -1);
+    for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < height_; ++y)
+            if (Slot* s = board->GetSlot(x, y)) {
+                const std::size_t i = Index(x, y);
+                cell_[i] = 1;
+                holders_[i] = s->slotForChip.Get();
+                chips_[i] = holders_[i] ? holders_[i]->GetChip() : nullptr;
+            }
+}
+
+bool MatchAnalysis::Grid::Matches(Chip* chip, int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return chip->IsMatcheble();
+    const std::size_t i = Index(x, y);
+    if (chips_[i] != chip) return chip->IsMatcheble();  // a chip read as moved, or another board's
+    if (match_[i] < 0) match_[i] = chip->IsMatcheble() ? 1 : 0;
+    return match_[i] == 1;
+}
+
+std::optional<Solution> MatchAnalysis::Grid::Analiz(const SlotForChip* holder) const {
+    return AnalizOn(OnGrid{*this}, holder);
+}
+
+std::optional<Solution> MatchAnalysis::Grid::Analiz(const SlotForChip* holder, const Exchange& exchange) const {
+    return AnalizOn(OnGridExchanged{*this, exchange}, holder);
 }

@@ -77,7 +77,9 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
         seen.height == LevelProfile::main->height)
         return seen.moves;
     std::vector<Move> moves;
-    for (Move& m : MoveCandidates()) {
+    std::vector<Move> candidates = MoveCandidates();
+    const MatchAnalysis::Grid grid;
+    for (Move& m : candidates) {
         SlotForChip* a = HolderAt(m.fromX, m.fromY);
         SlotForChip* b = HolderAt(m.toX, m.toY);
         Chip* chipA = a ? a->GetChip() : nullptr;
@@ -87,12 +89,12 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
         MatchAnalysis::Exchange e;
         if (exchanged) e = MatchAnalysis::Exchange{a, b, chipA, chipB};
         const bool plainA = IsPlain(exchanged ? chipB : chipA);
-        if (auto sA = a ? MatchAnalysis::Analiz(a, e) : std::nullopt) {
+        if (auto sA = a ? grid.Analiz(a, e) : std::nullopt) {
             m.solution = sA;
             m.potencial += sA->potencial;
         }
         const bool plainB = IsPlain(exchanged ? chipA : chipB);
-        if (auto sB = b ? MatchAnalysis::Analiz(b, e) : std::nullopt) {
+        if (auto sB = b ? grid.Analiz(b, e) : std::nullopt) {
             if (!m.solution || m.potencial < sB->potencial) m.solution = sB;
             m.potencial += sB->potencial;
         }
