@@ -70,7 +70,17 @@ struct SceneState {
     std::vector<std::unique_ptr<detail::TypeList>> typeLists;
 };
 
-SceneState& S();
+// The scene's state, made on first use and gone at exit like any function's static; the
+// pointer makes each later use a load rather than a call past a guard.
+SceneState* sceneState = nullptr;
+
+[[gnu::noinline]] SceneState& MakeSceneState() {
+    static SceneState state;
+    sceneState = &state;
+    return state;
+}
+
+inline SceneState& S() { return sceneState ? *sceneState : MakeSceneState(); }
 
 std::vector<ListEntry>::iterator FindEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
     auto it = std::lower_bound(list.begin(), list.end(), serial,
@@ -106,11 +116,6 @@ void Relist(std::vector<ListEntry>& list, Behaviour* b) {
     list.insert(it, ListEntry{serial, b});
     auto& s = S();
     if (s.passList == &list && at <= s.passIndex) ++s.passIndex;
-}
-
-SceneState& S() {
-    static SceneState state;
-    return state;
 }
 
 void IndexName(SceneObject* go) {
@@ -864,19 +869,21 @@ void Scene::Frame() {
     CompactLists();
 }
 
-void Scene::CompactLists() {
+void Scene::CompactLists(bool all) {
     auto& s = S();
-    if (s.behavioursHoles) {
-        std::erase_if(s.behaviours, [](const ListEntry& e) { return e.behaviour == nullptr; });
-        s.behavioursHoles = false;
-    }
     // Now and then, behaviours that have slept a while leave the passes' lists altogether;
     // WakeFrames puts them back. A short nap (a trail waiting for its oldest point) keeps its
-    // place, so waking stays cheap.
+    // place, so waking stays cheap. The list of every behaviour loses its emptied entries at
+    // the same time (or when the scene is cleared): until then they are stepped over, and a
+    // search by serial still finds its way, the serials staying in order.
     constexpr std::int64_t kLongSleep = 16;
     const std::int64_t frame = Clock::frameCount();
-    if (++s.framesSinceSweep >= kLongSleep) {
+    if (++s.framesSinceSweep >= kLongSleep || all) {
         s.framesSinceSweep = 0;
+        if (s.behavioursHoles) {
+            std::erase_if(s.behaviours, [](const ListEntry& e) { return e.behaviour == nullptr; });
+            s.behavioursHoles = false;
+        }
         auto longAsleep = [frame](const ListEntry& e) {
             Behaviour* b = e.behaviour;
             if (!b || !b->framesAsleep_ || frame - b->sleptFrame_ < kLongSleep) return false;
@@ -910,7 +917,7 @@ void Scene::Clear() {
     s.alarmQueue.clear();
     Scheduler::Instance().Clear();
     MainThread::Clear();
-    CompactLists();
+    CompactLists(true);
 }
 
 std::size_t Scene::ObjectCount() { return S().owned.size(); }

@@ -446,7 +446,8 @@ private:
     // Puts a behaviour that could not start back on the list of those waiting for their first
     // frame: its object became active or it was enabled.
     static void Wake(Behaviour* behaviour);
-    static void CompactLists();
+    // Sweeps the frame lists every so often; `all`: now, and every emptied entry too.
+    static void CompactLists(bool all = false);
 };
 
 // The object found under a name, with a behaviour of type T, or nullptr.
