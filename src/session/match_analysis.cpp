@@ -93,7 +93,6 @@ std::optional<Solution> AnalizOn(const Board& chips, const SlotForChip* holder) 
     const Slot* cell = holder->slot.Get();
     const FieldAssistant* board = FieldAssistant::main;
     if (!cell || !board || !board->field) return std::nullopt;
-    if (!chips.Matches(centre, cell->x, cell->y)) return std::nullopt;
 
     const int width = board->field->width;
     const int height = board->field->height;
@@ -109,6 +108,9 @@ std::optional<Solution> AnalizOn(const Board& chips, const SlotForChip* holder) 
     const int hcount = negH.length + posH.length;
     const int vcount = negV.length + posV.length;
     if (hcount < 2 && vcount < 2) return std::nullopt;
+    // Asked last, as most cells have no run at all: nothing here changes the board, so the order
+    // of the questions does not change the answer.
+    if (!chips.Matches(centre, x, y)) return std::nullopt;
 
     Solution s;
     s.h = hcount >= 2;
