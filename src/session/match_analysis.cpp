@@ -89,7 +89,7 @@ template <class Board>
 std::optional<Solution> AnalizOn(const Board& chips, const SlotForChip* holder) {
     if (!holder) return std::nullopt;
     Chip* centre = chips.ChipIn(holder);
-    if (!centre) return std::nullopt;
+    if (!centre || centre->id < 0) return std::nullopt;  // a chip without a colour never matches
     const Slot* cell = holder->slot.Get();
     const FieldAssistant* board = FieldAssistant::main;
     if (!cell || !board || !board->field) return std::nullopt;
