@@ -1,3 +1,6 @@
+// Built only with the SDL back end as a module (CHIPFALL_BACK_END_MODULE names its file).
+#ifdef CHIPFALL_BACK_END_MODULE
+
 #include "back_end_loader.h"
 
 #include <dlfcn.h>
@@ -88,3 +91,11 @@ void InstallBackEndModuleOnDemand() {
     host::AudioDevice::SetFactory(&CreateAudioDevice);
     host::Application::SetFolderSources(nullptr, &UserDataFolder);
 }
+
+// Fontconfig, under the module, keeps its configuration cache for the life of the process by
+// design. The leak checker of sanitizer builds takes its suppressions from the program only,
+// never from a loaded module, so the program says it (font_library.cpp does for linked builds).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+#endif  // CHIPFALL_BACK_END_MODULE
