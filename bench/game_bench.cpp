@@ -4,6 +4,7 @@
 
 #include "bench_game.h"
 #include "board/field_assistant.h"
+#include "board/slot_gravity.h"
 #include "session/session_assistant.h"
 #include "tools/sim_play.h"
 
@@ -45,7 +46,8 @@ static void BM_FrameCascade(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCascade);
 
-// The move search over a full settled 9 x 9 board.
+// The move search over a full settled 9 x 9 board. The board does not change between calls, so
+// after the first this is the kept answer; BM_FindMovesAfterAChange makes the search itself.
 static void BM_FindMoves(benchmark::State& state) {
     BenchGame game(BenchGame::EndlessNineByNine(), 3);
     game.WaitQuiet(1.0);
@@ -59,8 +61,20 @@ static void BM_FindMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_FindMoves);
 
+// The same search with the board epoch raised before each call, as after any change of the board.
+static void BM_FindMovesAfterAChange(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 3);
+    game.WaitQuiet(1.0);
+    for (auto _ : state) {
+        SlotGravity::BoardChanged();
+        auto found = SessionAssistant::main->FindMoves();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindMovesAfterAChange);
+
 // The match analysis of every holder of a full settled 9 x 9 board: what the resolution loop
-// looks at while nothing matches.
+// looks at while nothing matches (after the first call, the kept empty answer).
 static void BM_FindSolutionsFullBoard(benchmark::State& state) {
     BenchGame game(BenchGame::EndlessNineByNine(), 4);
     game.WaitQuiet(1.0);
@@ -70,6 +84,18 @@ static void BM_FindSolutionsFullBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindSolutionsFullBoard);
+
+// The same analysis with the board epoch raised before each call: the whole look, every time.
+static void BM_FindSolutionsAfterAChange(benchmark::State& state) {
+    BenchGame game(BenchGame::EndlessNineByNine(), 4);
+    game.WaitQuiet(1.0);
+    for (auto _ : state) {
+        SlotGravity::BoardChanged();
+        auto found = SessionAssistant::main->FindSolutions();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindSolutionsAfterAChange);
 
 // Resolving a match on a full board: the analysis of every holder, then scoring and destroying
 // the best match and making its power-up. The match is set up, untimed, by exchanging the chips
