@@ -1,6 +1,7 @@
 #include "host/animation.h"
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <set>
 
@@ -34,80 +35,134 @@ SceneObject* ResolvePath(SceneObject* root, std::string_view path) {
     return go;
 }
 
-float* ColorChannel(Color& c, std::string_view p) {
-    if (p == "color.r") return &c.r;
-    if (p == "color.g") return &c.g;
-    if (p == "color.b") return &c.b;
-    if (p == "color.a") return &c.a;
-    return nullptr;
+// What a track's property names, told apart by its length and letters rather than by
+// comparing it with every name in turn.
+enum class Property : unsigned char {
+    PositionX, PositionY, PositionZ,
+    Scale, ScaleX, ScaleY, ScaleZ,
+    Rotation, Active,
+    ColorR, ColorG, ColorB, ColorA,
+    ColorOther,  // "color." and another word: no channel of a drawable
+    Other,       // for the object's animatable behaviours
+};
+
+Property Classify(std::string_view p) {
+    if (p.size() >= 6 && std::memcmp(p.data(), "color.", 6) == 0) {
+        if (p.size() == 7) switch (p[6]) {
+                case 'r': return Property::ColorR;
+                case 'g': return Property::ColorG;
+                case 'b': return Property::ColorB;
+                case 'a': return Property::ColorA;
+                default: break;
+            }
+        return Property::ColorOther;
+    }
+    switch (p.size()) {
+        case 5:
+            if (std::memcmp(p.data(), "scale", 5) == 0) return Property::Scale;
+            break;
+        case 6:
+            if (std::memcmp(p.data(), "active", 6) == 0) return Property::Active;
+            break;
+        case 7:
+            if (std::memcmp(p.data(), "scale.", 6) == 0) switch (p[6]) {
+                    case 'x': return Property::ScaleX;
+                    case 'y': return Property::ScaleY;
+                    case 'z': return Property::ScaleZ;
+                    default: break;
+                }
+            break;
+        case 8:
+            if (std::memcmp(p.data(), "rotation", 8) == 0) return Property::Rotation;
+            break;
+        case 10:
+            if (std::memcmp(p.data(), "position.", 9) == 0) switch (p[9]) {
+                    case 'x': return Property::PositionX;
+                    case 'y': return Property::PositionY;
+                    case 'z': return Property::PositionZ;
+                    default: break;
+                }
+            break;
+        default: break;
+    }
+    return Property::Other;
 }
 
-bool GetValue(SceneObject* go, std::string_view p, float& v) {
+float* ColorChannel(Color& c, Property p) {
+    switch (p) {
+        case Property::ColorR: return &c.r;
+        case Property::ColorG: return &c.g;
+        case Property::ColorB: return &c.b;
+        case Property::ColorA: return &c.a;
+        default: return nullptr;
+    }
+}
+
+bool IsColor(Property p) { return p >= Property::ColorR && p <= Property::ColorOther; }
+
+bool IsSprite(const std::string& p) { return p.size() == 6 && std::memcmp(p.data(), "sprite", 6) == 0; }
+
+bool GetValue(SceneObject* go, Property code, std::string_view p, float& v) {
     const Vector3 pos = go->localPosition(), sc = go->localScale();
-    if (p == "position.x") v = pos.x;
-    else if (p == "position.y") v = pos.y;
-    else if (p == "position.z") v = pos.z;
-    else if (p == "scale" || p == "scale.x") v = sc.x;
-    else if (p == "scale.y") v = sc.y;
-    else if (p == "scale.z") v = sc.z;
-    else if (p == "rotation") v = go->localAngles().z;
-    else if (p == "active") v = go->activeFlag() ? 1.0f : 0.0f;
-    else if (p.starts_with("color.")) {
+    switch (code) {
+        case Property::PositionX: v = pos.x; return true;
+        case Property::PositionY: v = pos.y; return true;
+        case Property::PositionZ: v = pos.z; return true;
+        case Property::Scale:
+        case Property::ScaleX: v = sc.x; return true;
+        case Property::ScaleY: v = sc.y; return true;
+        case Property::ScaleZ: v = sc.z; return true;
+        case Property::Rotation: v = go->localAngles().z; return true;
+        case Property::Active: v = go->activeFlag() ? 1.0f : 0.0f; return true;
+        default: break;
+    }
+    if (IsColor(code))
         if (auto* d = go->GetBehaviour<Drawable>()) {
             Color c = d->color;
-            float* ch = ColorChannel(c, p);
+            float* ch = ColorChannel(c, code);
             if (!ch) return false;
             v = *ch;
             return true;
         }
-        if (go->GetBehaviour<Animatable>())
-            for (auto& b : go->behaviours())
-                if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
-        return false;
-    } else {
-        if (go->GetBehaviour<Animatable>())
-            for (auto& b : go->behaviours())
-                if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
-        return false;
-    }
-    return true;
+    if (go->GetBehaviour<Animatable>())
+        for (auto& b : go->behaviours())
+            if (auto* a = dynamic_cast<Animatable*>(b.get()); a && a->GetAnimatedFloat(p, v)) return true;
+    return false;
 }
 
-void SetValue(SceneObject* go, std::string_view p, float v) {
+void SetValue(SceneObject* go, Property code, std::string_view p, float v) {
     Vector3 pos = go->localPosition(), sc = go->localScale();
-    if (p == "position.x") pos.x = v;
-    else if (p == "position.y") pos.y = v;
-    else if (p == "position.z") pos.z = v;
-    else if (p == "scale") sc = {v, v, v};
-    else if (p == "scale.x") sc.x = v;
-    else if (p == "scale.y") sc.y = v;
-    else if (p == "scale.z") sc.z = v;
-    else if (p == "rotation") {
-        Vector3 e = go->localAngles();
-        e.z = v;
-        go->SetLocalAngles(e);
-        return;
-    } else if (p == "active") {
-        go->SetActive(v >= 0.5f);
-        return;
-    } else {
-        if (p.starts_with("color.") && go->GetBehaviour<Drawable>())
-            go->ForEachBehaviour<Drawable>([&](Drawable* d) {
-                if (float* ch = ColorChannel(d->color, p)) *ch = v;
-            });
-        // Most animated objects have no animatable behaviour; the object keeps that answer.
-        if (go->GetBehaviour<Animatable>())
-            for (auto& b : go->behaviours())
-                if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
-        return;
+    switch (code) {
+        case Property::PositionX: pos.x = v; go->SetLocalPosition(pos); return;
+        case Property::PositionY: pos.y = v; go->SetLocalPosition(pos); return;
+        case Property::PositionZ: pos.z = v; go->SetLocalPosition(pos); return;
+        case Property::Scale: sc = {v, v, v}; go->SetLocalScale(sc); return;
+        case Property::ScaleX: sc.x = v; go->SetLocalScale(sc); return;
+        case Property::ScaleY: sc.y = v; go->SetLocalScale(sc); return;
+        case Property::ScaleZ: sc.z = v; go->SetLocalScale(sc); return;
+        case Property::Rotation: {
+            Vector3 e = go->localAngles();
+            e.z = v;
+            go->SetLocalAngles(e);
+            return;
+        }
+        case Property::Active: go->SetActive(v >= 0.5f); return;
+        default: break;
     }
-    if (p.starts_with("position")) go->SetLocalPosition(pos);
-    else go->SetLocalScale(sc);
+    if (IsColor(code) && go->GetBehaviour<Drawable>())
+        go->ForEachBehaviour<Drawable>([&](Drawable* d) {
+            if (float* ch = ColorChannel(d->color, code)) *ch = v;
+        });
+    // Most animated objects have no animatable behaviour; the object keeps that answer.
+    if (go->GetBehaviour<Animatable>())
+        for (auto& b : go->behaviours())
+            if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
 }
 
 struct Blend {
     SceneObject* object;
     const std::string* property;
+    Property code;
     float sum = 0;
     float weight = 0;
     const std::string* sprite = nullptr;
@@ -235,15 +290,15 @@ void Animation::Sample() {
             if (!go) continue;
             Blend* b = nullptr;
             for (Blend& e : blends)
-                if (e.object == go && *e.property == track.property) {
+                if (e.object == go && (e.property == &track.property || *e.property == track.property)) {
                     b = &e;
                     break;
                 }
             if (!b) {
-                blends.push_back({go, &track.property});
+                blends.push_back({go, &track.property, Classify(track.property)});
                 b = &blends.back();
             }
-            if (track.IsSprite()) {
+            if (IsSprite(track.property)) {
                 if (s.weight > b->spriteWeight) {
                     b->sprite = &track.SpriteAt(t);
                     b->spriteWeight = s.weight;
@@ -264,9 +319,9 @@ void Animation::Sample() {
         if (b.weight < 1) {
             // Part-way into a fade from rest: blend with the pose the object has now.
             float current = 0;
-            if (GetValue(b.object, *b.property, current)) v = current * (1 - b.weight) + b.sum;
+            if (GetValue(b.object, b.code, *b.property, current)) v = current * (1 - b.weight) + b.sum;
         }
-        SetValue(b.object, *b.property, v);
+        SetValue(b.object, b.code, *b.property, v);
     }
 }
 
