@@ -171,6 +171,9 @@ public:
     }
     // Every behaviour of type T in the order they were added, kept like GetBehaviour's answer.
     // `f` must not add or remove behaviours of this object.
+    // Changes whenever a behaviour is added to or removed from this object, and differs from
+    // every other object's: what was found among its behaviours holds while it stays.
+    std::uint64_t behavioursVersion() const { return behavioursVersion_; }
     template <class T, class F>
     void ForEachBehaviour(F&& f) const {
         const void* key = TypeKey<T>();
@@ -280,7 +283,11 @@ private:
     void BehavioursChanged() {
         found_.clear();
         foundAll_.clear();
+        behavioursVersion_ = ++behavioursVersions_;
     }
+    // Numbers every change of any object's behaviours, so that no two states share one.
+    static inline std::uint64_t behavioursVersions_ = 0;
+    std::uint64_t behavioursVersion_ = ++behavioursVersions_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};

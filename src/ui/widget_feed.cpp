@@ -102,11 +102,57 @@ bool WidgetFeed::SourceByName(const std::string& name, Source& out) {
     return false;
 }
 
+const WidgetFeed::Found& WidgetFeed::FindOwn(host::SceneObject* go) {
+    if (foundVersion_ == go->behavioursVersion() && foundSource_ == source) return found_;
+    Found f;
+    switch (source) {
+        case Source::ScoreStar:
+            f.source = go->GetBehaviour<ScoreStar>();
+            f.widget = go->GetBehaviour<host::ImageWidget>();
+            break;
+        case Source::ScoreBar:
+            f.source = go->GetBehaviour<ScoreBar>();
+            f.widget = go->GetBehaviour<host::SliderWidget>();
+            break;
+        case Source::ScoreBarNotch:
+            f.source = go->GetBehaviour<ScoreBarNotch>();
+            f.widget = go->GetBehaviour<host::Widget>();
+            break;
+        default:
+            f.text = go->GetBehaviour<host::TextWidget>();
+            break;
+    }
+    switch (source) {
+        case Source::MoveCounter: f.label = Label<MoveCounter>(go); break;
+        case Source::Timer:
+            f.label = Label<Timer>(go);
+            f.source = go->GetBehaviour<Timer>();
+            break;
+        case Source::ScoreCounter: f.label = Label<ScoreCounter>(go); break;
+        case Source::TargetScoreCounter: f.label = Label<TargetScoreCounter>(go); break;
+        case Source::JellyCounter: f.label = Label<JellyCounter>(go); break;
+        case Source::BlockCounter: f.label = Label<BlockCounter>(go); break;
+        case Source::SugarCounter: f.label = Label<SugarCounter>(go); break;
+        case Source::BestScoreCounter:
+            if (auto* b = go->GetBehaviour<BestScoreCounter>()) f.label = &b->text;
+            break;
+        case Source::TargetDescriptionDisplay:
+            if (auto* d = go->GetBehaviour<TargetDescriptionDisplay>()) f.label = &d->text;
+            break;
+        default: break;
+    }
+    found_ = f;
+    foundVersion_ = go->behavioursVersion();
+    foundSource_ = source;
+    return found_;
+}
+
 void WidgetFeed::OnAfterFrame() {
     host::SceneObject* go = sceneObject();
+    const Found& own = FindOwn(go);
     if (source == Source::ScoreStar) {
-        auto* star = go->GetBehaviour<ScoreStar>();
-        auto* image = go->GetBehaviour<host::ImageWidget>();
+        auto* star = static_cast<ScoreStar*>(own.source);
+        auto* image = static_cast<host::ImageWidget*>(own.widget);
         if (star && image) {
             const std::string& picture = star->image.empty() ? star->emptyStar : star->image;
             if (image->sprite != picture) image->sprite = picture;
@@ -114,15 +160,15 @@ void WidgetFeed::OnAfterFrame() {
         return;
     }
     if (source == Source::ScoreBar) {
-        auto* bar = go->GetBehaviour<ScoreBar>();
-        auto* slider = go->GetBehaviour<host::SliderWidget>();
+        auto* bar = static_cast<ScoreBar*>(own.source);
+        auto* slider = static_cast<host::SliderWidget*>(own.widget);
         if (bar && slider) slider->SetValue(bar->value);
         return;
     }
     if (source == Source::ScoreBarNotch) {
         // The notch stands at its share of the bar: its anchors move, its size stays.
-        auto* notch = go->GetBehaviour<ScoreBarNotch>();
-        auto* widget = go->GetBehaviour<host::Widget>();
+        auto* notch = static_cast<ScoreBarNotch*>(own.source);
+        auto* widget = static_cast<host::Widget*>(own.widget);
         if (notch && widget) {
             // Worked out again only when something it is worked out from changed.
             const host::SceneObject* parent = widget->sceneObject()->parent();
@@ -149,24 +195,11 @@ void WidgetFeed::OnAfterFrame() {
         }
         return;
     }
-    auto* text = go->GetBehaviour<host::TextWidget>();
+    host::TextWidget* text = own.text;
     if (!text) return;
     std::string value;
-    const std::string* label = nullptr;
+    const std::string* label = own.label;
     switch (source) {
-        case Source::MoveCounter: label = Label<MoveCounter>(go); break;
-        case Source::Timer: label = Label<Timer>(go); break;
-        case Source::ScoreCounter: label = Label<ScoreCounter>(go); break;
-        case Source::TargetScoreCounter: label = Label<TargetScoreCounter>(go); break;
-        case Source::JellyCounter: label = Label<JellyCounter>(go); break;
-        case Source::BlockCounter: label = Label<BlockCounter>(go); break;
-        case Source::SugarCounter: label = Label<SugarCounter>(go); break;
-        case Source::BestScoreCounter:
-            if (auto* b = go->GetBehaviour<BestScoreCounter>()) label = &b->text;
-            break;
-        case Source::TargetDescriptionDisplay:
-            if (auto* d = go->GetBehaviour<TargetDescriptionDisplay>()) label = &d->text;
-            break;
         case Source::ColorCount:
             for (host::SceneObject* up = go->parent(); up; up = up->parent())
                 if (auto* bar = up->GetBehaviour<ColorTargetBar>()) {
@@ -211,7 +244,7 @@ void WidgetFeed::OnAfterFrame() {
             normalColor_ = text->color;
             colorKept_ = true;
         }
-        const Timer* timer = go->GetBehaviour<Timer>();
+        const auto* timer = static_cast<const Timer*>(own.source);
         const bool warn = timer && !timer->IsLevelTarget && SessionAssistant::main && SessionAssistant::main->timeLeft <= 10;
         text->color = warn ? host::Color{1, 0.35f, 0.3f, 1} : normalColor_;
     }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "host/object.h"
 #include "host/vector.h"
 #include "ui/kept_text.h"
+
+namespace host {
+class TextWidget;
+}
 
 // Carries what a display behaviour on the same object works out (a counter's label, a star's
 // picture, the score bar's value, a notch's place) into the widget there, after every frame's
@@ -30,6 +35,19 @@ protected:
     void OnAfterFrame() override;
 
 private:
+    // What the feed reads among its own object's behaviours, found again when they change (or
+    // the source does): the text widget, the label, and the source's behaviours.
+    struct Found {
+        host::TextWidget* text = nullptr;
+        const std::string* label = nullptr;
+        host::Behaviour* source = nullptr;  // the star, the bar, the notch or the timer
+        host::Behaviour* widget = nullptr;  // the star's image, the bar's slider, the notch's widget
+    };
+    const Found& FindOwn(host::SceneObject* go);
+    std::uint64_t foundVersion_ = 0;
+    Source foundSource_ = Source::ScoreCounter;
+    Found found_;
+
     bool colorKept_ = false;
     host::Color normalColor_;
     // What the texts are made from, so that an unchanged value formats nothing: the score,
