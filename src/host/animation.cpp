@@ -20,17 +20,24 @@ namespace {
 SceneObject* ResolvePath(SceneObject* root, std::string_view path) {
     SceneObject* go = root;
     while (go && !path.empty()) {
-        const auto slash = path.find('/');
+        // Names are short: scanned and compared here rather than through library calls.
+        std::size_t slash = 0;
+        while (slash < path.size() && path[slash] != '/') ++slash;
         const std::string_view part = path.substr(0, slash);
         SceneObject* next = nullptr;
-        for (SceneObject* c : go->children())
-            if (c->name() == part) {
+        for (SceneObject* c : go->children()) {
+            const std::string& name = c->name();
+            if (name.size() != part.size()) continue;
+            std::size_t k = 0;
+            while (k < part.size() && name[k] == part[k]) ++k;
+            if (k == part.size()) {
                 next = c;
                 break;
             }
+        }
         if (!next) next = go->FindChild(part);
         go = next;
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        path = slash == path.size() ? std::string_view{} : path.substr(slash + 1);
     }
     return go;
 }
