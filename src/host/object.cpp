@@ -206,12 +206,29 @@ TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
     auto& s = S();
     auto list = std::make_unique<TypeList>();
     list->cast = cast;
-    list->index = static_cast<int>(s.typeLists.size());
-    for (const ListEntry& e : s.behaviours)
-        if (Behaviour* b = e.behaviour)
-            if (void* typed = cast(b)) list->entries.push_back({b, typed});
+    const std::size_t index = s.typeLists.size();
+    list->index = static_cast<int>(index);
     TypeList& ref = *list;
     s.typeLists.push_back(std::move(list));
+    // The behaviours already in the scene, each kind cast once (as Scene::Enter lists them).
+    const std::type_info* lastKind = nullptr;
+    std::ptrdiff_t offset = kNotListed;
+    for (const ListEntry& e : s.behaviours) {
+        Behaviour* b = e.behaviour;
+        if (!b) continue;
+        auto* base = reinterpret_cast<char*>(b);
+        const std::type_info& kind = typeid(*b);
+        if (&kind != lastKind) {
+            std::vector<std::ptrdiff_t>& offsets = TypeListOffsets()[std::type_index(kind)];
+            while (offsets.size() <= index) {
+                void* typed = s.typeLists[offsets.size()]->cast(b);
+                offsets.push_back(typed ? static_cast<char*>(typed) - base : kNotListed);
+            }
+            lastKind = &kind;
+            offset = offsets[index];
+        }
+        if (offset != kNotListed) ref.entries.push_back({b, base + offset});
+    }
     // Bits of behaviours already in the scene, now that the list has its index.
     if (ref.index < 64)
         for (auto& e : ref.entries) e.behaviour->typeLists_ |= std::uint64_t{1} << ref.index;

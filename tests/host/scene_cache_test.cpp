@@ -284,6 +284,41 @@ TEST_F(SceneCacheTest, FindAllOfASecondBaseListsEachKindAtItsOwnPlace) {
     EXPECT_EQ(Scene::FindAll<Listener>().size(), 5u);
 }
 
+// A list first searched while the scene is already full: kinds mixed in creation order, each
+// at its own offset, must come out as casting every behaviour would give.
+class Hearer {
+public:
+    virtual ~Hearer() = default;
+    int ears = 2;
+};
+class LoudHearer : public Cloneable<LoudHearer>, public Hearer {
+public:
+    std::string tag;
+};
+class QuietHearer : public Cloneable<QuietHearer>, public Hearer {
+public:
+    double padding[5] = {};
+};
+
+TEST_F(SceneCacheTest, AListFirstSearchedInAFullSceneHoldsWhatCastingEachBehaviourGives) {
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b");
+    a->AddBehaviour<LoudHearer>();
+    b->AddBehaviour<Marker>();
+    b->AddBehaviour<QuietHearer>();
+    a->AddBehaviour<QuietHearer>();
+    a->AddBehaviour<LoudTicker>();
+    b->AddBehaviour<LoudHearer>();
+    SceneObject::CloneTemplate(b);
+    Behaviour::Destroy(a->GetBehaviour<QuietHearer>());
+    driver.Step();
+    std::vector<Hearer*> cast;
+    for (Behaviour* behaviour : Scene::Behaviours())
+        if (auto* h = dynamic_cast<Hearer*>(behaviour)) cast.push_back(h);
+    ASSERT_EQ(cast.size(), 5u);  // the copy of b has two
+    EXPECT_EQ(Scene::FindAll<Hearer>(), cast);
+}
+
 }  // namespace
 
 namespace {
