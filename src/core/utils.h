@@ -29,8 +29,9 @@ public:
     static constexpr std::array<Side, 4> slantedSides{
         Side::TopLeft, Side::TopRight, Side::BottomRight, Side::BottomLeft};
 
-    // A task that ends once `condition` has held without a break for more than `delay`
+    // A wait that ends once `condition` has held without a break for more than `delay`
     // seconds of real time; one false frame starts the count again. The condition is first
-    // read in the frame the task starts, and the task lasts at least one frame.
-    static host::Task WaitFor(std::function<bool()> condition, float delay);
+    // read in the frame the wait begins, and the wait lasts at least one frame. Awaited, it
+    // waits in place; handed to StartTask, it runs as a task of its own.
+    static host::WaitHeld WaitFor(std::function<bool()> condition, float delay);
 };

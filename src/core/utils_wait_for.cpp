@@ -1,11 +1,3 @@
 #include "core/utils.h"
-#include "host/clock.h"
 
-host::Task Utils::WaitFor(std::function<bool()> condition, float delay) {
-    float t = 0;
-    while (!(t > delay)) {
-        if (condition()) t += host::Clock::realFrameTime();
-        else t = 0;
-        co_await host::NextFrame{};
-    }
-}
+host::WaitHeld Utils::WaitFor(std::function<bool()> condition, float delay) { return host::WaitHeld{std::move(condition), delay}; }

@@ -39,6 +39,86 @@ void TaskRef::Awaiter::await_suspend(Task::Handle h) noexcept {
     target->waiters.push_back(SelfOf(h));
 }
 
+namespace {
+Task HoldOn(std::function<bool()> condition, float delay, float held) {
+    while (!(held > delay)) {
+        if (condition()) held += Clock::realFrameTime();
+        else held = 0;
+        co_await NextFrame{};
+    }
+}
+}  // namespace
+
+Task WaitHeld::ToTask() && { return HoldOn(std::move(condition), delay, 0); }
+
+bool WaitHeld::await_suspend(Task::Handle h) { return Scheduler::Instance().BeginHeld(h, *this); }
+
+bool WaitHeld::Step() {
+    if (held > delay) return true;
+    if (condition()) held += Clock::realFrameTime();
+    else held = 0;
+    return false;
+}
+
+bool Scheduler::BeginHeld(Task::Handle h, WaitHeld& wait) {
+    auto& p = h.promise();
+    TaskRecord* parent = p.record;
+    if (walkEveryTask_ || !parent) {
+        // As a task of its own, awaited like any other.
+        auto self = SelfOf(h);
+        wait.child = Start(self ? self->owner : nullptr, std::move(wait).ToTask()).Record();
+        if (!wait.child || wait.child->ended) return false;
+        p.wait = Task::Wait::Task;
+        p.waitingOn = wait.child;
+        wait.child->waiters.push_back(self);
+        return true;
+    }
+    Behaviour* owner = parent->owner;
+    if (owner && !owner->sceneObject()->activeInTree()) {
+        Log::Warning("a task cannot start on the inactive object \"" + owner->sceneObject()->name() + "\"");
+        return false;
+    }
+    wait.serial = nextSerial_++;
+    wait.held = 0;
+    if (wait.Step()) {  // a delay below zero: over before it began
+        ++heldEnded_;
+        dirty_ = true;
+        return false;
+    }
+    ++heldLive_;
+    p.wait = Task::Wait::Held;
+    p.held = &wait;
+    p.waitFrame = Clock::frameCount();
+    return true;
+}
+
+std::uint64_t Scheduler::KeyOf(const TaskRecord* r) const {
+    const auto& p = r->handle.promise();
+    return p.wait == Task::Wait::Held ? p.held->serial : r->serial;
+}
+
+TaskRecord* Scheduler::HandOnHeld(TaskRecord* record) {
+    auto& p = record->handle.promise();
+    WaitHeld* held = std::exchange(p.held, nullptr);
+    --heldLive_;
+    if (clearing_ || (stoppingOwner_ && *stoppingOwner_ == record->owner)) {
+        ++heldEnded_;  // the task it stands for is stopped as well
+        return nullptr;
+    }
+    auto heir = std::make_shared<TaskRecord>();
+    heir->serial = held->serial;
+    heir->handle = HoldOn(std::move(held->condition), held->delay, held->held).Release();
+    heir->owner = record->owner;
+    heir->self = heir;
+    auto& hp = heir->handle.promise();
+    hp.record = heir.get();
+    hp.wait = Task::Wait::NextFrame;
+    hp.waitFrame = p.waitFrame;
+    auto at = std::upper_bound(records_.begin(), records_.end(), heir->serial,
+                               [](std::uint64_t s, const std::shared_ptr<TaskRecord>& r) { return s < r->serial; });
+    return records_.insert(at, std::move(heir))->get();
+}
+
 bool Task::Awaiter::await_suspend(Task::Handle parent) {
     auto self = SelfOf(parent);
     Behaviour* owner = self ? self->owner : nullptr;
@@ -76,6 +156,21 @@ TaskRef Scheduler::Start(Behaviour* owner, Task task) {
 void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
+    if (promise.wait == Task::Wait::Held) {
+        record->running = true;
+        const bool over = promise.held->Step();
+        record->running = false;
+        if (!over) {
+            promise.waitFrame = Clock::frameCount();
+            if (record->stopRequested) Finish(record);
+            else Park(record);
+            return;
+        }
+        promise.held = nullptr;
+        --heldLive_;
+        ++heldEnded_;
+        dirty_ = true;
+    }
     promise.wait = Task::Wait::None;
     promise.waitingOn.reset();
     record->running = true;
@@ -100,7 +195,6 @@ struct WakesLater {
     }
 };
 
-bool StartedBefore(const TaskRecord* a, const TaskRecord* b) { return a->serial < b->serial; }
 }  // namespace
 
 void Scheduler::Park(TaskRecord* record) {
@@ -108,13 +202,15 @@ void Scheduler::Park(TaskRecord* record) {
     const auto& p = record->handle.promise();
     switch (p.wait) {
         case Task::Wait::None:  // an awaitable that sets no wait: due in a later frame, as a next-frame one
-        case Task::Wait::NextFrame: {
+        case Task::Wait::NextFrame:
+        case Task::Wait::Held: {
             // Tasks mostly yield in start order: the place is found from the back.
-            if (nextFrame_.empty() || StartedBefore(nextFrame_.back(), record)) {
+            const std::uint64_t key = KeyOf(record);
+            if (nextFrame_.empty() || KeyOf(nextFrame_.back()) < key) {
                 nextFrame_.push_back(record);
             } else {
                 auto at = nextFrame_.end() - 1;
-                while (at != nextFrame_.begin() && StartedBefore(record, *(at - 1))) --at;
+                while (at != nextFrame_.begin() && key < KeyOf(*(at - 1))) --at;
                 nextFrame_.insert(at, record);
             }
             record->listed = OnNextFrame;
@@ -146,7 +242,16 @@ void Scheduler::Finish(TaskRecord* record) {
     if (record->ended) return;
     record->ended = true;
     dirty_ = true;
-    Unlist(record);
+    TaskRecord* heir = record->handle.promise().wait == Task::Wait::Held ? HandOnHeld(record) : nullptr;
+    if (heir && record->listed == OnDue) {
+        // Due in this pass: the wait's own look is still to come in it.
+        std::replace(due_.begin(), due_.end(), record, heir);
+        heir->listed = OnDue;
+        record->listed = Unlisted;
+    } else {
+        Unlist(record);
+        if (heir) Park(heir);
+    }
     // Destroying the frame runs the destructors of the task's locals.
     auto handle = std::exchange(record->handle, {});
     if (handle) handle.destroy();
@@ -172,8 +277,10 @@ void Scheduler::StopAllOf(const Behaviour* owner) {
             r->stopRequested = true;
             mine.push_back(r);
         }
+    const Behaviour* const* outer = std::exchange(stoppingOwner_, &owner);
     for (auto& r : mine)
         if (!r->running) Finish(r.get());
+    stoppingOwner_ = outer;
 }
 
 void Scheduler::ResumeDue() {
@@ -213,7 +320,10 @@ void Scheduler::ResumeDue() {
         // Few wake in one frame: each goes to its place among the next-frame ones.
         for (TaskRecord* r : woken_) {
             r->listed = OnDue;
-            due_.insert(std::upper_bound(due_.begin(), due_.end(), r, StartedBefore), r);
+            const std::uint64_t key = r->serial;
+            due_.insert(std::upper_bound(due_.begin(), due_.end(), key,
+                                         [this](std::uint64_t k, const TaskRecord* d) { return k < KeyOf(d); }),
+                        r);
         }
     }
     for (std::size_t i = 0; i < due_.size(); ++i) {
@@ -249,7 +359,8 @@ void Scheduler::WalkEveryTask() {
         bool due = false;
         switch (p.wait) {
             case Task::Wait::None:
-            case Task::Wait::NextFrame: due = frame > p.waitFrame; break;
+            case Task::Wait::NextFrame:
+            case Task::Wait::Held: due = frame > p.waitFrame; break;
             case Task::Wait::Seconds: due = frame > p.waitFrame && now + kTimeTolerance >= p.wakeTime; break;
             case Task::Wait::Task: due = !p.waitingOn || p.waitingOn->ended; break;
         }
@@ -261,14 +372,17 @@ void Scheduler::WalkEveryTask() {
 void Scheduler::Compact() {
     if (!dirty_) return;
     std::erase_if(records_, [](const std::shared_ptr<TaskRecord>& r) { return r->ended; });
+    heldEnded_ = 0;
     dirty_ = false;
 }
 
 void Scheduler::Clear() {
     auto all = records_;
     for (auto& r : all) r->stopRequested = true;
+    const bool outer = std::exchange(clearing_, true);
     for (auto& r : all)
         if (!r->running) Finish(r.get());
+    clearing_ = outer;
     Compact();
 }
 

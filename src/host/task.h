@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@ namespace host {
 class Behaviour;
 class Scheduler;
 struct TaskRecord;
+struct WaitHeld;
 
 // A resumable task: a coroutine that returns Task. Creating one runs nothing; it starts
 // when a behaviour hands it to StartTask (or when another task awaits it), which runs its
@@ -26,7 +28,7 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class Wait : std::uint8_t { None, NextFrame, Seconds, Task };
+    enum class Wait : std::uint8_t { None, NextFrame, Seconds, Task, Held };
 
     struct promise_type {
         Wait wait = Wait::None;
@@ -35,6 +37,7 @@ public:
         std::shared_ptr<TaskRecord> waitingOn;
         std::exception_ptr error;
         TaskRecord* record = nullptr; // set once the task is started
+        WaitHeld* held = nullptr;     // for Held: the wait, which lives in this task's frame
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -134,6 +137,34 @@ struct Task::Awaiter {
 
 inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
 
+// Waits until `condition` has held without a break for more than `delay` seconds of real
+// time; one false frame starts the count again. The condition is first read when the wait
+// begins, and the wait lasts at least one frame.
+//
+// Awaited, it waits in place: the scheduler reads the condition once a frame at the place in
+// the order that a task started at that moment would have, and resumes the awaiting task
+// there. That is the order of the same wait run as a task of its own (ToTask), which it
+// stays: if the awaiting task is stopped, the count goes on as such a task.
+struct WaitHeld {
+    std::function<bool()> condition;
+    float delay = 0;
+    float held = 0;                  // seconds the condition has held so far
+    std::uint64_t serial = 0;        // its place in the order
+    std::shared_ptr<TaskRecord> child;  // when run as a task of its own (the walk of every task)
+
+    WaitHeld(std::function<bool()> c, float d) : condition(std::move(c)), delay(d) {}
+    // The same wait as a task of its own.
+    Task ToTask() &&;
+    operator Task() && { return std::move(*this).ToTask(); }
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Task::Handle h);
+    void await_resume() const noexcept {}
+
+    // One frame's look: true once the wait is over, else reads the condition.
+    bool Step();
+};
+
 // Runs every started task: first steps on start, later steps once per frame after the
 // behaviours' OnFrame, in start order.
 //
@@ -154,13 +185,21 @@ public:
     void ResumeDue();
     // Ends every task (scene teardown).
     void Clear();
-    std::size_t Count() const { return records_.size(); }
+    // Started tasks, ended ones included until the end of the frame; a wait in place counts
+    // as the task it stands for.
+    std::size_t Count() const { return records_.size() + heldLive_ + heldEnded_; }
 
     // Tests only, set while no task exists: ResumeDue walks every task in start order and asks
     // each whether it is due, the plain way of the rule above, to check the lists against.
     void SetWalkEveryTask(bool walk) { walkEveryTask_ = walk; }
 
 private:
+    friend struct WaitHeld;
+    bool BeginHeld(Task::Handle h, WaitHeld& wait);
+    // A task stopped while it waits in place leaves the wait to go on as a task of its own.
+    TaskRecord* HandOnHeld(TaskRecord* record);
+    std::uint64_t KeyOf(const TaskRecord* r) const;
+
     enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer, OnDue };
     struct Timer {
         double wakeTime;
@@ -183,6 +222,10 @@ private:
     std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
     std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass
     std::uint64_t nextSerial_ = 1;
+    std::size_t heldLive_ = 0;            // waits in place going on
+    std::size_t heldEnded_ = 0;           // waits in place ended since the last Compact
+    const Behaviour* const* stoppingOwner_ = nullptr;  // StopAllOf's owner while it runs
+    bool clearing_ = false;
     bool dirty_ = false;
     bool walkEveryTask_ = false;
 };
