@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,6 +42,8 @@ public:
         co_await Steps("child", 2);
         g_log.push_back("parent ends");
     }
+    // Awaits the wait, which then waits in place instead of as a task of its own.
+    Task Awaits(std::function<bool()> condition, float delay) { co_await Utils::WaitFor(std::move(condition), delay); }
     Task Thrower() {
         co_await NextFrame{};
         throw std::runtime_error("boom");
@@ -147,23 +150,28 @@ struct WaitForCase {
 
 class WaitForTest : public TaskTest, public ::testing::WithParamInterface<WaitForCase> {};
 
+// Run as a task of its own and awaited (in place), the wait ends in the same frame.
 TEST_P(WaitForTest, EndsAtTheExpectedFrame) {
     const WaitForCase& c = GetParam();
-    int frame = 0;
-    auto condition = [&c, &frame] {
-        const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(frame), c.pattern.size() - 1);
-        return static_cast<bool>(c.pattern[i]);
-    };
-    driver.Step();  // so that the first frame has a duration
-    frame = 0;
-    TaskRef t = runner->StartTask(Utils::WaitFor(condition, c.delay));
-    int frames = 0;
-    while (t.IsRunning() && frames < 1000) {
-        ++frame;
-        driver.Step();
-        ++frames;
+    for (const bool awaited : {false, true}) {
+        SCOPED_TRACE(awaited ? "awaited" : "a task of its own");
+        int frame = 0;
+        auto condition = [&c, &frame] {
+            const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(frame), c.pattern.size() - 1);
+            return static_cast<bool>(c.pattern[i]);
+        };
+        driver.Step();  // so that the first frame has a duration
+        frame = 0;
+        TaskRef t = runner->StartTask(awaited ? runner->Awaits(condition, c.delay) : Utils::WaitFor(condition, c.delay));
+        int frames = 0;
+        while (t.IsRunning() && frames < 1000) {
+            ++frame;
+            driver.Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.expectedFrames);
+        runner->StopAllTasks();
     }
-    EXPECT_EQ(frames, c.expectedFrames);
 }
 
 INSTANTIATE_TEST_SUITE_P(
