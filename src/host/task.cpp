@@ -88,14 +88,12 @@ bool Scheduler::BeginHeld(Task::Handle h, WaitHeld& wait) {
     ++heldLive_;
     p.wait = Task::Wait::Held;
     p.held = &wait;
+    parent->order = wait.serial;
     p.waitFrame = Clock::frameCount();
     return true;
 }
 
-std::uint64_t Scheduler::KeyOf(const TaskRecord* r) const {
-    const auto& p = r->handle.promise();
-    return p.wait == Task::Wait::Held ? p.held->serial : r->serial;
-}
+std::uint64_t Scheduler::KeyOf(const TaskRecord* r) const { return r->order; }
 
 TaskRecord* Scheduler::HandOnHeld(TaskRecord* record) {
     auto& p = record->handle.promise();
@@ -107,6 +105,7 @@ TaskRecord* Scheduler::HandOnHeld(TaskRecord* record) {
     }
     auto heir = std::make_shared<TaskRecord>();
     heir->serial = held->serial;
+    heir->order = held->serial;
     heir->handle = HoldOn(std::move(held->condition), held->delay, held->held).Release();
     heir->owner = record->owner;
     heir->self = heir;
@@ -116,6 +115,7 @@ TaskRecord* Scheduler::HandOnHeld(TaskRecord* record) {
     hp.waitFrame = p.waitFrame;
     auto at = std::upper_bound(records_.begin(), records_.end(), heir->serial,
                                [](std::uint64_t s, const std::shared_ptr<TaskRecord>& r) { return s < r->serial; });
+    ++liveByOwner_[record->owner];
     return records_.insert(at, std::move(heir))->get();
 }
 
@@ -144,11 +144,13 @@ TaskRef Scheduler::Start(Behaviour* owner, Task task) {
     }
     auto record = std::make_shared<TaskRecord>();
     record->serial = nextSerial_++;
+    record->order = record->serial;
     record->handle = task.Release();
     record->owner = owner;
     record->self = record;
     record->handle.promise().record = record.get();
     records_.push_back(record);
+    ++liveByOwner_[owner];
     Resume(record.get());
     return TaskRef(std::move(record));
 }
@@ -167,6 +169,7 @@ void Scheduler::Resume(TaskRecord* record) {
             return;
         }
         promise.held = nullptr;
+        record->order = record->serial;
         --heldLive_;
         ++heldEnded_;
         dirty_ = true;
@@ -242,6 +245,8 @@ void Scheduler::Finish(TaskRecord* record) {
     if (record->ended) return;
     record->ended = true;
     dirty_ = true;
+    if (auto live = liveByOwner_.find(record->owner); live != liveByOwner_.end() && --live->second == 0)
+        liveByOwner_.erase(live);
     TaskRecord* heir = record->handle.promise().wait == Task::Wait::Held ? HandOnHeld(record) : nullptr;
     if (heir && record->listed == OnDue) {
         // Due in this pass: the wait's own look is still to come in it.
@@ -271,6 +276,7 @@ void Scheduler::Stop(std::shared_ptr<TaskRecord> record) {
 }
 
 void Scheduler::StopAllOf(const Behaviour* owner) {
+    if (!liveByOwner_.contains(owner)) return;  // most behaviours that go have no task
     std::vector<std::shared_ptr<TaskRecord>> mine;
     for (auto& r : records_)
         if (r->owner == owner && !r->ended) {

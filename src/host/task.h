@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
 // Scheduler bookkeeping for one started task.
 struct TaskRecord {
     std::uint64_t serial = 0;           // start order
+    std::uint64_t order = 0;            // place among the due: the serial, or a wait in place's
     Task::Handle handle;
     Behaviour* owner = nullptr;
     bool running = false;
@@ -221,6 +223,7 @@ private:
     std::vector<Timer> timers_;           // a heap: the earliest wake time on top, then the first started
     std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
     std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass
+    std::unordered_map<const Behaviour*, std::size_t> liveByOwner_;  // tasks not ended, by owner
     std::uint64_t nextSerial_ = 1;
     std::size_t heldLive_ = 0;            // waits in place going on
     std::size_t heldEnded_ = 0;           // waits in place ended since the last Compact

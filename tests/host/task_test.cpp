@@ -190,6 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Never true: never ends (the loop gives up at 1000 frames).
         WaitForCase{{false}, 0.1f, 1000}));
 
+// A task stopped while it waits in place leaves its wait running, as the task of its own that
+// it stands for would run on; stopping the owner's tasks ends the wait too.
+TEST_F(TaskTest, AWaitInPlaceOutlivesAStoppedTaskButNotItsOwner) {
+    int reads = 0;
+    TaskRef t = runner->StartTask(runner->Awaits([&reads] { return ++reads > 0; }, 10.0f));
+    EXPECT_EQ(reads, 1);
+    driver.Step();
+    EXPECT_EQ(reads, 2);
+    Scheduler::Instance().Stop(t.Record());
+    EXPECT_FALSE(t.IsRunning());
+    driver.StepFrames(3);
+    EXPECT_EQ(reads, 5);
+    runner->StopAllTasks();
+    driver.StepFrames(3);
+    EXPECT_EQ(reads, 5);
+}
+
 TEST_F(TaskTest, WaitForCountsRealTimeWhileTheGameClockIsFrozen) {
     driver.Step();
     Clock::SetTimeScale(0);
