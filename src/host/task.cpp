@@ -80,7 +80,15 @@ bool Scheduler::BeginHeld(Task::Handle h, WaitHeld& wait) {
     }
     wait.serial = nextSerial_++;
     wait.held = 0;
-    if (wait.Step()) {  // a delay below zero: over before it began
+    bool over = true;
+    try {
+        over = wait.Step();
+    } catch (...) {  // reaches the awaiting task at its co_await
+        ++heldEnded_;
+        dirty_ = true;
+        throw;
+    }
+    if (over) {  // a delay below zero: over before it began
         ++heldEnded_;
         dirty_ = true;
         return false;
@@ -159,8 +167,16 @@ void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
     if (promise.wait == Task::Wait::Held) {
+        // A condition that throws ends the wait: the awaiting task goes on, then the error
+        // reaches the frame, as when the wait was a task of its own.
+        std::exception_ptr error;
+        bool over = true;
         record->running = true;
-        const bool over = promise.held->Step();
+        try {
+            over = promise.held->Step();
+        } catch (...) {
+            error = std::current_exception();
+        }
         record->running = false;
         if (!over) {
             promise.waitFrame = Clock::frameCount();
@@ -173,6 +189,11 @@ void Scheduler::Resume(TaskRecord* record) {
         --heldLive_;
         ++heldEnded_;
         dirty_ = true;
+        if (error) {
+            promise.wait = Task::Wait::None;
+            Resume(record);
+            std::rethrow_exception(error);
+        }
     }
     promise.wait = Task::Wait::None;
     promise.waitingOn.reset();

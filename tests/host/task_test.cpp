@@ -141,6 +141,24 @@ TEST_F(TaskTest, AnErrorInATaskReachesTheFrame) {
     EXPECT_THROW(driver.Step(), std::runtime_error);
 }
 
+// A condition that throws while awaited in place ends the wait: the awaiting task goes on to
+// its end in that frame, and the error reaches the frame.
+TEST_F(TaskTest, AnErrorInAnAwaitedConditionEndsTheWaitAndReachesTheFrame) {
+    int reads = 0;
+    TaskRef t = runner->StartTask(runner->Awaits(
+        [&reads] {
+            if (++reads == 3) throw std::runtime_error("boom");
+            return true;
+        },
+        10.0f));
+    driver.Step();
+    EXPECT_TRUE(t.IsRunning());
+    EXPECT_THROW(driver.Step(), std::runtime_error);
+    EXPECT_FALSE(t.IsRunning());
+    driver.StepFrames(2);
+    EXPECT_EQ(reads, 3);
+}
+
 // WaitFor sums real time while its condition holds and starts again on one false frame.
 struct WaitForCase {
     std::vector<bool> pattern;  // condition per frame; repeats its last value
