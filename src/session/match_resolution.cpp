@@ -62,24 +62,24 @@ struct Resolution {
 
 }  // namespace
 
+SessionAssistant::BoardStamp SessionAssistant::BoardStamp::Now() {
+    const FieldAssistant* board = FieldAssistant::main;
+    return {SlotGravity::BoardEpoch(), board, board ? board->field.get() : nullptr};
+}
+
 std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> found;
     const std::vector<SlotForChip*> holders = host::Scene::FindAll<SlotForChip>();
-    const std::uint64_t epoch = SlotGravity::BoardEpoch();
-    const FieldAssistant* board = FieldAssistant::main;
-    const Field* field = board ? board->field.get() : nullptr;
+    const BoardStamp now = BoardStamp::Now();
     NoMatchSeen& seen = noMatch_;
-    if (seen.epoch == epoch && seen.board == board && seen.field == field &&
-        std::equal(holders.begin(), holders.end(), seen.holders.begin(), seen.holders.end()))
+    if (seen.stamp == now && std::equal(holders.begin(), holders.end(), seen.holders.begin(), seen.holders.end()))
         return found;
     found = MatchAnalysis::AnalizAll(holders);
     if (found.empty() && (!main || main->gravity == 0)) {
-        seen.epoch = epoch;
-        seen.board = board;
-        seen.field = field;
+        seen.stamp = now;
         seen.holders.assign(holders.begin(), holders.end());
     } else {
-        seen.epoch = 0;
+        seen.stamp.epoch = 0;
     }
     return found;
 }

@@ -71,10 +71,9 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
     FieldAssistant* board = FieldAssistant::main;
     const bool live = board && board->sceneObject()->activeInTree() && LevelProfile::main && board->field;
     MovesSeen& seen = movesSeen_;
-    const std::uint64_t epoch = SlotGravity::BoardEpoch();
-    if (live && seen.epoch == epoch && seen.board == board && seen.field == board->field.get() &&
-        seen.profile == LevelProfile::main.get() && seen.width == LevelProfile::main->width &&
-        seen.height == LevelProfile::main->height)
+    const BoardStamp now = BoardStamp::Now();
+    if (live && seen.stamp == now && seen.profile == LevelProfile::main.get() &&
+        seen.width == LevelProfile::main->width && seen.height == LevelProfile::main->height)
         return seen.moves;
     std::vector<Move> moves;
     std::vector<Move> candidates = MoveCandidates();
@@ -101,15 +100,13 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
         if (m.potencial != 0 || (!plainA && !plainB)) moves.push_back(std::move(m));
     }
     if (live) {
-        seen.epoch = epoch;
-        seen.board = board;
-        seen.field = board->field.get();
+        seen.stamp = now;
         seen.profile = LevelProfile::main.get();
         seen.width = LevelProfile::main->width;
         seen.height = LevelProfile::main->height;
         seen.moves = moves;
     } else {
-        seen.epoch = 0;
+        seen.stamp.epoch = 0;
     }
     return moves;
 }

@@ -172,23 +172,28 @@ protected:
     void OnDestroyed() override;
 
 private:
-    // What the last empty answer of FindSolutions was read from. No write the analysis reads
-    // leaves SlotGravity's board epoch as it was, so the answer holds while the epoch, the
-    // board and its listed holders stay the same. Kept only for an answer found with nothing
-    // falling: while chips move, whether one matches depends on where it is on its way.
-    struct NoMatchSeen {
+    // The board as a kept answer was read from it. No write the searches read leaves
+    // SlotGravity's board epoch as it was, so an answer holds while its stamp stays the same.
+    // An epoch of 0 marks nothing kept.
+    struct BoardStamp {
         std::uint64_t epoch = 0;
         const void* board = nullptr;
         const void* field = nullptr;
+        static BoardStamp Now();
+        bool operator==(const BoardStamp&) const = default;
+    };
+    // What the last empty answer of FindSolutions was read from: the board and its listed
+    // holders. Kept only for an answer found with nothing falling: while chips move, whether one
+    // matches depends on where it is on its way.
+    struct NoMatchSeen {
+        BoardStamp stamp;
         std::vector<const void*> holders;
     };
     NoMatchSeen noMatch_;
     // The last answer of FindMoves on a settled board and what it was read from, kept the same
     // way: the shuffle check, the hint and a bot all ask about the same quiet board.
     struct MovesSeen {
-        std::uint64_t epoch = 0;
-        const void* board = nullptr;
-        const void* field = nullptr;
+        BoardStamp stamp;
         const void* profile = nullptr;
         int width = 0;
         int height = 0;
