@@ -43,6 +43,7 @@ std::string& Entry(std::string_view category, std::string_view name) {
 void DebugPanel::Log(std::string_view category, std::string_view name, std::string_view value) {
     if (P().locked) return;
     Entry(category, name).assign(value);
+    ++valuesStamp_;
 }
 
 void DebugPanel::Feed::Write(std::string_view text) {
@@ -50,17 +51,32 @@ void DebugPanel::Feed::Write(std::string_view text) {
     if (!text_ || generation_ != P().generation) {
         text_ = &Entry(category_, name_);
         generation_ = P().generation;
+        ++valuesStamp_;
     }
-    if (*text_ != text) text_->assign(text);
+    if (*text_ != text) {
+        text_->assign(text);
+        ++valuesStamp_;
+    }
+    seen_ = valuesStamp_;
 }
 
-void DebugPanel::Feed::Publish(long long value) {
+void DebugPanel::Feed::Write(long long value) {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    shown_ = Shown::None;
     Write(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    if (P().locked) return;
+    shown_ = Shown::Number;
+    value_ = value;
 }
 
-void DebugPanel::Feed::Publish(bool value) { Write(value ? "true" : "false"); }
+void DebugPanel::Feed::Write(bool value) {
+    shown_ = Shown::None;
+    Write(std::string_view(value ? "true" : "false"));
+    if (P().locked) return;
+    shown_ = Shown::Flag;
+    value_ = value ? 1 : 0;
+}
 
 void DebugPanel::Log(std::string_view c, std::string_view n, const char* v) { Log(c, n, std::string_view(v ? v : "")); }
 void DebugPanel::Log(std::string_view c, std::string_view n, const std::string& v) { Log(c, n, std::string_view(v)); }
@@ -119,6 +135,7 @@ const std::vector<DebugPanel::Message>& DebugPanel::Messages() { return P().mess
 void DebugPanel::Clear() {
     P().values.clear();
     P().generation += 1;
+    ++valuesStamp_;
     P().messages.clear();
 }
 
@@ -148,13 +165,17 @@ void DebugPanel::HideAll() {
     P().exceptions.clear();
 }
 
-void DebugPanel::SetLocked(bool locked) { P().locked = locked; }
+void DebugPanel::SetLocked(bool locked) {
+    P().locked = locked;
+    ++valuesStamp_;
+}
 bool DebugPanel::Locked() { return P().locked; }
 
 void DebugPanel::Reset() {
     ReleaseLog();
     P().values.clear();
     P().generation += 1;
+    ++valuesStamp_;
     P().messages.clear();
     P().ignored.clear();
     P().exceptions.clear();

@@ -38,15 +38,29 @@ public:
     public:
         Feed(std::string_view category, std::string_view name) : category_(category), name_(name) {}
         void Publish(int value) { Publish(static_cast<long long>(value)); }
-        void Publish(long long value);
-        void Publish(bool value);
+        void Publish(long long value) {
+            if (shown_ == Shown::Number && value == value_ && seen_ == valuesStamp_) return;
+            Write(value);
+        }
+        void Publish(bool value) {
+            if (shown_ == Shown::Flag && value == (value_ != 0) && seen_ == valuesStamp_) return;
+            Write(value);
+        }
 
     private:
+        void Write(long long value);
+        void Write(bool value);
         void Write(std::string_view text);
         std::string category_;
         std::string name_;
         std::string* text_ = nullptr;  // the panel's text for category/name, valid in `generation_`
         std::uint64_t generation_ = 0;
+        // The value whose text the panel showed for this feed when the panel's values last
+        // changed (`seen_`): publishing it again while nothing changed leaves all as it is.
+        enum class Shown : std::uint8_t { None, Number, Flag };
+        Shown shown_ = Shown::None;
+        long long value_ = 0;
+        std::uint64_t seen_ = 0;
     };
 
     // The value last published under category/name, or "" when none.
@@ -74,5 +88,7 @@ public:
     static void Reset();
 
 private:
+    // Raised by every change of the values and of the lock.
+    static inline std::uint64_t valuesStamp_ = 1;
     static void Keep(host::LogLevel level, std::string_view text);
 };

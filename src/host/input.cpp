@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_set>
 
 #include "host/screen.h"
@@ -48,12 +49,14 @@ struct State {
     std::vector<KeyPress> presses, pendingPresses;
     std::string text, pendingText;
     bool secondary = false;
+    // Nothing of the above needs clearing when a frame begins: no edges, wheel, presses, text,
+    // fingers, taken commands or input waiting. Cleared by everything that feeds or takes.
+    bool settled = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+constinit State state;
+
+State& S() { return state; }
 
 Button& KeyButton(State& s, KeyCode key) { return s.keys[static_cast<std::size_t>(key)]; }
 
@@ -98,12 +101,13 @@ Touch* FindTouch(State& s, int fingerId) {
     return nullptr;
 }
 
-// Makes everything fed before this frame's clock tick the current frame's input.
-void Sync() {
+// The first reading in a frame: makes everything fed before this frame's clock tick the
+// frame's input.
+void BeginFrame() {
     State& s = S();
     const std::int64_t frame = Clock::frameCount();
-    if (s.frame == frame) return;
     s.frame = frame;
+    if (s.settled) return;  // a fresh frame would read exactly as the last one
 
     s.button.down = s.button.up = false;
     s.wheel = s.pendingWheel;
@@ -196,6 +200,16 @@ void Sync() {
     }
     s.pending = std::move(keep);
     s.anyKeyDown = std::any_of(s.keys.begin(), s.keys.end(), [](const Button& k) { return k.down; });
+    const bool anyKeyUp = std::any_of(s.keys.begin(), s.keys.end(), [](const Button& k) { return k.up; });
+    const auto noTurn = [](float w) { return w == 0 && !std::signbit(w); };
+    s.settled = s.pending.empty() && s.touches.empty() && !s.button.down && !s.button.up && noTurn(s.wheel) &&
+                noTurn(s.pendingWheel) && s.presses.empty() && s.pendingPresses.empty() && s.text.empty() &&
+                s.pendingText.empty() && !s.anyKeyDown && !anyKeyUp;
+}
+
+// Makes the input fed before this frame's clock tick the current frame's input.
+inline void Sync() {
+    if (state.frame != Clock::frameCount()) BeginFrame();
 }
 
 std::function<void(const InputChange&)>& Listener() {
@@ -211,6 +225,7 @@ void Queue(Event e) {
     Sync();  // commits older input first, so the queue never grows while nobody reads
     e.stamp = Clock::frameCount();
     S().pending.push_back(e);
+    S().settled = false;
 }
 
 }  // namespace
@@ -258,7 +273,10 @@ bool Input::PointerButtonOrWheel() {
     return s.button.held || s.button.down || s.button.up || s.wheel != 0;
 }
 
-void Input::FeedWheel(float steps) { S().pendingWheel += steps; }
+void Input::FeedWheel(float steps) {
+    S().pendingWheel += steps;
+    S().settled = false;
+}
 
 bool Input::GetKey(KeyCode key) {
     Sync();
@@ -383,6 +401,7 @@ bool Input::AnyKeyDown() {
 void Input::ConsumeNav(Nav nav) {
     Sync();
     S().navTaken[static_cast<std::size_t>(nav)] = true;
+    S().settled = false;
 }
 
 InputDevice Input::lastDevice() {
@@ -455,11 +474,13 @@ bool Input::GetSecondaryButton() {
 void Input::FeedKeyPress(KeyPress press) {
     Sync();
     S().pendingPresses.push_back(press);
+    S().settled = false;
 }
 
 void Input::FeedText(std::string_view utf8) {
     Sync();
     S().pendingText += utf8;
+    S().settled = false;
 }
 
 void Input::SetSecondaryButton(bool down) { S().secondary = down; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,47 @@ TEST_F(DebugPanelTest, AFeedShowsWhatLogWouldHaveShown) {
     DebugPanel::SetLocked(false);
     gravity.Publish(2147483648LL);
     EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "2147483648");
+}
+
+// A feed that publishes the value it published last leaves the panel alone only while nothing
+// else touched it: each way the text can change in between must be put right by the same value.
+TEST_F(DebugPanelTest, TheSameValueAgainRepairsWhateverChangedSince) {
+    struct Case {
+        const char* name;
+        std::function<void()> meddle;
+    };
+    const std::vector<Case> cases{
+        {"written by Log", [] { DebugPanel::Log("Session", "Gravity", "other"); }},
+        {"written as a number by Log", [] { DebugPanel::Log("Session", "Gravity", 9); }},
+        {"forgotten", [] { DebugPanel::Clear(); }},
+        {"panel reset", [] { DebugPanel::Reset(); }},
+        {"another feed of the same name", [] { DebugPanel::Feed("Session", "Gravity").Publish(true); }},
+    };
+    DebugPanel::Feed gravity("Session", "Gravity");
+    DebugPanel::Feed flag("Session", "Flag");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gravity.Publish(5);
+        flag.Publish(false);
+        c.meddle();
+        gravity.Publish(5);
+        EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "5");
+        flag.Publish(false);
+        EXPECT_EQ(DebugPanel::Get("Session", "Flag"), "false");
+    }
+    // A value first published while locked is not taken as shown once unlocked.
+    DebugPanel::Reset();
+    DebugPanel::SetLocked(true);
+    gravity.Publish(8);
+    DebugPanel::SetLocked(false);
+    gravity.Publish(8);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "8");
+    // One and true read differently.
+    gravity.Publish(1);
+    gravity.Publish(true);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "true");
+    gravity.Publish(1);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "1");
 }
 
 TEST_F(DebugPanelTest, CapturesWarningsAndErrorsAndStillPassesThemOn) {

@@ -249,3 +249,80 @@ TEST_F(InputStateTest, KeyPressesAndTypedTextBelongToOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// After frames where nothing happened, a frame begins without clearing anything; every kind of
+// input fed then must still show in the next frame, and its edge must be gone in the one after.
+struct AfterQuietCase {
+    const char* name;
+    std::function<void()> feed;
+    std::function<bool()> shows;   // in the frame after the feed
+    std::function<bool()> cleared;  // one frame later
+};
+
+TEST_F(InputStateTest, InputFedAfterQuietFramesShowsAndClearsAsEver) {
+    const std::vector<AfterQuietCase> cases{
+        {"pointer press", [] { Input::SetPointerButton(true); },
+         [] { return Input::GetMouseButtonDown(0) && Input::PointerButtonOrWheel(); },
+         [] { return !Input::GetMouseButtonDown(0) && Input::GetMouseButton(0); }},
+        {"pointer release", [] { Input::SetPointerButton(false); }, [] { return Input::GetMouseButtonUp(0); },
+         [] { return !Input::GetMouseButtonUp(0) && !Input::PointerButtonOrWheel(); }},
+        {"pointer moved", [] { Input::SetPointerPosition(7, 9); },
+         [] { return Input::pointerPosition() == Vector2(7, 9) && Input::lastDevice() == InputDevice::Pointer; },
+         [] { return Input::pointerPosition() == Vector2(7, 9); }},
+        {"key down", [] { Input::SetKey(KeyCode::Return, true); },
+         [] { return Input::GetKeyDown(KeyCode::Return) && Input::AnyKeyDown() && Input::NavDown(Nav::Confirm); },
+         [] { return Input::GetKey(KeyCode::Return) && !Input::AnyKeyDown() && !Input::NavDown(Nav::Confirm); }},
+        {"key up", [] { Input::SetKey(KeyCode::Return, false); }, [] { return Input::GetKeyUp(KeyCode::Return); },
+         [] { return !Input::GetKeyUp(KeyCode::Return) && !Input::GetKey(KeyCode::Return); }},
+        {"pad button", [] { Input::SetPadButton(PadButton::East, true); },
+         [] { return Input::GetPadButtonDown(PadButton::East) && Input::lastDevice() == InputDevice::Controller; },
+         [] { return !Input::GetPadButtonDown(PadButton::East) && Input::GetPadButton(PadButton::East); }},
+        {"stick", [] { Input::SetPadStick(0, -1); }, [] { return Input::NavDown(Nav::Up); },
+         [] { return !Input::NavDown(Nav::Up) && Input::GetPadButton(PadButton::StickUp); }},
+        {"wheel", [] { Input::FeedWheel(2); }, [] { return Input::wheelDelta() == 2 && Input::PointerButtonOrWheel(); },
+         [] { return Input::wheelDelta() == 0; }},
+        {"key press", [] { Input::FeedKeyPress({'q', false}); }, [] { return Input::KeyPresses().size() == 1; },
+         [] { return Input::KeyPresses().empty(); }},
+        {"typed text", [] { Input::FeedText("ok"); }, [] { return Input::TypedText() == "ok"; },
+         [] { return Input::TypedText().empty(); }},
+        {"finger down", [] { Input::TouchDown(3, 1, 2); },
+         [] { return Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Began; },
+         [] { return Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Stationary; }},
+        {"finger up", [] { Input::TouchUp(3, 1, 2); },
+         [] { return Input::touchCount() == 1 && Input::GetTouch(0).phase == TouchPhase::Ended; },
+         [] { return Input::touchCount() == 0; }},
+    };
+    for (const AfterQuietCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i) {
+            NextFrame();
+            Input::NavDown(Nav::Confirm);
+        }
+        c.feed();
+        NextFrame();
+        EXPECT_TRUE(c.shows());
+        NextFrame();
+        EXPECT_TRUE(c.cleared());
+    }
+}
+
+// A command taken in one frame is free again in the next that presses it, quiet frames between.
+TEST_F(InputStateTest, ATakenCommandIsFreeAgainAfterQuietFrames) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Input::SetKey(KeyCode::Tab, true);
+        NextFrame();
+        ASSERT_TRUE(Input::NavDown(Nav::Next));
+        Input::ConsumeNav(Nav::Next);
+        EXPECT_FALSE(Input::NavDown(Nav::Next));
+        Input::SetKey(KeyCode::Tab, false);
+        for (int i = 0; i < 3; ++i) {
+            NextFrame();
+            EXPECT_FALSE(Input::NavDown(Nav::Next));
+        }
+    }
+}
+
+}  // namespace
