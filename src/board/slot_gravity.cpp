@@ -17,6 +17,7 @@ void SlotGravity::OnCreate() {
     slotForChip = GetBehaviour<SlotForChip>();
     transit_ = false;
     asleep_ = false;
+    waitsForGate_ = false;
     if (SlotForChip* holder = slotForChip.Get()) holder->gravity_ = this;
 }
 
@@ -34,7 +35,9 @@ void SlotGravity::OnFrame() {
         Sleep(restDraws_);
         return;
     }
-    GravityReaction();
+    // With the gate shut the reaction does nothing at all.
+    const bool gate = GateOpen();
+    if (gate) GravityReaction();
     SlotForChip* holder = slotForChip.Get();
     if (Resting()) {
         Sleep(restDraws_);
@@ -56,6 +59,7 @@ void SlotGravity::OnFrame() {
             SetTransit(asleep_);
         }
     }
+    if (!gate && !asleep_) SleepUntilGateOpens();
 }
 
 void SlotGravity::ChipMayHaveArrived() {
@@ -70,14 +74,15 @@ void SlotGravity::ChipMayHaveArrived() {
 void SlotGravity::OnDestroyed() {
     if (!asleep_) return;
     NoteRestEvent();
-    std::erase(sleepers_, this);
+    if (waitsForGate_) std::erase(gated_, this);
+    else std::erase(sleepers_, this);
     std::erase(pendingDraws_, this);
     asleep_ = false;
+    waitsForGate_ = false;
     SetTransit(false);
 }
 
-void SlotGravity::Sleep(bool draws) {
-    if (!sleepAtRest || asleep_) return;
+bool SlotGravity::MaySleep() {
     if (marks_ == Marks::unknown) {
         // Only the cells of a board whose folder has both marks around them sleep: the check
         // before them wakes them, the draws after them are made for them. The marks go only
@@ -89,7 +94,30 @@ void SlotGravity::Sleep(bool draws) {
                             end->CreationSerial() > CreationSerial();
         marks_ = around ? Marks::around : Marks::none;
     }
-    if (marks_ != Marks::around) return;
+    return marks_ == Marks::around;
+}
+
+void SlotGravity::SleepUntilGateOpens() {
+    if (!sleepAtRest || asleep_ || !MaySleep()) return;
+    asleep_ = true;
+    waitsForGate_ = true;
+    gated_.push_back(this);
+    NoteRestEvent();
+    SleepFrames();
+}
+
+void SlotGravity::WakeGated() {
+    NoteRestEvent();
+    for (SlotGravity* g : gated_) {
+        g->asleep_ = false;
+        g->waitsForGate_ = false;
+        g->WakeFrames();
+    }
+    gated_.clear();
+}
+
+void SlotGravity::Sleep(bool draws) {
+    if (!sleepAtRest || asleep_ || !MaySleep()) return;
     sleptEpoch_ = shapeEpoch_;
     sleptOccupancy_ = occupancy_;
     if (draws) {
@@ -205,6 +233,7 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
 
 void RestingCheck::OnFrame() {
     SlotGravity::inCellsPass_ = true;
+    if (!SlotGravity::gated_.empty() && SlotGravity::GateOpen()) SlotGravity::WakeGated();
     if (SlotGravity::sleepers_.empty()) return;
     // Whatever moves a chip tells its cell (Chip::Moved); this look before the cells' turn
     // makes sure none waits on after its chip came.

@@ -113,6 +113,14 @@ private:
     // Off the frame pass while the rest answer stands or the cell is empty; one that `draws`
     // at rest is in pendingDraws_ too.
     void Sleep(bool draws);
+    // Whether this cell may sleep at all: its board's folder has both marks around it.
+    bool MaySleep();
+    // Off the frame pass while falls are held (GateOpen false): nothing the cell does then
+    // shows, whatever happens on the board. RestingCheck wakes every such cell before the
+    // cells' turn of the first frame that finds the gate open again; the gate cannot open
+    // during the cells' turn while it is shut, since every cell behaviour then does nothing.
+    void SleepUntilGateOpens();
+    static void WakeGated();
     // A change of what the rest answers read: the fill of cell `index`, or (-1) anything. During
     // the cells' pass the sleeping cells whose answer read it wake at once; outside it
     // RestingCheck wakes them before the cells' next turn, unless the board is back as it was.
@@ -157,6 +165,9 @@ private:
     // Asleep until its chip, on its way here, arrives.
     bool transit_ = false;
     static inline std::vector<SlotGravity*> waitingForChips_;  // the cells asleep in transit
+    static inline std::vector<SlotGravity*> gated_;  // the cells asleep until the gate opens
+    // Asleep until the gate opens (in gated_).
+    bool waitsForGate_ = false;
     void SetTransit(bool on) {
         if (transit_ == on) return;
         transit_ = on;

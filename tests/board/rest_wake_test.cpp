@@ -7,6 +7,7 @@
 
 #include "board/slot_generator.h"
 #include "input/animation_assistant.h"
+#include "session/session_assistant.h"
 #include "../support/board_fixture.h"
 
 using namespace board_test;
@@ -19,6 +20,23 @@ namespace {
 // allowed. The two plays must agree on every frame: where every chip stands, whether it
 // moves, which cell holds it, and how far chance has gone.
 class RestWakeTest;
+
+// Holds the falls back (the session's `animate`, as a swap does) from the frame it is made
+// until `frames` frames later. Made after the cells, it lets go after their turn: their next
+// turn must find the falls free again.
+class FallsHeld : public host::Cloneable<FallsHeld> {
+public:
+    int frames = 60;
+
+protected:
+    void OnCreate() override {
+        if (SessionAssistant* s = SessionAssistant::main) s->animate += 1;
+    }
+    void OnFrame() override {
+        if (frames <= 0 || --frames > 0) return;
+        if (SessionAssistant* s = SessionAssistant::main) s->animate -= 1;
+    }
+};
 
 struct RestWakeCase {
     const char* name;
@@ -189,6 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RestWakeTest& board, Chip*) {
                          EXPECT_TRUE(board.S(0, 2)->GetBehaviour<SlotGenerator>()->framesAsleep() ||
                                      !SlotGravity::sleepAtRest);
+                         board.Crush(0, 0);
+                     }},
+        // The chip below is crushed while the falls are held back: the cell above finds it
+        // may not act and waits for the falls to be free again, then its chip falls.
+        RestWakeCase{"fallsHeld",
+                     [](RestWakeTest& board) {
+                         board.Empty(1, 3);
+                         board.Build();
+                         board.Put(0, 0, 1);
+                         return board.Put(0, 1, 2);
+                     },
+                     [](RestWakeTest& board, Chip*) {
+                         host::SceneObject::Create("Hold")->AddBehaviour<FallsHeld>();
+                         EXPECT_FALSE(SlotGravity::GateOpen());
                          board.Crush(0, 0);
                      }},
         // A resting chip crushed where it stands.
