@@ -50,15 +50,14 @@ host::Task PoppingChip::Pop(float pause, float spinRange, bool refreshChildren, 
     while (inFlight()) {
         const float dt = host::Clock::frameTime();
         velocity = std::min(velocity + 20 * dt, 40.0f);
-        const float s = go->localScale().x;  // a chip that has grown moves faster
+        const Vector3 scale = go->localScale();
+        const float s = scale.x;  // a chip that has grown moves faster
         Vector3 p = go->position();
         p += impuls * dt * s;
         p -= Vector3::Up() * dt * velocity * s;
-        go->SetPosition(p);
         Vector3 e = go->localAngles();
         e.z += rotationSpeed * dt;
-        go->SetLocalAngles(e);
-        go->SetLocalScale(go->localScale() + Vector3::One() * growSpeed * dt);
+        go->SetPose(p, e, scale + Vector3::One() * growSpeed * dt);
         co_await host::NextFrame{};
     }
     if (destroyAtEnd) host::SceneObject::Destroy(go);

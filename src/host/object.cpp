@@ -1,6 +1,7 @@
 #include "host/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -183,25 +184,52 @@ void Multiply(const float a[6], const float b[6], float out[6]) {
 
 float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
-void ComputeLocalAffine(const SceneObject& go, float m[6]) {
+// The turn and scale part of an object's local matrix, [a c; b d] as m[0..3].
+void ComputeLocalLinear(const SceneObject& go, float m[6]) {
     const Vector3 e = go.localAngles();
     const Vector3 s = go.localScale();
-    const float c = std::cos(Radians(e.z));
-    const float sn = std::sin(Radians(e.z));
+    // cos 0 is 1 and sin 0 is 0 to the bit (with the sign of the zero), so an object that is
+    // not turned skips the calls and gets the same floats.
+    float c = 1;
+    float sn = Radians(e.z);
+    if (e.z != 0) {
+        c = std::cos(sn);
+        sn = std::sin(sn);
+    }
     // A half turn about x or y mirrors the plane; other tilts squash it.
-    const float sx = s.x * std::cos(Radians(e.y));
-    const float sy = s.y * std::cos(Radians(e.x));
-    const Vector3 p = go.localPosition();
-    m[0] = c * sx; m[1] = sn * sx; m[2] = -sn * sy; m[3] = c * sy; m[4] = p.x; m[5] = p.y;
+    const float sx = e.y == 0 ? s.x : s.x * std::cos(Radians(e.y));
+    const float sy = e.x == 0 ? s.y : s.y * std::cos(Radians(e.x));
+    m[0] = c * sx; m[1] = sn * sx; m[2] = -sn * sy; m[3] = c * sy;
 }
 
 bool SameBits(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
 }  // namespace
 
 namespace detail {
+std::ptrdiff_t KindCasts::Add(const std::type_info* kind, std::ptrdiff_t offset) {
+    if ((used + 1) * 2 > size) {
+        Slot* old = slots;
+        const std::size_t oldSize = size;
+        size = oldSize ? oldSize * 2 : 16;
+        slots = new Slot[size];
+        used = 0;
+        for (std::size_t i = 0; i < oldSize; ++i)
+            if (old[i].kind) Add(old[i].kind, old[i].offset);
+        delete[] old;
+    }
+    const std::size_t mask = size - 1;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(kind) >> 4) & mask;
+    while (slots[i].kind) i = (i + 1) & mask;
+    slots[i] = {kind, offset};
+    ++used;
+    return offset;
+}
+
 TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
     auto& s = S();
     auto list = std::make_unique<TypeList>();
@@ -343,32 +371,49 @@ void SceneObject::SetLocalPosition(const Vector3& p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     LayoutInputChanged();
-    TransformChanged(true, true);
+    TransformChanged(true, false);
 }
 
 void SceneObject::SetLocalAngles(const Vector3& e) {
     if (SameBits(e, localEuler_)) return;
     localEuler_ = e;
-    TransformChanged(true, false);
+    localLinearDirty_ = true;
+    TransformChanged(false, true);
 }
 
 void SceneObject::SetLocalScale(const Vector3& sc) {
     if (SameBits(sc, localScale_)) return;
     localScale_ = sc;
+    localLinearDirty_ = true;
     LayoutInputChanged();
-    TransformChanged(true, false);
+    TransformChanged(false, true);
 }
 
-void SceneObject::TransformChanged(bool localToo, bool moved) {
-    if (localToo) localDirty_ = true;
+void SceneObject::SetPose(const Vector3& world, const Vector3& angles, const Vector3& scale) {
+    const Vector3 p = parent_ ? parent_->WorldToLocal(world) : world;
+    const bool moved = !SameBits(p, localPosition_);
+    const bool turned = !SameBits(angles, localEuler_);
+    const bool scaled = !SameBits(scale, localScale_);
+    if (!moved && !turned && !scaled) return;
+    localPosition_ = p;
+    localEuler_ = angles;
+    localScale_ = scale;
+    if (turned || scaled) localLinearDirty_ = true;
+    if (moved || scaled) LayoutInputChanged();
+    TransformChanged(moved, turned || scaled);
+}
+
+void SceneObject::TransformChanged(bool moved, bool linear) {
     // The whole subtree is marked: a child's cache may be fresh while its parent's is stale.
-    // A turn or a scale of this object leaves its own position where it was.
+    // A turn or a scale of this object leaves its own position where it was, and a move leaves
+    // the turn and scale of every world matrix below as they were.
     worldDirty_ = true;
+    if (linear) worldLinearDirty_ = true;
     if (moved) {
         positionDirty_ = true;
         if (moveWatched_) WakeMoveWatchers();
     }
-    for (SceneObject* c : children_) c->TransformChanged(false, true);
+    for (SceneObject* c : children_) c->TransformChanged(true, linear);
 }
 
 void SceneObject::WakeMoveWatchers() {
@@ -378,20 +423,38 @@ void SceneObject::WakeMoveWatchers() {
 }
 
 const float* SceneObject::LocalAffine() const {
-    if (localDirty_) {
-        ComputeLocalAffine(*this, local_);
-        localDirty_ = false;
+    if (localLinearDirty_) {
+        ComputeLocalLinear(*this, local_);
+        localLinearDirty_ = false;
     }
+    local_[4] = localPosition_.x;
+    local_[5] = localPosition_.y;
     return local_;
 }
 
 const float* SceneObject::AffineWorld() const {
-    if (worldDirty_) {
-        // From this object up: the product is grouped as it always was, so the floats agree.
+    if (!worldDirty_) return world_;
+    worldDirty_ = false;
+    // From this object up: the product is grouped as it always was, so the floats agree.
+    if (worldLinearDirty_) {
+        worldLinearDirty_ = false;
         std::memcpy(world_, LocalAffine(), sizeof world_);
         for (const SceneObject* p = parent_; p; p = p->parent_) Multiply(p->LocalAffine(), world_, world_);
-        worldDirty_ = false;
+        return world_;
     }
+    // Only positions changed on the way up: the turn and scale part stands, and the
+    // translation takes the same steps as in the whole product.
+    float t4 = localPosition_.x;
+    float t5 = localPosition_.y;
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        const float* a = p->LocalAffine();
+        const float r4 = a[0] * t4 + a[2] * t5 + a[4];
+        const float r5 = a[1] * t4 + a[3] * t5 + a[5];
+        t4 = r4;
+        t5 = r5;
+    }
+    world_[4] = t4;
+    world_[5] = t5;
     return world_;
 }
 
@@ -471,7 +534,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else S().roots.push_back(this);
-    TransformChanged(false, true);
+    TransformChanged(true, true);
     RefreshActiveInTree();
     if (worldPositionStays) {
         SetPosition(world);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/task.h"
@@ -29,6 +32,27 @@ struct TypeList {
     int index = 0;
 };
 TypeList& RegisterTypeList(void* (*cast)(Behaviour*));
+
+// What dynamic_cast from a behaviour to one type gives, kept by the behaviour's kind (its
+// type_info): every behaviour of a kind sits at the same offset from the type, so each pair
+// of kind and type is cast once. An open-addressed table; a kind not found yet is cast and
+// added by Add.
+struct KindCasts {
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    struct Slot {
+        const std::type_info* kind = nullptr;
+        std::ptrdiff_t offset = kNone;
+    };
+    // A power of two long, at most half full. Never freed, so that a lookup stays safe while
+    // the program's statics are torn down.
+    Slot* slots = nullptr;
+    std::size_t size = 0;
+    std::size_t used = 0;
+    std::ptrdiff_t Add(const std::type_info* kind, std::ptrdiff_t offset);
+};
+// dynamic_cast<T*>(b) for a behaviour that is not null, through T's table.
+template <class T>
+T* KindCast(Behaviour* b);
 }  // namespace detail
 
 // Base of everything in the scene that others may hold a weak reference to.
@@ -138,6 +162,9 @@ public:
         return position_;
     }
     void SetPosition(const Vector3& world);
+    // SetPosition(world), SetLocalAngles(angles) and SetLocalScale(scale) in one go, with the
+    // same floats as the three calls in that order.
+    void SetPose(const Vector3& world, const Vector3& angles, const Vector3& scale);
     float WorldRotationZ() const;
     void SetWorldRotationZ(float degrees);
     Vector3 worldScale() const;
@@ -162,7 +189,7 @@ public:
             if (f.type == key) return static_cast<T*>(f.behaviour);
         T* first = nullptr;
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) {
+            if (auto* t = b ? detail::KindCast<T>(b.get()) : nullptr) {
                 first = t;
                 break;
             }
@@ -186,7 +213,7 @@ public:
         if (!all) {
             FoundAll a{key, {}};
             for (auto& b : behaviours_)
-                if (auto* t = dynamic_cast<T*>(b.get())) a.behaviours.push_back(t);
+                if (auto* t = b ? detail::KindCast<T>(b.get()) : nullptr) a.behaviours.push_back(t);
             foundAll_.push_back(std::move(a));
             all = &foundAll_.back().behaviours;
         }
@@ -203,7 +230,7 @@ public:
     std::vector<T*> GetBehaviours() const {
         std::vector<T*> out;
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (auto* t = b ? detail::KindCast<T>(b.get()) : nullptr) out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -258,8 +285,9 @@ private:
     const float* AffineWorld() const;
     const float* LocalAffine() const;
     void RefreshPosition() const;
-    // A local transform or the parent changed: this subtree's world transforms are stale.
-    void TransformChanged(bool localToo, bool moved);
+    // This object moved (`moved`: its place in the world changed), or the turn or scale of its
+    // world matrix changed (`linear`): the world transforms of this subtree are stale.
+    void TransformChanged(bool moved, bool linear);
     void LayoutInputChanged() const {
         if (layoutWatched_) ++layoutGeneration_;
     }
@@ -301,8 +329,12 @@ private:
     // Caches of the transform. The world matrix is composed from the object up to the top,
     // in the same order as it always was, so a cached value is the value a fresh computation
     // gives, to the last bit.
-    mutable bool localDirty_ = true;
+    // local_[4..5] is the local position, copied on every read; local_[0..3] (turn and scale)
+    // is recomputed only after they change. world_[0..3] depends on the turns and scales from
+    // here up only, so a move here or above recomputes world_[4..5] alone.
+    mutable bool localLinearDirty_ = true;
     mutable bool worldDirty_ = true;
+    mutable bool worldLinearDirty_ = true;
     mutable bool positionDirty_ = true;
     mutable float local_[6] = {};
     mutable float world_[6] = {};
@@ -396,6 +428,38 @@ private:
 };
 
 
+
+namespace detail {
+template <class T>
+inline KindCasts kindCastsOf;
+
+template <class T>
+T* KindCast(Behaviour* b) {
+    KindCasts& table = kindCastsOf<T>;
+    const std::type_info* kind = &typeid(*b);
+    std::ptrdiff_t offset = KindCasts::kNone;
+    bool found = false;
+    if (table.size) {
+        const std::size_t mask = table.size - 1;
+        for (std::size_t i = (reinterpret_cast<std::uintptr_t>(kind) >> 4) & mask;; i = (i + 1) & mask) {
+            const KindCasts::Slot& slot = table.slots[i];
+            if (slot.kind == kind) {
+                offset = slot.offset;
+                found = true;
+                break;
+            }
+            if (!slot.kind) break;
+        }
+    }
+    if (!found) {
+        T* t = dynamic_cast<T*>(b);
+        offset = table.Add(kind, t ? static_cast<char*>(static_cast<void*>(t)) - reinterpret_cast<char*>(b)
+                                   : KindCasts::kNone);
+    }
+    if (offset == KindCasts::kNone) return nullptr;
+    return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(b) + offset));
+}
+}  // namespace detail
 
 // Behaviours copy themselves field by field: `class Chip : public Cloneable<Chip, Behaviour>`.
 template <class Derived, class Base = Behaviour>

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/headless/frame_driver.h"
+#include "host/object.h"
+
+// The kept world transforms must give the floats a fresh computation gives, to the last bit:
+// falling chips compare positions exactly, so a cache that rounds differently, or keeps a turn
+// or scale that has changed, changes a play. And the lookups of behaviours by type, kept by
+// kind, must answer as casting each behaviour does.
+
+using namespace host;
+
+namespace {
+
+class TransformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Clear();
+        Clock::Reset();
+    }
+    void TearDown() override { Scene::Clear(); }
+    FrameDriver driver;
+};
+
+// The world transform worked out from nothing, as the scene always has: each object's local
+// matrix from its angles and scale, multiplied in from the object up to the top.
+struct Fresh {
+    float m[6];
+};
+
+float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+Fresh Local(const SceneObject* go) {
+    const Vector3 e = go->localAngles();
+    const Vector3 s = go->localScale();
+    const float c = std::cos(Radians(e.z));
+    const float sn = std::sin(Radians(e.z));
+    const float sx = s.x * std::cos(Radians(e.y));
+    const float sy = s.y * std::cos(Radians(e.x));
+    const Vector3 p = go->localPosition();
+    return {{c * sx, sn * sx, -sn * sy, c * sy, p.x, p.y}};
+}
+
+Fresh World(const SceneObject* go) {
+    Fresh w = Local(go);
+    for (const SceneObject* p = go->parent(); p; p = p->parent()) {
+        const Fresh a = Local(p);
+        const float* b = w.m;
+        w = {{a.m[0] * b[0] + a.m[2] * b[1], a.m[1] * b[0] + a.m[3] * b[1], a.m[0] * b[2] + a.m[2] * b[3],
+              a.m[1] * b[2] + a.m[3] * b[3], a.m[0] * b[4] + a.m[2] * b[5] + a.m[4],
+              a.m[1] * b[4] + a.m[3] * b[5] + a.m[5]}};
+    }
+    return w;
+}
+
+Vector3 FreshPosition(const SceneObject* go) {
+    const Vector3 l = go->localPosition();
+    if (!go->parent()) return l;
+    float z = l.z;
+    for (const SceneObject* p = go->parent(); p; p = p->parent()) z += p->localPosition().z;
+    const Fresh m = World(go->parent());
+    return {m.m[0] * l.x + m.m[2] * l.y + m.m[4], m.m[1] * l.x + m.m[3] * l.y + m.m[5], z};
+}
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+void ExpectSameBits(const Vector3& got, const Vector3& want, const std::string& what) {
+    EXPECT_EQ(Bits(got.x), Bits(want.x)) << what << ": x " << got.x << " against " << want.x;
+    EXPECT_EQ(Bits(got.y), Bits(want.y)) << what << ": y " << got.y << " against " << want.y;
+    EXPECT_EQ(Bits(got.z), Bits(want.z)) << what << ": z " << got.z << " against " << want.z;
+}
+
+// A board, a cell, a chip and its trail, with values that round.
+struct Chain {
+    SceneObject* board;
+    SceneObject* cell;
+    SceneObject* chip;
+    SceneObject* trail;
+    std::vector<SceneObject*> all() const { return {board, cell, chip, trail}; }
+};
+
+Chain MakeChain() {
+    Chain c{SceneObject::Create("board"), SceneObject::Create("cell"), SceneObject::Create("chip"),
+            SceneObject::Create("trail")};
+    c.cell->SetParent(c.board, false);
+    c.chip->SetParent(c.cell, false);
+    c.trail->SetParent(c.chip, false);
+    c.board->SetLocalPosition({0.1f, -0.3f, 0.7f});
+    c.board->SetLocalScale({0.83f, 0.83f, 1});
+    c.cell->SetLocalPosition({-2.37f, 1.11f, 0.01f});
+    c.chip->SetLocalPosition({0.013f, 0.771f, -0.2f});
+    c.trail->SetLocalPosition({0.0f, -0.05f, 0.0f});
+    return c;
+}
+
+void ExpectAllFresh(const Chain& c, const std::string& when) {
+    for (SceneObject* go : c.all()) {
+        ExpectSameBits(go->position(), FreshPosition(go), when + ", " + go->name() + " position");
+        const Fresh w = World(go);
+        const Vector3 local{0.31f, -0.17f, 0.0f};
+        ExpectSameBits(go->LocalToWorld(local),
+                       {w.m[0] * local.x + w.m[2] * local.y + w.m[4], w.m[1] * local.x + w.m[3] * local.y + w.m[5],
+                        FreshPosition(go).z + local.z},
+                       when + ", " + go->name() + " LocalToWorld");
+    }
+}
+
+// A run of changes, each followed by reading one object only, so that the others' caches stay
+// as they were (fresh below, stale above, or the other way round) until the final check.
+struct ChangeStep {
+    std::function<void(const Chain&)> change;
+    int read;  // index into Chain::all() of the object read afterwards, -1: none
+};
+
+struct SequenceCase {
+    const char* name;
+    std::vector<ChangeStep> steps;
+};
+
+class TransformSequenceTest : public TransformTest, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(TransformSequenceTest, EveryPositionIsTheFreshOneToTheBit) {
+    Chain c = MakeChain();
+    ExpectAllFresh(c, "at first");
+    int n = 0;
+    for (const ChangeStep& step : GetParam().steps) {
+        step.change(c);
+        if (step.read >= 0) (void)c.all()[static_cast<std::size_t>(step.read)]->position();
+        ExpectAllFresh(c, "after step " + std::to_string(++n));
+    }
+}
+
+TEST_P(TransformSequenceTest, ReadingOnlyAtTheEndGivesTheSame) {
+    Chain c = MakeChain();
+    (void)c.trail->position();
+    for (const ChangeStep& step : GetParam().steps) {
+        step.change(c);
+        if (step.read >= 0) (void)c.all()[static_cast<std::size_t>(step.read)]->position();
+    }
+    ExpectAllFresh(c, "at the end");
+}
+
+void Fall(const Chain& c) {
+    const Vector3 p = c.chip->position();
+    c.chip->SetPosition({p.x, p.y - 0.1371f, p.z});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformSequenceTest,
+    ::testing::Values(
+        SequenceCase{"ChipFalls", {{Fall, 3}, {Fall, 3}, {Fall, 2}, {Fall, -1}, {Fall, 3}}},
+        SequenceCase{"ChipSpinsWhileFalling",
+                     {{Fall, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 33.3f}); }, 3},
+                      {Fall, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 71.9f}); }, -1},
+                      {Fall, 3}}},
+        SequenceCase{"ChipGrowsThenFalls",
+                     {{[](const Chain& c) { c.chip->SetLocalScale({1.37f, 1.37f, 1}); }, 3}, {Fall, 3}, {Fall, 3}}},
+        SequenceCase{"CellTurnsUnderAFallingChip",
+                     {{Fall, 3},
+                      {[](const Chain& c) { c.cell->SetLocalAngles({0, 0, -12.5f}); }, 2},
+                      {Fall, 3},
+                      {Fall, 3}}},
+        SequenceCase{"BoardScalesAndMovesBetweenFalls",
+                     {{Fall, 3},
+                      {[](const Chain& c) { c.board->SetLocalScale({0.61f, 0.67f, 1}); }, 1},
+                      {Fall, 3},
+                      {[](const Chain& c) { c.board->SetLocalPosition({0.4f, 0.2f, 0.5f}); }, 3},
+                      {Fall, 2}}},
+        SequenceCase{"ChipMirrorsAboutY",
+                     {{[](const Chain& c) { c.chip->SetLocalAngles({0, 180, 0}); }, 3}, {Fall, 3}}},
+        SequenceCase{"ChipTurnsBackToZero",
+                     {{[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 45}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, -0.0f}); }, 3},
+                      {Fall, 3}}},
+        SequenceCase{"ChipHangsUnderAnotherCell",
+                     {{Fall, 3},
+                      {[](const Chain& c) {
+                           SceneObject* other = SceneObject::Create("other");
+                           other->SetLocalAngles({0, 0, 90});
+                           other->SetLocalPosition({3.3f, 0.7f, 0});
+                           c.chip->SetParent(other, true);
+                       },
+                       3},
+                      {Fall, 3},
+                      {Fall, 3}}},
+        SequenceCase{"ChipPosesInOneGo",
+                     {{[](const Chain& c) {
+                           const Vector3 p = c.chip->position();
+                           c.chip->SetPose({p.x + 0.07f, p.y - 0.31f, p.z}, {0, 0, 17.7f}, {1.05f, 1.05f, 1});
+                       },
+                       3},
+                      {[](const Chain& c) {
+                           const Vector3 p = c.chip->position();
+                           c.chip->SetPose({p.x + 0.07f, p.y - 0.31f, p.z}, c.chip->localAngles(), c.chip->localScale());
+                       },
+                       3},
+                      {Fall, 3}}}),
+    [](const ::testing::TestParamInfo<SequenceCase>& param) { return std::string(param.param.name); });
+
+// SetPose against the three setters in turn, on twin objects: the same local values to the
+// bit, the same layout mark, and the same behaviours woken by the move.
+class MoveWatcher : public Cloneable<MoveWatcher> {
+public:
+    int frames = 0;
+    void OnFrame() override {
+        ++frames;
+        SleepFrames();
+        WakeFramesOnMove();
+    }
+};
+
+struct PoseCase {
+    const char* name;
+    Vector3 move;  // added to the world position
+    Vector3 angles;
+    Vector3 scale;
+};
+
+class SetPoseTest : public TransformTest, public ::testing::WithParamInterface<PoseCase> {};
+
+TEST_P(SetPoseTest, DoesWhatTheThreeSettersDoInTurn) {
+    struct Twin {
+        SceneObject* go;
+        MoveWatcher* own;
+        MoveWatcher* below;
+    };
+    auto make = [](const char* name) {
+        SceneObject* cell = SceneObject::Create(std::string(name) + "cell");
+        cell->SetLocalPosition({-1.3f, 2.9f, 0});
+        cell->SetLocalScale({0.9f, 0.9f, 1});
+        SceneObject* go = SceneObject::Create(name);
+        go->SetParent(cell, false);
+        go->SetLocalPosition({0.3f, 0.1f, 0});
+        go->SetLocalAngles({0, 0, 10});
+        go->SetLocalScale({1.1f, 1.1f, 1});
+        go->WatchLayout();
+        SceneObject* child = SceneObject::Create(std::string(name) + "child");
+        child->SetParent(go, false);
+        return Twin{go, go->AddBehaviour<MoveWatcher>(), child->AddBehaviour<MoveWatcher>()};
+    };
+    Twin one = make("one");
+    Twin three = make("three");
+    driver.Step();  // both watchers fall asleep until their object moves
+    ASSERT_EQ(one.own->frames, 1);
+
+    const PoseCase& c = GetParam();
+    const std::uint64_t before = SceneObject::LayoutGeneration();
+    one.go->SetPose(one.go->position() + c.move, c.angles, c.scale);
+    const std::uint64_t poseMarks = SceneObject::LayoutGeneration() - before;
+    three.go->SetPosition(three.go->position() + c.move);
+    three.go->SetLocalAngles(c.angles);
+    three.go->SetLocalScale(c.scale);
+    const std::uint64_t threeMarks = SceneObject::LayoutGeneration() - before - poseMarks;
+    EXPECT_EQ(poseMarks > 0, threeMarks > 0);
+
+    ExpectSameBits(one.go->localPosition(), three.go->localPosition(), "local position");
+    ExpectSameBits(one.go->localAngles(), three.go->localAngles(), "angles");
+    ExpectSameBits(one.go->localScale(), three.go->localScale(), "scale");
+    ExpectSameBits(one.go->position(), three.go->position(), "position");
+    ExpectSameBits(one.go->position(), FreshPosition(one.go), "fresh position");
+    driver.Step();
+    EXPECT_EQ(one.own->frames, three.own->frames);
+    EXPECT_EQ(one.below->frames, three.below->frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SetPoseTest,
+    ::testing::Values(PoseCase{"Nothing", {0, 0, 0}, {0, 0, 10}, {1.1f, 1.1f, 1}},
+                      PoseCase{"Moves", {0.17f, -0.29f, 0}, {0, 0, 10}, {1.1f, 1.1f, 1}},
+                      PoseCase{"Turns", {0, 0, 0}, {0, 0, 13.7f}, {1.1f, 1.1f, 1}},
+                      PoseCase{"Grows", {0, 0, 0}, {0, 0, 10}, {1.23f, 1.23f, 1}},
+                      PoseCase{"AllAtOnce", {0.17f, -0.29f, 0}, {0, 0, 13.7f}, {1.23f, 1.23f, 1}}),
+    [](const ::testing::TestParamInfo<PoseCase>& param) { return std::string(param.param.name); });
+
+// Lookups by type through the table kept per kind: many kinds (the table grows), a type that is
+// a second base (each kind at its own offset), kinds first met as a miss.
+class Heard {
+public:
+    virtual ~Heard() = default;
+    int volume = 0;
+};
+template <int N>
+class Plain : public Cloneable<Plain<N>> {
+public:
+    double fill[N % 3 + 1] = {};
+};
+template <int N>
+class Loud : public Cloneable<Loud<N>>, public Heard {
+public:
+    char fill[N * 8 + 1] = {};
+};
+class LoudBase : public Cloneable<LoudBase>, public Heard {};
+class LouderStill : public LoudBase {
+public:
+    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<LouderStill>(*this); }
+};
+
+template <int... N>
+void AddKinds(SceneObject* go, std::integer_sequence<int, N...>) {
+    (go->AddBehaviour<Plain<N>>(), ...);
+    (go->AddBehaviour<Loud<N>>(), ...);
+}
+
+TEST_F(TransformTest, LookupsByTypeAnswerAsCastingEachBehaviour) {
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* go = SceneObject::Create("kinds" + std::to_string(i));
+        if (i == 1) go->AddBehaviour<LouderStill>();
+        AddKinds(go, std::make_integer_sequence<int, 20>{});
+        go->AddBehaviour<LoudBase>();
+        objects.push_back(go);
+    }
+    objects.push_back(SceneObject::CloneTemplate(objects[1]));
+    for (SceneObject* go : objects) {
+        std::vector<Heard*> cast;
+        std::vector<LoudBase*> castBase;
+        for (const auto& b : go->behaviours()) {
+            if (auto* h = dynamic_cast<Heard*>(b.get())) cast.push_back(h);
+            if (auto* l = dynamic_cast<LoudBase*>(b.get())) castBase.push_back(l);
+        }
+        EXPECT_EQ(go->GetBehaviours<Heard>(), cast) << go->name();
+        EXPECT_EQ(go->GetBehaviour<Heard>(), cast.front()) << go->name();
+        EXPECT_EQ(go->GetBehaviours<LoudBase>(), castBase) << go->name();
+        std::vector<Heard*> each;
+        go->ForEachBehaviour<Heard>([&each](Heard* h) { each.push_back(h); });
+        EXPECT_EQ(each, cast) << go->name();
+        Plain<7>* seventh = nullptr;
+        for (const auto& b : go->behaviours())
+            if ((seventh = dynamic_cast<Plain<7>*>(b.get()))) break;
+        EXPECT_EQ(go->GetBehaviour<Plain<7>>(), seventh) << go->name();
+        EXPECT_EQ(go->GetBehaviour<MoveWatcher>(), nullptr);
+        for (Heard* h : cast) h->volume += 1;  // every pointer is a whole Heard
+    }
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->AddBehaviour<Plain<3>>();
+    objects[2]->SetParent(parent, false);
+    EXPECT_EQ(parent->FindBehaviourBelow<Heard>(), objects[2]->GetBehaviours<Heard>().front());
+}
+
+}  // namespace
