@@ -159,16 +159,23 @@ void ListInTypeLists(Behaviour* b, std::uint64_t& bits) {
 }
 
 void UnlistFromTypeLists(Behaviour* b, std::uint64_t bits) {
-    for (auto& list : S().typeLists) {
-        if (list->index < 64 && !(bits & (std::uint64_t{1} << list->index))) continue;
+    auto& lists = S().typeLists;
+    auto unlist = [b](detail::TypeList& list) {
         // Entries are in creation order, so the behaviour is found by its serial.
-        auto& entries = list->entries;
+        auto& entries = list.entries;
         auto it = std::lower_bound(entries.begin(), entries.end(), b->CreationSerial(),
                                    [](const detail::TypeList::Entry& e, std::uint64_t serial) {
                                        return e.behaviour->CreationSerial() < serial;
                                    });
         if (it != entries.end() && it->behaviour == b) entries.erase(it);
+    };
+    // A list's index is its place among the lists: the first 64 go by the behaviour's bits,
+    // any after them are all looked through.
+    for (; bits != 0; bits &= bits - 1) {
+        const auto index = static_cast<std::size_t>(std::countr_zero(bits));
+        if (index < lists.size()) unlist(*lists[index]);
     }
+    for (std::size_t i = 64; i < lists.size(); ++i) unlist(*lists[i]);
 }
 
 void Multiply(const float a[6], const float b[6], float out[6]) {
@@ -651,11 +658,36 @@ void CollectSubtree(SceneObject* go, std::vector<SceneObject*>& out) {
     out.push_back(go);
     for (SceneObject* c : go->children()) CollectSubtree(c, out);
 }
+
+// A list the destruction of a subtree fills, kept from one destruction to the next, so that
+// going objects cost no allocations; a destruction begun by the handlers of another takes a
+// list of its own.
+template <class T>
+class ScratchList {
+public:
+    ScratchList() {
+        if (spare_.empty()) return;
+        list = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    ~ScratchList() {
+        list.clear();
+        spare_.push_back(std::move(list));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+
+    std::vector<T> list;
+
+private:
+    static inline std::vector<std::vector<T>> spare_;
+};
 }  // namespace
 
 void Scene::DestroyTreeNow(SceneObject* go) {
     auto& s = S();
-    std::vector<SceneObject*> subtree;
+    ScratchList<SceneObject*> scratch;
+    std::vector<SceneObject*>& subtree = scratch.list;
     CollectSubtree(go, subtree);
     for (SceneObject* g : subtree) {
         g->destroyPending_ = true;
@@ -663,8 +695,10 @@ void Scene::DestroyTreeNow(SceneObject* go) {
     }
     if (go->parent_) go->parent_->LayoutInputChanged();
     // Behaviours hear OnDisabled and OnDestroyed while the whole subtree still exists.
+    ScratchList<Ref<Behaviour>> going;
     for (SceneObject* g : subtree) {
-        std::vector<Ref<Behaviour>> list;
+        std::vector<Ref<Behaviour>>& list = going.list;
+        list.clear();
         for (auto& b : g->behaviours_) list.emplace_back(b.get());
         for (auto& ref : list)
             if (Behaviour* b = ref.Get()) TeardownBehaviour(b);
@@ -694,12 +728,12 @@ void Scene::TeardownBehaviour(Behaviour* b) {
 
 void SceneObject::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
-    std::vector<SceneObject*> subtree;
-    CollectSubtree(object, subtree);
-    for (SceneObject* g : subtree) {
+    auto mark = [](auto& self, SceneObject* g) -> void {
         g->destroyPending_ = true;
         g->LayoutInputChanged();
-    }
+        for (SceneObject* c : g->children_) self(self, c);
+    };
+    mark(mark, object);
     S().pendingObjects.push_back(object);
 }
 

@@ -69,6 +69,55 @@ TEST_F(SceneTest, DestroyTakesEffectAtEndOfFrameAndRefsReadAsNone) {
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.OnDestroyed"), g_calls.end());
 }
 
+// Tears another tree down at once from its own OnDestroyed, as a chip that takes its
+// effects with it does.
+class TakesAlong : public Cloneable<TakesAlong> {
+public:
+    std::string tag;
+    SceneObject* along = nullptr;
+    void OnDestroyed() override {
+        g_calls.push_back(tag + ".OnDestroyed");
+        if (along) SceneObject::DestroyNow(along);
+    }
+};
+
+TEST_F(SceneTest, ADestructionBegunByAnotherOnesHandlerLeavesTheOuterOneWhole) {
+    // Outer: a root with two behaviours and a child with one; the first behaviour of the root
+    // takes a second tree (again a root and a child) along from its handler.
+    auto tree = [](const std::string& name) {
+        SceneObject* root = SceneObject::Create(name);
+        SceneObject* child = SceneObject::Create(name + "Child");
+        child->SetParent(root);
+        return std::pair{root, child};
+    };
+    auto [outer, outerChild] = tree("outer");
+    auto [inner, innerChild] = tree("inner");
+    auto* first = outer->AddBehaviour<TakesAlong>();
+    first->tag = "outer";
+    first->along = inner;
+    outer->AddBehaviour<Recorder>()->tag = "outer2";
+    outerChild->AddBehaviour<Recorder>()->tag = "outerChild";
+    auto* innerFirst = inner->AddBehaviour<TakesAlong>();
+    innerFirst->tag = "inner";
+    innerChild->AddBehaviour<Recorder>()->tag = "innerChild";
+    g_calls.clear();
+    Ref<SceneObject> refs[] = {outer, outerChild, inner, innerChild};
+
+    SceneObject::DestroyNow(outer);
+
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"outer.OnDestroyed", "inner.OnDestroyed", "innerChild.OnDisabled",
+                                                 "innerChild.OnDestroyed", "outer2.OnDisabled", "outer2.OnDestroyed",
+                                                 "outerChild.OnDisabled", "outerChild.OnDestroyed"}));
+    for (const auto& ref : refs) EXPECT_FALSE(ref);
+    for (const char* name : {"outer", "outerChild", "inner", "innerChild"}) EXPECT_EQ(SceneObject::Find(name), nullptr) << name;
+    // The lists the destructions used are handed out again, empty.
+    SceneObject* again = SceneObject::Create("again");
+    again->AddBehaviour<Recorder>()->tag = "again";
+    g_calls.clear();
+    SceneObject::DestroyNow(again);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"again.OnDisabled", "again.OnDestroyed"}));
+}
+
 TEST_F(SceneTest, StaleRefDoesNotResolveToAnObjectReusingItsSlot) {
     Ref<SceneObject> old = SceneObject::Create("old");
     SceneObject::DestroyNow(old.Get());
