@@ -488,6 +488,13 @@ public:
             if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
         return out;
     }
+    // The same into `out`, which keeps its storage: for a caller asking every frame.
+    template <class T>
+    static void FindAll(std::vector<T*>& out) {
+        out.clear();
+        for (const auto& e : ListOf<T>().entries)
+            if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
+    }
     template <class T>
     static T* FindFirst() {
         for (const auto& e : ListOf<T>().entries)

@@ -85,6 +85,27 @@ Run Walk(const FieldAssistant& board, const Board& chips, int x, int y, int dx, 
     return run;
 }
 
+// The record of a match through (x, y) from the runs on its four sides, or none when neither
+// axis has two further chips.
+std::optional<Solution> Record(int x, int y, int id, int centreWeight, const Run& posH, const Run& negH,
+                               const Run& posV, const Run& negV) {
+    const int hcount = negH.length + posH.length;
+    const int vcount = negV.length + posV.length;
+    Solution s;
+    s.h = hcount >= 2;
+    s.v = vcount >= 2;
+    s.x = x;
+    s.y = y;
+    s.id = id;
+    s.count = 1 + (s.v ? vcount : 0) + (s.h ? hcount : 0);
+    s.posV = posV.length;
+    s.negV = negV.length;
+    s.posH = posH.length;
+    s.negH = negH.length;
+    s.potencial = centreWeight + (s.v ? posV.weight + negV.weight : 0) + (s.h ? posH.weight + negH.weight : 0);
+    return s;
+}
+
 template <class Board>
 std::optional<Solution> AnalizOn(const Board& chips, const SlotForChip* holder) {
     if (!holder) return std::nullopt;
@@ -105,26 +126,11 @@ std::optional<Solution> AnalizOn(const Board& chips, const SlotForChip* holder) 
     const Run posV = Walk(*board, chips, x, y, 0, 1, id, width, height);
     const Run negV = Walk(*board, chips, x, y, 0, -1, id, width, height);
 
-    const int hcount = negH.length + posH.length;
-    const int vcount = negV.length + posV.length;
-    if (hcount < 2 && vcount < 2) return std::nullopt;
+    if (negH.length + posH.length < 2 && negV.length + posV.length < 2) return std::nullopt;
     // Asked last, as most cells have no run at all: nothing here changes the board, so the order
     // of the questions does not change the answer.
     if (!chips.Matches(centre, x, y)) return std::nullopt;
-
-    Solution s;
-    s.h = hcount >= 2;
-    s.v = vcount >= 2;
-    s.x = x;
-    s.y = y;
-    s.id = id;
-    s.count = 1 + (s.v ? vcount : 0) + (s.h ? hcount : 0);
-    s.posV = posV.length;
-    s.negV = negV.length;
-    s.posH = posH.length;
-    s.negH = negH.length;
-    s.potencial = centre->GetPotencial() + (s.v ? posV.weight + negV.weight : 0) + (s.h ? posH.weight + negH.weight : 0);
-    return s;
+    return Record(x, y, id, centre->GetPotencial(), posH, negH, posV, negV);
 }
 
 }  // namespace
@@ -144,40 +150,108 @@ std::optional<Solution> MatchAnalysis::Analiz(const SlotForChip* holder, const E
 
 std::vector<Solution> MatchAnalysis::AnalizAll(const std::vector<SlotForChip*>& holders) {
     std::vector<Solution> found;
-    const FieldAssistant* board = FieldAssistant::main;
-    if (!board || !board->field) return found;  // no holder has a match then
-    const Grid grid;
-    for (const SlotForChip* holder : holders)
-        if (std::optional<Solution> s = grid.Analiz(holder)) found.push_back(*s);
+    Grid grid;
+    AnalizAll(holders, grid, found);
     return found;
 }
 
-MatchAnalysis::Grid::Grid() {
+void MatchAnalysis::AnalizAll(const std::vector<SlotForChip*>& holders, Grid& grid, std::vector<Solution>& found) {
+    found.clear();
     const FieldAssistant* board = FieldAssistant::main;
-    if (!board || !board->field) return;
+    if (!board || !board->field) return;  // no holder has a match then
+    grid.Read();
+    for (const SlotForChip* holder : holders) {
+        if (!holder) continue;
+        Chip* centre = holder->GetChip();
+        if (!centre || centre->id < 0) continue;
+        const Slot* cell = holder->slot.Get();
+        if (!cell) continue;
+        // A holder off the board as the grid has it (another board's, say) is asked the long way.
+        std::optional<Solution> s;
+        if (!grid.Holds(cell->x, cell->y, centre)) s = grid.Analiz(holder);
+        else if (grid.InLine(cell->x, cell->y)) s = grid.AnalizInPlace(centre, cell->x, cell->y);
+        if (s) found.push_back(*s);
+    }
+}
+
+MatchAnalysis::Grid::Grid() { Read(); }
+
+void MatchAnalysis::Grid::Read() {
+    width_ = 0;
+    height_ = 0;
+    const FieldAssistant* board = FieldAssistant::main;
+    if (!board || !board->field) {
+        cells_.clear();
+        return;
+    }
     width_ = board->field->width;
     height_ = board->field->height;
     const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    holders_.assign(n, nullptr);
-    chips_.assign(n, nullptr);
-    cell_.assign(n, 0);
-    match_.assign(n, -1);
+    cells_.assign(n, Cell{});
     for (int x = 0; x < width_; ++x)
         for (int y = 0; y < height_; ++y)
             if (Slot* s = board->GetSlot(x, y)) {
-                const std::size_t i = Index(x, y);
-                cell_[i] = 1;
-                holders_[i] = s->slotForChip.Get();
-                chips_[i] = holders_[i] ? holders_[i]->GetChip() : nullptr;
+                Cell& c = cells_[Index(x, y)];
+                c.exists = 1;
+                c.holder = s->slotForChip.Get();
+                c.chip = c.holder ? c.holder->GetChip() : nullptr;
+                if (c.chip) c.colour = c.chip->id;
             }
+    // Along each column (cells y and y + 1 are neighbours in the grid) and each row (x and x + 1).
+    const auto mark = [this](std::size_t first, std::size_t step, int count) {
+        int start = 0;
+        for (int k = 1; k <= count; ++k) {
+            const std::size_t at = first + static_cast<std::size_t>(k) * step;
+            const std::size_t before = at - step;
+            if (k < count && cells_[at].colour == cells_[before].colour && cells_[at].colour != noColour) continue;
+            if (k - start >= 3)
+                for (int j = start; j < k; ++j) cells_[first + static_cast<std::size_t>(j) * step].inLine = 1;
+            start = k;
+        }
+    };
+    const std::size_t across = static_cast<std::size_t>(height_);
+    for (int x = 0; x < width_; ++x) mark(static_cast<std::size_t>(x) * across, 1, height_);
+    for (int y = 0; y < height_; ++y) mark(static_cast<std::size_t>(y), across, width_);
+}
+
+inline bool MatchAnalysis::Grid::MatchesAt(std::size_t i) const {
+    const Cell& c = cells_[i];
+    if (c.match < 0) c.match = c.chip->IsMatcheble() ? 1 : 0;
+    return c.match == 1;
+}
+
+void MatchAnalysis::Grid::Along(std::size_t i, std::ptrdiff_t step, int count, int id, int& length, int& weight) const {
+    length = 0;
+    weight = 0;
+    for (; count > 0; --count) {
+        i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step);
+        // A missing cell or an empty one has no colour: it ends the run as another colour does.
+        if (cells_[i].colour != id || !MatchesAt(i)) return;
+        length += 1;
+        weight += cells_[i].chip->GetPotencial();
+    }
+}
+
+std::optional<Solution> MatchAnalysis::Grid::AnalizInPlace(Chip* centre, int x, int y) const {
+    const int id = centre->id;
+    const std::size_t i = Index(x, y);
+    if (!cells_[i].inLine) return std::nullopt;
+    const std::ptrdiff_t across = height_;
+    Run posH, negH, posV, negV;
+    Along(i, across, width_ - 1 - x, id, posH.length, posH.weight);
+    Along(i, -across, x, id, negH.length, negH.weight);
+    Along(i, 1, height_ - 1 - y, id, posV.length, posV.weight);
+    Along(i, -1, y, id, negV.length, negV.weight);
+    if (negH.length + posH.length < 2 && negV.length + posV.length < 2) return std::nullopt;
+    if (!MatchesAt(i)) return std::nullopt;
+    return Record(x, y, id, centre->GetPotencial(), posH, negH, posV, negV);
 }
 
 bool MatchAnalysis::Grid::Matches(Chip* chip, int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return chip->IsMatcheble();
     const std::size_t i = Index(x, y);
-    if (chips_[i] != chip) return chip->IsMatcheble();  // a chip read as moved, or another board's
-    if (match_[i] < 0) match_[i] = chip->IsMatcheble() ? 1 : 0;
-    return match_[i] == 1;
+    if (cells_[i].chip != chip) return chip->IsMatcheble();  // a chip read as moved, or another board's
+    return MatchesAt(i);
 }
 
 std::optional<Solution> MatchAnalysis::Grid::Analiz(const SlotForChip* holder) const {

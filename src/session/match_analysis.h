@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@ class SlotForChip;
 // colour or an unmatchable chip does.
 class MatchAnalysis {
 public:
+    // What the grid reads for a cell without a chip: no colour id is this.
+    static constexpr int noColour = -0x7fffffff;
     // The match through `holder`'s cell, or none when the holder is missing, empty, its chip is not
     // matchable, or neither axis has two further chips. `SlotForChip::MatchAnaliz` answers with it.
     static std::optional<Solution> Analiz(const SlotForChip* holder);
@@ -31,6 +34,10 @@ public:
     // The matches through the cells of `holders`, in that order, as Analiz finds them one by
     // one; the board is read into a grid once for them all.
     static std::vector<Solution> AnalizAll(const std::vector<SlotForChip*>& holders);
+    class Grid;
+    // The same into `found`, reading the board into `grid`: both keep their storage from one
+    // look to the next, so a look that finds nothing new allocates nothing.
+    static void AnalizAll(const std::vector<SlotForChip*>& holders, Grid& grid, std::vector<Solution>& found);
     // The match through `holder`'s cell on the board with `exchange` made.
     static std::optional<Solution> Analiz(const SlotForChip* holder, const Exchange& exchange);
 
@@ -40,29 +47,55 @@ public:
     class Grid {
     public:
         Grid();  // reads the current board
+        // Reads the board as it stands now, into the storage it already has.
+        void Read();
         std::optional<Solution> Analiz(const SlotForChip* holder) const;
         std::optional<Solution> Analiz(const SlotForChip* holder, const Exchange& exchange) const;
 
         // Whether board cell (x, y), inside the board, exists; its holder and chip.
         bool Look(int x, int y, const SlotForChip*& holder, Chip*& chip) const {
             const std::size_t i = Index(x, y);
-            if (!cell_[i]) return false;
-            holder = holders_[i];
-            chip = chips_[i];
+            const Cell& c = cells_[i];
+            if (!c.exists) return false;
+            holder = c.holder;
+            chip = c.chip;
             return true;
         }
         // Whether `chip`, found in (x, y) or as the centre of a holder there, matches.
         bool Matches(Chip* chip, int x, int y) const;
+        // The match through cell (x, y) for `centre`, which the grid holds there (Holds): every
+        // holder of the board as it stands. The answer is Analiz's for a holder there holding it.
+        std::optional<Solution> AnalizInPlace(Chip* centre, int x, int y) const;
+        // Whether (x, y) lies on the grid and holds `chip` there.
+        bool Holds(int x, int y, const Chip* chip) const {
+            return x >= 0 && y >= 0 && x < width_ && y < height_ && cells_[Index(x, y)].chip == chip;
+        }
+        // Whether cell (x, y), on the grid, stands in a row or column of three or more chips of
+        // one colour: without one it has no match.
+        bool InLine(int x, int y) const { return cells_[Index(x, y)].inLine != 0; }
 
     private:
+        // Chips in a row from cell `i` in steps of `step`, at most `count` of them, of colour
+        // `id` and matchable; their number and potential.
+        void Along(std::size_t i, std::ptrdiff_t step, int count, int id, int& length, int& weight) const;
         std::size_t Index(int x, int y) const {
             return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
         }
         int width_ = 0;
         int height_ = 0;
-        std::vector<const SlotForChip*> holders_;
-        std::vector<Chip*> chips_;
-        std::vector<std::int8_t> cell_;           // 0 no cell, 1 a cell
-        mutable std::vector<std::int8_t> match_;  // -1 not asked yet, else the answer
+        // What the grid knows of one cell.
+        struct Cell {
+            const SlotForChip* holder = nullptr;
+            Chip* chip = nullptr;
+            int colour = noColour;  // the chip's colour id; noColour without a chip
+            std::int8_t exists = 0;
+            // 1 where the cell stands in a row or column of three or more chips of one colour,
+            // matchable or not: a match needs one, so elsewhere there is none to look for.
+            std::int8_t inLine = 0;
+            mutable std::int8_t match = -1;  // -1 not asked yet, else whether the chip matches
+        };
+        std::vector<Cell> cells_;
+        // Whether the chip of cell `i` matches, asked of it once.
+        bool MatchesAt(std::size_t i) const;
     };
 };

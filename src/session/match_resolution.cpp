@@ -67,21 +67,25 @@ SessionAssistant::BoardStamp SessionAssistant::BoardStamp::Now() {
     return {SlotGravity::BoardEpoch(), board, board ? board->field.get() : nullptr};
 }
 
-std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() {
-    std::vector<Solution> found;
-    const std::vector<SlotForChip*> holders = host::Scene::FindAll<SlotForChip>();
+std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() { return LookForSolutions(); }
+
+const std::vector<SessionAssistant::Solution>& SessionAssistant::LookForSolutions() {
+    Look& look = look_;
+    look.found.clear();
+    host::Scene::FindAll(look.holders);
+    const std::vector<SlotForChip*>& holders = look.holders;
     const BoardStamp now = BoardStamp::Now();
     NoMatchSeen& seen = noMatch_;
     if (seen.stamp == now && std::equal(holders.begin(), holders.end(), seen.holders.begin(), seen.holders.end()))
-        return found;
-    found = MatchAnalysis::AnalizAll(holders);
-    if (found.empty() && (!main || main->gravity == 0)) {
+        return look.found;
+    MatchAnalysis::AnalizAll(holders, look.grid, look.found);
+    if (look.found.empty() && (!main || main->gravity == 0)) {
         seen.stamp = now;
         seen.holders.assign(holders.begin(), holders.end());
     } else {
         seen.stamp.epoch = 0;
     }
-    return found;
+    return look.found;
 }
 
 int SessionAssistant::MatchSolution(Solution solution) {
@@ -121,7 +125,7 @@ host::Task SessionAssistant::FindingSolutionsRoutine() {
             co_await host::NextFrame{};
             continue;
         }
-        std::vector<Solution> found = FindSolutions();
+        const std::vector<Solution>& found = LookForSolutions();
         if (found.empty()) {
             co_await Utils::WaitFor([this] { return CanIMatch(); }, 0.1f);
             continue;

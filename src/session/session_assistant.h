@@ -9,10 +9,12 @@
 #include "core/limitation.h"
 #include "host/object.h"
 #include "host/task.h"
+#include "session/match_analysis.h"
 #include "session/move.h"
 #include "session/solution.h"
 
 class Chip;
+class SlotForChip;
 
 // The controller of one play of one level: its state (moves, time, score, per-colour counts,
 // the target's and the limit's outcome), the activity counters through which every actor on the
@@ -190,6 +192,16 @@ private:
         std::vector<const void*> holders;
     };
     NoMatchSeen noMatch_;
+    // The resolution loop's look at the board: the holders, the board read into a grid and the
+    // matches found, kept from one look to the next for their storage only.
+    struct Look {
+        std::vector<SlotForChip*> holders;
+        MatchAnalysis::Grid grid;
+        std::vector<Solution> found;
+    };
+    Look look_;
+    // FindSolutions into look_.found.
+    const std::vector<Solution>& LookForSolutions();
     // The last answer of FindMoves on a settled board and what it was read from, kept the same
     // way: the shuffle check, the hint and a bot all ask about the same quiet board.
     struct MovesSeen {
