@@ -254,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, VirtualSwapAgreesWithTheBoard, ::testing::Range(
 using WholeBoardLookAgreesWithEachCell = RandomBoards;
 
 TEST_P(WholeBoardLookAgreesWithEachCell, SameMatchesInTheSameOrder) {
+    // The resolution loop keeps its grid and its list from one look to the next: one read of
+    // a board before this one (none here) must leave nothing behind.
+    MatchAnalysis::Grid kept;
+    std::vector<Solution> keptFound{Solution{}};
     DrawRandom(GetParam());
     for (int falling : {0, 1}) {
         SCOPED_TRACE(falling ? "while chips fall" : "settled");
@@ -265,6 +269,9 @@ TEST_P(WholeBoardLookAgreesWithEachCell, SameMatchesInTheSameOrder) {
         const std::vector<Solution> all = MatchAnalysis::AnalizAll(holders);
         ASSERT_EQ(all.size(), one.size());
         for (std::size_t i = 0; i < all.size(); ++i) ExpectSameSolution(all[i], one[i]);
+        MatchAnalysis::AnalizAll(holders, kept, keptFound);
+        ASSERT_EQ(keptFound.size(), one.size());
+        for (std::size_t i = 0; i < keptFound.size(); ++i) ExpectSameSolution(keptFound[i], one[i]);
     }
     session->SetGravity(0);
 }
