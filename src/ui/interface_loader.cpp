@@ -398,9 +398,13 @@ void AddBehaviourFromData(host::SceneObject* go, const json& b, Context& c, cons
         known.insert({"source", "format", "colorIndex"});
         auto* feed = go->AddBehaviour<WidgetFeed>();
         std::string source;
-        if (!Text(b, "source", source, c, path) || !WidgetFeed::SourceByName(source, feed->source))
+        WidgetFeed::Source named = feed->source();
+        if (!Text(b, "source", source, c, path) || !WidgetFeed::SourceByName(source, named))
             c.Fail(path + ".source", "must name a value the interface shows");
-        TextKey(b, "format", feed->formatKey, c, path);
+        feed->SetSource(named);
+        std::string format;
+        TextKey(b, "format", format, c, path);
+        feed->SetFormatKey(format);
         float index = 0;
         if (Number(b, "colorIndex", index, c, path)) feed->colorIndex = static_cast<int>(index);
     } else if (type == "MuteIcon") {
@@ -591,8 +595,12 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
         std::string bind;
         if (Text(j, "bind", bind, c, here)) {
             WidgetFeed* feed = &feedSpec.emplace();
-            if (!WidgetFeed::SourceByName(bind, feed->source)) c.Fail(here + ".bind", "'" + bind + "' is not a value the interface shows");
-            TextKey(j, "format", feed->formatKey, c, here);
+            WidgetFeed::Source named = feed->source();
+            if (!WidgetFeed::SourceByName(bind, named)) c.Fail(here + ".bind", "'" + bind + "' is not a value the interface shows");
+            feed->SetSource(named);
+            std::string format;
+            TextKey(j, "format", format, c, here);
+            feed->SetFormatKey(format);
             float index = 0;
             if (Number(j, "colorIndex", index, c, here)) feed->colorIndex = static_cast<int>(index);
         } else if (j.contains("format")) {
@@ -614,13 +622,17 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
         auto* im = go->AddBehaviour<host::ImageWidget>();
         w = im;
         known.insert({"sprite", "border", "keepAspect", "bind"});
-        Text(j, "sprite", im->sprite, c, here);
+        std::string sprite;
+        if (Text(j, "sprite", sprite, c, here)) im->sprite = sprite;
         Number(j, "border", im->border, c, here);
         Flag(j, "keepAspect", im->keepAspect, c, here);
         std::string bind;
         if (Text(j, "bind", bind, c, here)) {
             WidgetFeed* feed = &feedSpec.emplace();
-            if (!WidgetFeed::SourceByName(bind, feed->source) || feed->source != WidgetFeed::Source::ScoreStar)
+            WidgetFeed::Source named = feed->source();
+            const bool isValue = WidgetFeed::SourceByName(bind, named);
+            feed->SetSource(named);
+            if (!isValue || named != WidgetFeed::Source::ScoreStar)
                 c.Fail(here + ".bind", "an image shows only a ScoreStar");
         }
     } else if (type == "button") {
@@ -677,7 +689,10 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
         }
         if (Text(j, "bind", bind, c, here)) {
             WidgetFeed* feed = &feedSpec.emplace();
-            if (!WidgetFeed::SourceByName(bind, feed->source) || feed->source != WidgetFeed::Source::ScoreBar)
+            WidgetFeed::Source named = feed->source();
+            const bool isValue = WidgetFeed::SourceByName(bind, named);
+            feed->SetSource(named);
+            if (!isValue || named != WidgetFeed::Source::ScoreBar)
                 c.Fail(here + ".bind", "a bar shows only a ScoreBar");
         }
     } else if (type == "scroll") {

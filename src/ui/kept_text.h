@@ -9,8 +9,8 @@ template <class Key>
 class KeptText {
 public:
     // Puts make() into `place`, where make() is the text of `key`.
-    template <class Make>
-    void Write(const Key& key, std::string& place, Make make) {
+    template <class Place, class Make>
+    void Write(const Key& key, Place& place, Make make) {
         if (!made_ || !(key == key_)) {
             text_ = make();
             key_ = key;

@@ -4,9 +4,10 @@
 #include "session/session_assistant.h"
 
 void MoveCounter::OnFrame() {
+    const auto write = [this](int moves) { shown_.Write(moves, label, [moves] { return std::to_string(moves); }); };
     if (IsLevelTarget) {
-        if (LevelProfile::main) label = std::to_string(LevelProfile::main->moveCount);
+        if (LevelProfile::main) write(LevelProfile::main->moveCount);
     } else if (SessionAssistant::main) {
-        label = std::to_string(SessionAssistant::main->movesCount);
+        write(SessionAssistant::main->movesCount);
     }
 }

@@ -3,14 +3,19 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
+#include "ui/kept_text.h"
 
 // Moves: the level's move count (IsLevelTarget) or the moves left, every frame.
 class MoveCounter : public host::Cloneable<MoveCounter> {
 public:
-    std::string label;
+    host::Watched<std::string> label;
     bool IsLevelTarget = false;
 
 protected:
     void OnEnabled() override { OnFrame(); }
     void OnFrame() override;
+
+private:
+    KeptText<int> shown_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 #include "ui/kept_text.h"
 
 // The session's score counting up on the game clock: each frame it closes `updateSpeed` x frame
@@ -10,7 +11,7 @@
 class ScoreCounter : public host::Cloneable<ScoreCounter> {
 public:
     // The text shown.
-    std::string label;
+    host::Watched<std::string> label;
     float updateSpeed = 1;
     int target = 0;
     int current = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 #include "ui/star_type.h"
 
 // A star that fills once the score reaches its star score (the live score, or the saved best),
@@ -10,7 +11,7 @@
 class ScoreStar : public host::Cloneable<ScoreStar> {
 public:
     // The picture shown now: `emptyStar` or `fullStar`.
-    std::string image;
+    host::Watched<std::string> image;
     float lastUpdate = 0;
     bool filled = false;
     std::string fullStar = "star_full";

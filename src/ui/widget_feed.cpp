@@ -56,6 +56,12 @@ const std::string* Label(const host::SceneObject* go) {
     return t ? &t->label : nullptr;
 }
 
+template <class T>
+const host::Watched<std::string>* WatchedLabel(const host::SceneObject* go) {
+    const T* t = go->GetBehaviour<T>();
+    return t ? &t->label : nullptr;
+}
+
 float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 // Where a notch's star stands on the bar: at its star score's share of the third star score,
@@ -102,10 +108,25 @@ bool WidgetFeed::SourceByName(const std::string& name, Source& out) {
     return false;
 }
 
+void WidgetFeed::SetSource(Source source) {
+    source_ = source;
+    WakeFrames();
+}
+
+void WidgetFeed::SetFormatKey(std::string key) {
+    formatKey_ = std::move(key);
+    WakeFrames();
+}
+
+void WidgetFeed::OnEnabled() {
+    WakeFrames();
+    OnAfterFrame();
+}
+
 const WidgetFeed::Found& WidgetFeed::FindOwn(host::SceneObject* go) {
-    if (foundVersion_ == go->behavioursVersion() && foundSource_ == source) return found_;
+    if (foundVersion_ == go->behavioursVersion() && foundSource_ == source_) return found_;
     Found f;
-    switch (source) {
+    switch (source_) {
         case Source::ScoreStar:
             f.source = go->GetBehaviour<ScoreStar>();
             f.widget = go->GetBehaviour<host::ImageWidget>();
@@ -122,13 +143,19 @@ const WidgetFeed::Found& WidgetFeed::FindOwn(host::SceneObject* go) {
             f.text = go->GetBehaviour<host::TextWidget>();
             break;
     }
-    switch (source) {
-        case Source::MoveCounter: f.label = Label<MoveCounter>(go); break;
+    switch (source_) {
+        case Source::MoveCounter:
+            f.watchedLabel = WatchedLabel<MoveCounter>(go);
+            if (f.watchedLabel) f.label = &f.watchedLabel->get();
+            break;
         case Source::Timer:
             f.label = Label<Timer>(go);
             f.source = go->GetBehaviour<Timer>();
             break;
-        case Source::ScoreCounter: f.label = Label<ScoreCounter>(go); break;
+        case Source::ScoreCounter:
+            f.watchedLabel = WatchedLabel<ScoreCounter>(go);
+            if (f.watchedLabel) f.label = &f.watchedLabel->get();
+            break;
         case Source::TargetScoreCounter: f.label = Label<TargetScoreCounter>(go); break;
         case Source::JellyCounter: f.label = Label<JellyCounter>(go); break;
         case Source::BlockCounter: f.label = Label<BlockCounter>(go); break;
@@ -143,29 +170,35 @@ const WidgetFeed::Found& WidgetFeed::FindOwn(host::SceneObject* go) {
     }
     found_ = f;
     foundVersion_ = go->behavioursVersion();
-    foundSource_ = source;
+    foundSource_ = source_;
     return found_;
 }
 
 void WidgetFeed::OnAfterFrame() {
     host::SceneObject* go = sceneObject();
     const Found& own = FindOwn(go);
-    if (source == Source::ScoreStar) {
+    if (source_ == Source::ScoreStar) {
         auto* star = static_cast<ScoreStar*>(own.source);
         auto* image = static_cast<host::ImageWidget*>(own.widget);
         if (star && image) {
-            const std::string& picture = star->image.empty() ? star->emptyStar : star->image;
+            const std::string& picture = star->image.empty() ? star->emptyStar : star->image.get();
             if (image->sprite != picture) image->sprite = picture;
+            // Until the star's picture or the image's changes, every frame would find them alike.
+            if (!star->image.empty()) {
+                star->image.Watch(this);
+                image->sprite.Watch(this);
+                SleepFrames();
+            }
         }
         return;
     }
-    if (source == Source::ScoreBar) {
+    if (source_ == Source::ScoreBar) {
         auto* bar = static_cast<ScoreBar*>(own.source);
         auto* slider = static_cast<host::SliderWidget*>(own.widget);
         if (bar && slider) slider->SetValue(bar->value);
         return;
     }
-    if (source == Source::ScoreBarNotch) {
+    if (source_ == Source::ScoreBarNotch) {
         // The notch stands at its share of the bar: its anchors move, its size stays.
         auto* notch = static_cast<ScoreBarNotch*>(own.source);
         auto* widget = static_cast<host::Widget*>(own.widget);
@@ -199,7 +232,7 @@ void WidgetFeed::OnAfterFrame() {
     if (!text) return;
     std::string value;
     const std::string* label = own.label;
-    switch (source) {
+    switch (source_) {
         case Source::ColorCount:
             for (host::SceneObject* up = go->parent(); up; up = up->parent())
                 if (auto* bar = up->GetBehaviour<ColorTargetBar>()) {
@@ -225,20 +258,26 @@ void WidgetFeed::OnAfterFrame() {
         default: break;
     }
     if (!label) return;
-    if (formatKey.empty()) {
+    if (formatKey_.empty()) {
         if (text->text != *label) text->text = *label;
+        // The text now reads as the label, and goes on doing so until one of them changes.
+        if (own.watchedLabel && label == &own.watchedLabel->get()) {
+            own.watchedLabel->Watch(this);
+            text->text.Watch(this);
+            SleepFrames();
+        }
     } else {
         const bool eng = GameSettings::Eng();
-        if (!formatted_ || eng != formattedEng_ || *label != formattedFrom_ || formatKey != formattedKey_) {
-            formattedText_ = UiStrings::Format(formatKey, eng, {*label});
-            formattedKey_ = formatKey;
+        if (!formatted_ || eng != formattedEng_ || *label != formattedFrom_ || formatKey_ != formattedKey_) {
+            formattedText_ = UiStrings::Format(formatKey_, eng, {*label});
+            formattedKey_ = formatKey_;
             formattedEng_ = eng;
             formattedFrom_ = *label;
             formatted_ = true;
         }
         if (text->text != formattedText_) text->text = formattedText_;
     }
-    if (source == Source::Timer) {
+    if (source_ == Source::Timer) {
         // The last ten seconds of a running level show in red, as the warning sounds.
         if (!colorKept_) {
             normalColor_ = text->color;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 #include "host/vector.h"
 #include "ui/kept_text.h"
 
@@ -14,7 +15,9 @@ class TextWidget;
 
 // Carries what a display behaviour on the same object works out (a counter's label, a star's
 // picture, the score bar's value, a notch's place) into the widget there, after every frame's
-// updates; with `formatKey` a text is put into that text of the interface ("Score: {0}").
+// updates; with a format key a text is put into that text of the interface ("Score: {0}").
+// A feed whose widget already shows a watched value (the moves' and the score's labels, a
+// star's picture) sleeps until that value or the widget's own changes.
 class WidgetFeed : public host::Cloneable<WidgetFeed> {
 public:
     enum class Source {
@@ -22,8 +25,10 @@ public:
         JellyCounter, BlockCounter, SugarCounter, ColorCount, ScoreStar, ScoreBar, ScoreBarNotch, Score, LevelTitle
     };
 
-    Source source = Source::ScoreCounter;
-    std::string formatKey;
+    Source source() const { return source_; }
+    void SetSource(Source source);
+    const std::string& formatKey() const { return formatKey_; }
+    void SetFormatKey(std::string key);
     // ColorCount: the colour index of the ColorTargetBar above.
     int colorIndex = 0;
 
@@ -31,15 +36,18 @@ public:
     static bool SourceByName(const std::string& name, Source& out);
 
 protected:
-    void OnEnabled() override { OnAfterFrame(); }
+    void OnEnabled() override;
     void OnAfterFrame() override;
 
 private:
+    Source source_ = Source::ScoreCounter;
+    std::string formatKey_;
     // What the feed reads among its own object's behaviours, found again when they change (or
     // the source does): the text widget, the label, and the source's behaviours.
     struct Found {
         host::TextWidget* text = nullptr;
         const std::string* label = nullptr;
+        const host::Watched<std::string>* watchedLabel = nullptr;  // the label, when it wakes the feed
         host::Behaviour* source = nullptr;  // the star, the bar, the notch or the timer
         host::Behaviour* widget = nullptr;  // the star's image, the bar's slider, the notch's widget
     };

@@ -7,7 +7,11 @@
 #include "../support/scene_fixture.h"
 #include "host/headless/frame_driver.h"
 #include "host/object.h"
+#include "host/ui/image_widget.h"
 #include "host/ui/text_widget.h"
+#include "ui/score_counter.h"
+#include "ui/score_star.h"
+#include "ui/target_score_counter.h"
 #include "ui/move_counter.h"
 #include "ui/timer.h"
 #include "ui/widget_feed.h"
@@ -24,14 +28,14 @@ protected:
         host::SceneObject* go = host::SceneObject::Create("Moves");
         go->AddBehaviour<host::TextWidget>();
         go->AddBehaviour<MoveCounter>()->label = label;
-        go->AddBehaviour<WidgetFeed>()->source = WidgetFeed::Source::MoveCounter;
+        go->AddBehaviour<WidgetFeed>()->SetSource(WidgetFeed::Source::MoveCounter);
         return go;
     }
 
     // What the text should read: the label of the first behaviour of the feed's source.
     static std::string Fresh(host::SceneObject* go) {
         const auto* feed = go->GetBehaviour<WidgetFeed>();
-        if (feed->source == WidgetFeed::Source::Timer) return go->GetBehaviour<Timer>()->label;
+        if (feed->source() == WidgetFeed::Source::Timer) return go->GetBehaviour<Timer>()->label;
         const auto* counter = go->GetBehaviour<MoveCounter>();
         return counter ? counter->label : "";
     }
@@ -68,7 +72,7 @@ TEST_F(WidgetFeedTest, TheTextFollowsEveryChangeOfTheObjectsBehaviours) {
         {"the source changes to a timer", "first",
          [](host::SceneObject* go) {
              go->AddBehaviour<Timer>()->label = "0:42";
-             go->GetBehaviour<WidgetFeed>()->source = WidgetFeed::Source::Timer;
+             go->GetBehaviour<WidgetFeed>()->SetSource(WidgetFeed::Source::Timer);
          }},
         {"the label changes in place", "first",
          [](host::SceneObject* go) { go->GetBehaviour<MoveCounter>()->label = "in place"; }},
@@ -94,6 +98,106 @@ TEST_F(WidgetFeedTest, ACopyOfAFedObjectShowsItsOwnLabel) {
     driver.StepFrames(2);
     EXPECT_EQ(Shown(copy), "copy");
     EXPECT_EQ(Shown(original), "original");
+}
+
+// A feed whose widget shows its value sleeps; each thing that can make the widget read
+// otherwise must wake it, so that the change shows in the very next frame as when it looked
+// every frame.
+struct WakeCase {
+    const char* name;
+    std::function<void(host::SceneObject*)> change;
+    const char* shows;  // the text the widget shows after `frames`
+    // 1: the next frame. 2: a destroyed behaviour stays until its frame ends, so the feed
+    // meets its successor in the frame after, as when it looked every frame.
+    int frames = 1;
+};
+
+TEST_F(WidgetFeedTest, EveryChangeOfWhatASleepingFeedShowsShowsInTheNextFrame) {
+    const std::vector<WakeCase> cases = {
+        {"the label changes", [](host::SceneObject* go) { go->GetBehaviour<MoveCounter>()->label = "7"; }, "7"},
+        {"someone writes over the text", [](host::SceneObject* go) { go->GetBehaviour<host::TextWidget>()->text = "x"; },
+         "first"},
+        {"the text is copied over from another", [](host::SceneObject* go) {
+             host::TextWidget other;
+             other.text = "copied";
+             go->GetBehaviour<host::TextWidget>()->text = other.text;
+         }, "first"},
+        {"the label source goes", [](host::SceneObject* go) {
+             host::Behaviour::Destroy(go->GetBehaviour<MoveCounter>());
+             go->AddBehaviour<MoveCounter>()->label = "new counter";
+         }, "new counter", 2},
+        {"the text widget goes", [](host::SceneObject* go) {
+             host::Behaviour::Destroy(go->GetBehaviour<host::TextWidget>());
+             go->AddBehaviour<host::TextWidget>()->text = "blank";
+         }, "first", 2},
+        {"the source changes", [](host::SceneObject* go) {
+             go->AddBehaviour<TargetScoreCounter>()->label = "120";
+             go->GetBehaviour<WidgetFeed>()->SetSource(WidgetFeed::Source::TargetScoreCounter);
+         }, "120"},
+        {"disabled, changed and enabled again", [](host::SceneObject* go) {
+             auto* feed = go->GetBehaviour<WidgetFeed>();
+             feed->SetEnabled(false);
+             go->GetBehaviour<host::TextWidget>()->text = "while off";
+             feed->SetEnabled(true);
+         }, "first"},
+        {"the object hidden and shown", [](host::SceneObject* go) {
+             go->SetActive(false);
+             go->GetBehaviour<MoveCounter>()->label = "back";
+             go->SetActive(true);
+         }, "back"},
+    };
+    for (const WakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Scene::Clear();
+        host::SceneObject* go = MakeLabel("first");
+        driver.StepFrames(20);
+        ASSERT_EQ(Shown(go), "first");
+        ASSERT_TRUE(go->GetBehaviour<WidgetFeed>()->framesAsleep());
+        c.change(go);
+        driver.StepFrames(c.frames);
+        EXPECT_EQ(Shown(go), c.shows);
+        driver.StepFrames(20);
+        EXPECT_EQ(Shown(go), c.shows);
+    }
+}
+
+// A feed woken in the frame passes sees a change made by a display before it in that frame,
+// and the score counting up shows at each step.
+TEST_F(WidgetFeedTest, ALabelChangingEveryFrameShowsEveryFrame) {
+    host::SceneObject* go = MakeLabel("0");
+    driver.StepFrames(20);
+    auto* counter = go->GetBehaviour<MoveCounter>();
+    for (int i = 1; i <= 5; ++i) {
+        counter->label = std::to_string(i);
+        driver.StepFrames(1);
+        EXPECT_EQ(Shown(go), std::to_string(i));
+    }
+}
+
+TEST_F(WidgetFeedTest, AStarsPictureFollowsTheStarAndIsPutBack) {
+    host::SceneObject* go = host::SceneObject::Create("Star");
+    auto* image = go->AddBehaviour<host::ImageWidget>();
+    auto* star = go->AddBehaviour<ScoreStar>();
+    star->filled = true;  // the star itself stays as the test sets it
+    star->image = "star_empty";
+    go->AddBehaviour<WidgetFeed>()->SetSource(WidgetFeed::Source::ScoreStar);
+    driver.StepFrames(20);
+    EXPECT_EQ(image->sprite, "star_empty");
+    ASSERT_TRUE(go->GetBehaviour<WidgetFeed>()->framesAsleep());
+    star->image = "star_full";
+    driver.StepFrames(1);
+    EXPECT_EQ(image->sprite, "star_full");
+    driver.StepFrames(20);
+    image->sprite = "other";
+    driver.StepFrames(1);
+    EXPECT_EQ(image->sprite, "star_full");
+    // An empty picture shows the empty star, and the feed looks again every frame.
+    star->image = "";
+    driver.StepFrames(1);
+    EXPECT_EQ(image->sprite, "star_empty");
+    star->emptyStar = "star_grey";
+    driver.StepFrames(1);
+    EXPECT_EQ(image->sprite, "star_grey");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/ui/widget.h"
+#include "host/watched.h"
 
 namespace host {
 
@@ -10,7 +11,7 @@ namespace host {
 // nine so that its corners keep their size; with `keepAspect` it is fitted square inside.
 class ImageWidget : public Cloneable<ImageWidget, Widget> {
 public:
-    std::string sprite;
+    Watched<std::string> sprite;
     float border = 0;  // reference pixels
     bool keepAspect = false;
 

@@ -33,7 +33,7 @@ TextDraw TextWidget::Fit(Renderer& renderer, const TextWidget& w, const ScreenRe
         word.maxWidth = 0;
         std::size_t start = 0;
         while (start <= w.text.size()) {
-            std::size_t end = w.text.find_first_of(" \n", start);
+            std::size_t end = w.text.get().find_first_of(" \n", start);
             if (end == std::string::npos) end = w.text.size();
             if (end > start) {
                 word.text = w.text.substr(start, end - start);
@@ -43,7 +43,7 @@ TextDraw TextWidget::Fit(Renderer& renderer, const TextWidget& w, const ScreenRe
         }
         return true;
     };
-    const bool breakable = w.wrap && w.text.find_first_of(" \n") != std::string::npos;
+    const bool breakable = w.wrap && w.text.get().find_first_of(" \n") != std::string::npos;
     const auto fitsAny = [&](float px) { return fits(px, false) || (breakable && wordsFit(px) && fits(px, true)); };
     float px = std::min(w.fontSize * scale, box.h);
     const float preferredMin = std::max(1.0f, w.minFontSize * scale);

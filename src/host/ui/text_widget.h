@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/ui/widget.h"
+#include "host/watched.h"
 
 namespace host {
 
@@ -10,7 +11,7 @@ namespace host {
 // `minFontSize` until it fits, and below that if it must, so that it never spills out.
 class TextWidget : public Cloneable<TextWidget, Widget> {
 public:
-    std::string text;  // UTF-8
+    Watched<std::string> text;  // UTF-8
     float fontSize = 48;     // reference pixels, the height of one line
     float minFontSize = 20;  // reference pixels
     bool bold = true;
