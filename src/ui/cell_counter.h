@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 
 class LevelProfile;
 
@@ -11,7 +12,7 @@ class LevelProfile;
 // to count them both ways.
 class CellCounter : public host::Behaviour {
 public:
-    std::string label;
+    host::Watched<std::string> label;
     float lastUpdate = 0;
     bool IsLevelTarget = false;
 

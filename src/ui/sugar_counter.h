@@ -3,11 +3,12 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 
 // Sugar drops: the level's count (IsLevelTarget) or the drops still to bring down, every frame.
 class SugarCounter : public host::Cloneable<SugarCounter> {
 public:
-    std::string label;
+    host::Watched<std::string> label;
     bool IsLevelTarget = false;
 
 protected:

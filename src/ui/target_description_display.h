@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 
 class LevelProfile;
 
@@ -10,7 +11,7 @@ class LevelProfile;
 // when enabled; empty with no level.
 class TargetDescriptionDisplay : public host::Cloneable<TargetDescriptionDisplay> {
 public:
-    std::string text;
+    host::Watched<std::string> text;
 
     // Target sentence, a space, limit sentence (nothing after the space for an unknown limit).
     static std::string Describe(const LevelProfile& profile, bool eng);

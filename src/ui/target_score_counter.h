@@ -3,11 +3,12 @@
 #include <string>
 
 #include "host/object.h"
+#include "host/watched.h"
 
 // The score to reach: the level's first star score, set when enabled.
 class TargetScoreCounter : public host::Cloneable<TargetScoreCounter> {
 public:
-    std::string label;
+    host::Watched<std::string> label;
 
 protected:
     void OnEnabled() override;

@@ -123,8 +123,7 @@ void WidgetFeed::OnEnabled() {
     OnAfterFrame();
 }
 
-const WidgetFeed::Found& WidgetFeed::FindOwn(host::SceneObject* go) {
-    if (foundVersion_ == go->behavioursVersion() && foundSource_ == source_) return found_;
+const WidgetFeed::Found& WidgetFeed::FindOwnAgain(host::SceneObject* go) {
     Found f;
     switch (source_) {
         case Source::ScoreStar:
@@ -144,30 +143,25 @@ const WidgetFeed::Found& WidgetFeed::FindOwn(host::SceneObject* go) {
             break;
     }
     switch (source_) {
-        case Source::MoveCounter:
-            f.watchedLabel = WatchedLabel<MoveCounter>(go);
-            if (f.watchedLabel) f.label = &f.watchedLabel->get();
-            break;
+        case Source::MoveCounter: f.watchedLabel = WatchedLabel<MoveCounter>(go); break;
         case Source::Timer:
             f.label = Label<Timer>(go);
             f.source = go->GetBehaviour<Timer>();
             break;
-        case Source::ScoreCounter:
-            f.watchedLabel = WatchedLabel<ScoreCounter>(go);
-            if (f.watchedLabel) f.label = &f.watchedLabel->get();
-            break;
-        case Source::TargetScoreCounter: f.label = Label<TargetScoreCounter>(go); break;
-        case Source::JellyCounter: f.label = Label<JellyCounter>(go); break;
-        case Source::BlockCounter: f.label = Label<BlockCounter>(go); break;
-        case Source::SugarCounter: f.label = Label<SugarCounter>(go); break;
+        case Source::ScoreCounter: f.watchedLabel = WatchedLabel<ScoreCounter>(go); break;
+        case Source::TargetScoreCounter: f.watchedLabel = WatchedLabel<TargetScoreCounter>(go); break;
+        case Source::JellyCounter: f.watchedLabel = WatchedLabel<JellyCounter>(go); break;
+        case Source::BlockCounter: f.watchedLabel = WatchedLabel<BlockCounter>(go); break;
+        case Source::SugarCounter: f.watchedLabel = WatchedLabel<SugarCounter>(go); break;
         case Source::BestScoreCounter:
-            if (auto* b = go->GetBehaviour<BestScoreCounter>()) f.label = &b->text;
+            if (auto* b = go->GetBehaviour<BestScoreCounter>()) f.watchedLabel = &b->text;
             break;
         case Source::TargetDescriptionDisplay:
-            if (auto* d = go->GetBehaviour<TargetDescriptionDisplay>()) f.label = &d->text;
+            if (auto* d = go->GetBehaviour<TargetDescriptionDisplay>()) f.watchedLabel = &d->text;
             break;
         default: break;
     }
+    if (f.watchedLabel) f.label = &f.watchedLabel->get();
     found_ = f;
     foundVersion_ = go->behavioursVersion();
     foundSource_ = source_;
@@ -218,10 +212,18 @@ void WidgetFeed::OnAfterFrame() {
                 notchKept_ = true;
             }
             const float x = notchAt_;
-            host::WidgetPlacement p = widget->placement();
-            p.anchorMin.x = p.anchorMax.x = x;
-            widget->SetPlacement(p);
-            if (std::optional<host::WidgetPlacement> l = widget->landscape()) {
+            // A placement whose anchors already stand there is left as it is.
+            const auto standsAt = [x](const host::WidgetPlacement& p) {
+                const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+                return bits(p.anchorMin.x) == bits(x) && bits(p.anchorMax.x) == bits(x);
+            };
+            if (!standsAt(widget->placement())) {
+                host::WidgetPlacement p = widget->placement();
+                p.anchorMin.x = p.anchorMax.x = x;
+                widget->SetPlacement(p);
+            }
+            if (widget->landscape() && !standsAt(*widget->landscape())) {
+                std::optional<host::WidgetPlacement> l = widget->landscape();
                 l->anchorMin.x = l->anchorMax.x = x;
                 widget->SetLandscape(l);
             }

@@ -51,7 +51,11 @@ private:
         host::Behaviour* source = nullptr;  // the star, the bar, the notch or the timer
         host::Behaviour* widget = nullptr;  // the star's image, the bar's slider, the notch's widget
     };
-    const Found& FindOwn(host::SceneObject* go);
+    const Found& FindOwn(host::SceneObject* go) {
+        if (foundVersion_ == go->behavioursVersion() && foundSource_ == source_) return found_;
+        return FindOwnAgain(go);
+    }
+    const Found& FindOwnAgain(host::SceneObject* go);
     std::uint64_t foundVersion_ = 0;
     Source foundSource_ = Source::ScoreCounter;
     Found found_;
