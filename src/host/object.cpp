@@ -61,12 +61,48 @@ struct SceneState {
     struct Alarm {
         double at;
         Ref<Behaviour> behaviour;
+        bool call = false;  // OnAlarm (AlarmAt), else a wake (WakeFramesAt)
         bool operator<(const Alarm& o) const { return at > o.at; }
     };
     std::vector<Alarm> alarms;
     // Alarms set in time order (the usual case: each one a fixed while after the frame that
-    // set it) queue here instead, first due at the front.
-    std::deque<Alarm> alarmQueue;
+    // set it) queue here instead, first due at the front (at `head`: the rung ones before it
+    // are dropped now and then).
+    struct AlarmQueue {
+        std::vector<Alarm> alarms;
+        std::size_t head = 0;
+        bool empty() const { return head == alarms.size(); }
+        const Alarm& front() const { return alarms[head]; }
+        const Alarm& back() const { return alarms.back(); }
+        void push_back(const Alarm& a) { alarms.push_back(a); }
+        void pop_front() {
+            if (++head == alarms.size()) {
+                clear();
+            } else if (head >= 64 && head * 2 >= alarms.size()) {
+                alarms.erase(alarms.begin(), alarms.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+        }
+        void clear() {
+            alarms.clear();
+            head = 0;
+        }
+    } alarmQueue;
+    // The OnAlarm calls due in this frame: made once every due alarm is off the queues, so that
+    // an alarm set by one of them rings in the next frame at the earliest. Kept until the frame
+    // ends: those of a frame cut short by an error are made again in the next.
+    std::vector<Alarm> calls;
+
+    // The frame running, or the last one run; the last frame whose OnAfterFrame pass began.
+    std::uint64_t frameStamp = 0;
+    std::uint64_t afterPassFrame = 0;
+    // Frames cut short by an error: the serial from which their OnAfterFrame pass did not run
+    // (0: not at all).
+    struct CutShort {
+        std::uint64_t frame;
+        std::uint64_t serial;
+    };
+    std::vector<CutShort> cutShort;
 
     std::vector<std::unique_ptr<detail::TypeList>> typeLists;
 };
@@ -807,17 +843,41 @@ void Behaviour::WakeFrames() {
     if (!noAfterFrameHandler_) Relist(S().onAfterFrame, this);
 }
 
+namespace {
+void SetAlarm(double at, Behaviour* b, bool call) {
+    auto& s = S();
+    if (s.alarmQueue.empty() || s.alarmQueue.back().at <= at) {
+        s.alarmQueue.push_back({at, b, call});
+        return;
+    }
+    s.alarms.push_back({at, b, call});
+    std::push_heap(s.alarms.begin(), s.alarms.end());
+}
+}  // namespace
+
 void Behaviour::WakeFramesAt(double gameTime) {
     if (!framesAsleep_ || serial_ == 0) return;
     if (wakeAt_ >= 0 && wakeAt_ <= gameTime) return;  // an earlier alarm is set already
     wakeAt_ = gameTime;
-    auto& s = S();
-    if (s.alarmQueue.empty() || s.alarmQueue.back().at <= gameTime) {
-        s.alarmQueue.push_back({gameTime, this});
-        return;
+    SetAlarm(gameTime, this, false);
+}
+
+void Behaviour::AlarmAt(double gameTime) {
+    if (serial_ == 0) return;
+    alarmAt_ = gameTime;
+    SetAlarm(gameTime, this, true);
+}
+
+bool Behaviour::AfterFramePassWentPastSlow(std::uint64_t frame) const {
+    const auto& s = S();
+    if (frame == 0 || frame > s.frameStamp) return false;
+    if (frame == s.frameStamp) {
+        if (s.afterPassFrame != frame) return false;  // not begun yet
+        if (s.passList == &s.onAfterFrame) return s.onAfterFrame[s.passIndex].serial > serial_;
     }
-    s.alarms.push_back({gameTime, this});
-    std::push_heap(s.alarms.begin(), s.alarms.end());
+    for (const SceneState::CutShort& c : s.cutShort)
+        if (c.frame == frame) return serial_ < c.serial;
+    return true;
 }
 
 void Behaviour::WakeFramesOnMove() {
@@ -889,15 +949,43 @@ void Scene::Wake(Behaviour* b) {
 }
 
 void Scene::Frame() {
+    auto& s = S();
+    s.frameStamp = ++frameStamp_;
+    try {
+        RunFrame();
+    } catch (...) {
+        // What did not run of the OnAfterFrame pass stays known to those who ask.
+        if (s.afterPassFrame != s.frameStamp) s.cutShort.push_back({s.frameStamp, 0});
+        else if (s.passList == &s.onAfterFrame) s.cutShort.push_back({s.frameStamp, s.onAfterFrame[s.passIndex].serial});
+        framesCutShort_ = !s.cutShort.empty();
+        s.passList = nullptr;
+        // An alarm whose frame ended before its behaviour's place in the OnAfterFrame pass
+        // rings again in the next frame.
+        std::erase_if(s.calls, [&s](const SceneState::Alarm& a) {
+            Behaviour* b = a.behaviour.Get();
+            return !b || b->AfterFramePassWentPast(s.frameStamp);
+        });
+        throw;
+    }
+}
+
+void Scene::RunFrame() {
+    auto& s = S();
     // Notifications handed to the main thread since the last frame come first.
     MainThread::RunDue();
-    auto& s = S();
     // Sleepers whose time has come take their places on the passes first.
     // (The order in which they wake does not matter: each takes its own place.)
     const double now = Clock::timeAsDouble();
-    auto ring = [](const SceneState::Alarm& alarm) {
+    auto ring = [&s](const SceneState::Alarm& alarm) {
         Behaviour* b = alarm.behaviour.Get();
-        if (b && b->framesAsleep_ && b->wakeAt_ == alarm.at) b->WakeFrames();
+        if (!b) return;
+        if (alarm.call) {
+            if (b->alarmAt_ != alarm.at) return;
+            b->alarmAt_ = -1;
+            s.calls.push_back(alarm);
+        } else if (b->framesAsleep_ && b->wakeAt_ == alarm.at) {
+            b->WakeFrames();
+        }
     };
     while (!s.alarmQueue.empty() && s.alarmQueue.front().at <= now) {
         const SceneState::Alarm alarm = s.alarmQueue.front();
@@ -909,6 +997,10 @@ void Scene::Frame() {
         const SceneState::Alarm alarm = s.alarms.back();
         s.alarms.pop_back();
         ring(alarm);
+    }
+    for (std::size_t k = 0; k < s.calls.size(); ++k) {
+        Behaviour* b = s.calls[k].behaviour.Get();
+        if (b && !b->destroyPending_) b->OnAlarm();
     }
     // Only behaviours that were in the scene when the frame began take part in it.
     const std::uint64_t serialLimit = s.nextSerial;
@@ -960,6 +1052,7 @@ void Scene::Frame() {
     };
     pass(s.onFrame, &Behaviour::OnFrame, &Behaviour::noFrameHandler_);
     Scheduler::Instance().ResumeDue();
+    s.afterPassFrame = s.frameStamp;
     pass(s.onAfterFrame, &Behaviour::OnAfterFrame, &Behaviour::noAfterFrameHandler_);
     s.updatedLastFrame = updated;
     // End of frame: destructions, including those that OnDestroyed asks for.
@@ -980,6 +1073,7 @@ void Scene::Frame() {
             go->LayoutInputChanged();
         }
     }
+    s.calls.clear();
     CompactLists();
 }
 
@@ -1029,6 +1123,9 @@ void Scene::Clear() {
     s.pendingBehaviours.clear();
     s.alarms.clear();
     s.alarmQueue.clear();
+    s.calls.clear();
+    s.cutShort.clear();
+    framesCutShort_ = false;
     Scheduler::Instance().Clear();
     MainThread::Clear();
     CompactLists(true);

@@ -382,6 +382,13 @@ public:
     // While asleep: wake as soon as this behaviour's object moves in the world (it or an
     // object above it is moved, turned, scaled or hung elsewhere).
     void WakeFramesOnMove();
+    // Calls OnAlarm at the start of the first frame whose game time has reached `gameTime` (the
+    // next frame's if it has already), asleep or awake, without waking the behaviour. It has one
+    // such alarm at a time: a new one replaces the old; CancelAlarm drops it. If an error ends
+    // that frame before the OnAfterFrame pass reached the behaviour, OnAlarm comes again in the
+    // next frame.
+    void AlarmAt(double gameTime);
+    void CancelAlarm() { alarmAt_ = -1; }
 
     // Templates are copied behaviour by behaviour: each kind copies its own fields.
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
@@ -403,6 +410,12 @@ protected:
     virtual void OnAfterFrame();
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
+    virtual void OnAlarm() {}
+
+    // Whether the OnAfterFrame pass of the frame stamped `frame` (Scene::FrameStamp() in it) went
+    // past this behaviour's place: what a sleeper that works out later what it would have done
+    // awake needs to know of that frame.
+    bool AfterFramePassWentPast(std::uint64_t frame) const;
 
 private:
     friend class SceneObject;
@@ -425,6 +438,8 @@ private:
     bool wakeOnMove_ = false;           // asleep until its object moves
     std::int64_t sleptFrame_ = 0;       // Clock::frameCount() when it fell asleep
     double wakeAt_ = -1;                // asleep until this game time; negative: no alarm
+    double alarmAt_ = -1;               // OnAlarm at this game time; negative: none
+    bool AfterFramePassWentPastSlow(std::uint64_t frame) const;
 };
 
 
@@ -503,6 +518,8 @@ public:
     }
     // How many OnFrame and OnAfterFrame handlers the last frame ran.
     static std::size_t UpdatedLastFrame();
+    // Numbers the frames: the frame running now, or the last one run (0 before the first).
+    static std::uint64_t FrameStamp() { return frameStamp_; }
 
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();
@@ -526,7 +543,16 @@ private:
     static void Wake(Behaviour* behaviour);
     // Sweeps the frame lists every so often; `all`: now, and every emptied entry too.
     static void CompactLists(bool all = false);
+    static void RunFrame();
+    static inline std::uint64_t frameStamp_ = 0;
+    static inline bool framesCutShort_ = false;  // some frame's OnAfterFrame pass was cut short by an error
 };
+
+inline bool Behaviour::AfterFramePassWentPast(std::uint64_t frame) const {
+    // An earlier frame's pass went everywhere, unless an error cut it short.
+    if (frame != 0 && frame < Scene::frameStamp_ && !Scene::framesCutShort_) return true;
+    return AfterFramePassWentPastSlow(frame);
+}
 
 // The object found under a name, with a behaviour of type T, or nullptr.
 template <class T>

@@ -8,27 +8,101 @@
 
 namespace host {
 
-void TrailRenderer::OnEnabled() {
+TrailRenderer::TrailRenderer(const TrailRenderer& other) : Cloneable<TrailRenderer, Drawable>(other) {
+    other.Settle(false);
+    startWidth = other.startWidth;
+    endWidth = other.endWidth;
+    widthMultiplier = other.widthMultiplier;
+    startColor = other.startColor;
+    endColor = other.endColor;
+    texture = other.texture;
+    time_ = other.time_;
+    minVertexDistance_ = other.minVertexDistance_;
+    emitting_ = other.emitting_;
+    lastPosition_ = other.lastPosition_;
+    hasLastPosition_ = other.hasLastPosition_;
+    points_ = other.points_;  // the copy starts awake, not resting
+}
+
+void TrailRenderer::Clear() {
+    StopResting();
     points_.clear();
     WakeFrames();
 }
 
+void TrailRenderer::OnEnabled() {
+    StopResting();
+    points_.clear();
+    WakeFrames();
+}
+
+void TrailRenderer::OnDisabled() { StopResting(); }
+
 void TrailRenderer::SetTime(float seconds) {
+    StopResting();
     time_ = seconds;
     WakeFrames();
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
+    StopResting();
     emitting_ = emitting;
     WakeFrames();
 }
 
 void TrailRenderer::SetMinVertexDistance(float distance) {
+    StopResting();
     minVertexDistance_ = distance;
     WakeFrames();
 }
 
+void TrailRenderer::StopResting() {
+    if (!resting_) return;
+    Settle(true);
+    resting_ = false;
+    CancelAlarm();
+}
+
+void TrailRenderer::SettleDue(bool final) const {
+    if (AfterFramePassWentPast(dueFrame_)) {
+        Age(dueTime_);
+    } else if (!final && dueFrame_ == Scene::FrameStamp()) {
+        return;  // its pass may still come in this frame
+    }
+    dueFrame_ = 0;
+}
+
+void TrailRenderer::Age(double now) const {
+    // As OnAfterFrame below on a still trail: the oldest points go; the last one gone, the
+    // object leaves a new one where it stands (in the place of the last, which is the same).
+    while (points_.size() > 1 && now - points_.front().born > time_) points_.pop_front();
+    if (now - points_.front().born > time_) points_.front() = {lastPosition_, now};
+}
+
+void TrailRenderer::OnAlarm() {
+    if (!resting_) return;
+    Settle(false);  // an earlier frame's change comes first
+    // The frame that now begins would wake the trail: does its pass age the points?
+    const double now = Clock::timeAsDouble();
+    const double first = points_.front().born;
+    if (!(now - first > time_)) {
+        AlarmAt(OldestPointEnds());  // a hair early: the next frame looks again
+        return;
+    }
+    dueFrame_ = Scene::FrameStamp();
+    dueTime_ = now;
+    // The oldest point once that is done: the first one left, or the new one.
+    double oldest = now;
+    for (auto it = points_.begin() + 1; it != points_.end(); ++it)
+        if (!(now - it->born > time_)) {
+            oldest = it->born;
+            break;
+        }
+    AlarmAt(oldest + static_cast<double>(time_) - 1e-6);
+}
+
 void TrailRenderer::OnAfterFrame() {
+    StopResting();
     if (points_.empty() && !emitting_) {
         SleepFrames();  // nothing to age and nothing to add until it emits again
         return;
@@ -59,8 +133,9 @@ void TrailRenderer::OnAfterFrame() {
     hasLastPosition_ = true;
     if (still && minVertexDistance_ > 0 && Vector3::Distance(points_.back().position, p) < minVertexDistance_) {
         SleepFrames();
-        WakeFramesAt(OldestPointEnds());
         WakeFramesOnMove();
+        resting_ = true;
+        AlarmAt(OldestPointEnds());
     }
 }
 
@@ -71,6 +146,7 @@ double TrailRenderer::OldestPointEnds() const {
 }
 
 void TrailRenderer::Draw(DrawList& list) const {
+    Settle(false);
     if (time_ <= 0 || points_.empty()) return;
     const double now = Clock::timeAsDouble();
     std::vector<StripPoint> pts;

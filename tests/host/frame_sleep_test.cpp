@@ -396,4 +396,103 @@ TEST_F(FrameSleepTest, AlarmsAndMovesWakeSleepersOnTheirFrame) {
     EXPECT_EQ(Step(), "a b a' b'");
 }
 
+// Counts its alarms and logs them; the hook may set the next one.
+class AlarmProbe : public Cloneable<AlarmProbe> {
+public:
+    std::string tag = "p";
+    std::function<void(AlarmProbe&)> onAlarm;
+    int rung = 0;
+
+protected:
+    void OnAlarm() override {
+        ++rung;
+        Log(tag + "!");
+        if (onAlarm) onAlarm(*this);
+    }
+};
+
+struct AlarmCase {
+    const char* name;
+    // Acts after the first frame, at game time 1/60; each step is a frame 1/60 later.
+    std::function<void(AlarmProbe&, SceneObject&)> set;
+    std::vector<int> ringsAtSteps;  // the steps after that (from 1) whose frame calls OnAlarm
+};
+
+void PrintTo(const AlarmCase& c, std::ostream* os) { *os << c.name; }
+
+class AlarmTest : public FrameSleepTest, public ::testing::WithParamInterface<AlarmCase> {};
+
+TEST_P(AlarmTest, RingsAtTheStartOfItsFrameWithoutWaking) {
+    const AlarmCase& c = GetParam();
+    SceneObject* go = SceneObject::Create("a");
+    auto* probe = go->AddBehaviour<AlarmProbe>();
+    auto* watch = go->AddBehaviour<Probe>();  // its calls show where in the frame the alarm rings
+    watch->tag = "w";
+    Step();
+    c.set(*probe, *go);
+    std::vector<int> rang;
+    for (int step = 1; step <= 8; ++step) {
+        const std::string calls = Step();
+        if (calls.find("p!") != std::string::npos) {
+            rang.push_back(step);
+            EXPECT_EQ(calls, "p! w w'") << "step " << step;  // before the passes
+        }
+    }
+    EXPECT_EQ(rang, c.ringsAtSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alarms, AlarmTest,
+    ::testing::Values(
+        AlarmCase{"atItsTime", [](AlarmProbe& p, SceneObject&) { p.AlarmAt(0.04); }, {2}},
+        AlarmCase{"alreadyPastRingsInTheNextFrame", [](AlarmProbe& p, SceneObject&) { p.AlarmAt(0); }, {1}},
+        AlarmCase{"aNewOneReplacesTheOld",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.04);
+                      p.AlarmAt(0.075);
+                  },
+                  {4}},
+        AlarmCase{"anEarlierNewOneReplacesTheOld",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.075);
+                      p.AlarmAt(0.04);
+                  },
+                  {2}},
+        AlarmCase{"cancelled",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.04);
+                      p.CancelAlarm();
+                  },
+                  {}},
+        AlarmCase{"setAgainWhenRungWithAPastTimeRingsInTheNextFrame",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.04);
+                      p.onAlarm = [](AlarmProbe& q) {
+                          if (q.rung < 3) q.AlarmAt(0.04);
+                      };
+                  },
+                  {2, 3, 4}},
+        AlarmCase{"setAgainWhenRungForLater",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.03);
+                      p.onAlarm = [](AlarmProbe& q) {
+                          if (q.rung == 1) q.AlarmAt(0.075);
+                      };
+                  },
+                  {1, 4}},
+        AlarmCase{"asleepItStaysAsleep",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.SleepFrames();
+                      p.AlarmAt(0.04);
+                      p.onAlarm = [](AlarmProbe& q) { EXPECT_TRUE(q.framesAsleep()); };
+                  },
+                  {2}},
+        AlarmCase{"destroyedBeforeItsTime",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.04);
+                      Behaviour::Destroy(&p);
+                  },
+                  {}}),
+    [](const ::testing::TestParamInfo<AlarmCase>& param) { return std::string(param.param.name); });
+
 }  // namespace

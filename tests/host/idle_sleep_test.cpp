@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -39,6 +42,8 @@ protected:
         TrailRenderer::OnAfterFrame();
         WakeFrames();
     }
+    // Its points change in its own OnAfterFrame only, never worked out from an alarm.
+    void OnAlarm() override {}
 };
 
 // Runs a hook in its frame handlers, for scripts that act from inside a pass.
@@ -209,11 +214,15 @@ TEST_F(IdleSleepTest, AClipThatNothingPlaysRestsAfterOneFrame) {
 // --- trails -----------------------------------------------------------------------------
 
 struct TrailCase {
-    const char* name;
+    std::string name;
     bool hookFirst;  // the hook behaviour is created before the two trails (else after)
     // Acts on one side at the given frame: from between frames, or from the hook's
     // OnAfterFrame (inPass).
     std::function<void(Side<TrailRenderer>&, int frame, bool inPass)> script;
+    // Frames in which the hook throws once it has acted: from its OnFrame (no OnAfterFrame
+    // runs in them) or from its OnAfterFrame (those after it do not run).
+    std::vector<int> throwsInFrame = {};
+    std::vector<int> throwsInAfterFrame = {};
 };
 
 void PrintTo(const TrailCase& c, std::ostream* os) { *os << c.name; }
@@ -233,11 +242,18 @@ Side<TrailRenderer> MakeTrailSide(const char* name) {
     return s;
 }
 
-// What the trail draws, as text, to compare exactly and show a difference readably.
+// The trail's points and what it draws, as text, to compare exactly and show a difference readably.
 std::string Drawn(const TrailRenderer& t) {
     DrawList list;
     t.Draw(list);
     std::string out = std::to_string(t.positionCount()) + " points:";
+    char born[32];
+    for (int i = 0; i < t.positionCount(); ++i) {
+        const TrailRenderer::Point p = t.PointAt(i);
+        std::snprintf(born, sizeof born, "%a", p.born);  // every bit of the time
+        out += " (" + std::to_string(p.position.x) + "," + std::to_string(p.position.y) + " at " + born + ")";
+    }
+    out += ", drawn:";
     for (const DrawVertex& v : list.vertices())
         out += " (" + std::to_string(v.position.x) + "," + std::to_string(v.position.y) + " a" +
                std::to_string(v.color.a) + ")";
@@ -252,15 +268,28 @@ TEST_P(TrailSleepTest, RibbonIsThatOfATrailThatNeverRests) {
     Side<TrailRenderer> plain = MakeTrailSide<TrailRenderer>("plain");
     Side<TrailRenderer> awake = MakeTrailSide<AwakeTrail>("awake");
     if (!c.hookFirst) hook = SceneObject::Create("hook")->AddBehaviour<Hook>();
+    auto throwsAt = [&frame](const std::vector<int>& frames) {
+        if (std::find(frames.begin(), frames.end(), frame) != frames.end()) throw std::runtime_error("hook");
+    };
+    // Read in the passes too: a resting trail's points are the same at every moment.
+    hook->onFrame = [&] {
+        EXPECT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame << ", OnFrame pass";
+        throwsAt(c.throwsInFrame);
+    };
     hook->onAfterFrame = [&] {
         c.script(plain, frame, true);
         c.script(awake, frame, true);
+        EXPECT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame << ", OnAfterFrame pass";
+        throwsAt(c.throwsInAfterFrame);
     };
     int slept = 0;
     for (frame = 1; frame <= 60; ++frame) {
         c.script(plain, frame, false);
         c.script(awake, frame, false);
-        driver.Step();
+        try {
+            driver.Step();
+        } catch (const std::runtime_error&) {
+        }
         if (plain.behaviour->framesAsleep()) ++slept;
         ASSERT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame;
     }
@@ -340,6 +369,59 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Side<TrailRenderer>& s, int f, bool inPass) {
                       if (inPass) MoveAt(s, f, {10, 30});
                   }}),
-    [](const ::testing::TestParamInfo<TrailCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<TrailCase>& param) { return param.param.name; });
+
+// A still trail's points run out and its last one is renewed every 0.12 s, about every eighth
+// frame: each of these acts once at each of eight frames in a row, so that one of them falls
+// on every frame of that round, from both sides of the trail in the pass.
+std::vector<TrailCase> AtEveryFrameOfARound() {
+    std::vector<TrailCase> cases;
+    for (int at = 12; at < 20; ++at)
+        for (bool hookFirst : {true, false}) {
+            const std::string where = std::to_string(at) + (hookFirst ? "BeforeIt" : "AfterIt");
+            cases.push_back({"disabledInThePassAtFrame" + where, hookFirst,
+                             [at](Side<TrailRenderer>& s, int f, bool inPass) {
+                                 if (inPass && f == at) s.behaviour->SetEnabled(false);
+                                 if (!inPass && f == at + 20) s.behaviour->SetEnabled(true);
+                             }});
+            cases.push_back({"itsTimeSetInThePassAtFrame" + where, hookFirst,
+                             [at](Side<TrailRenderer>& s, int f, bool inPass) {
+                                 if (inPass && f == at) s.behaviour->SetTime(0.2f);
+                             }});
+            cases.push_back({"movedInThePassAtFrame" + where, hookFirst,
+                             [at](Side<TrailRenderer>& s, int f, bool inPass) {
+                                 if (inPass) MoveAt(s, f, {at});
+                             }});
+            cases.push_back({"copiedInThePassAtFrame" + where, hookFirst,
+                             [at](Side<TrailRenderer>& s, int f, bool inPass) {
+                                 if (!inPass || f != at) return;
+                                 // The copy takes the original's place from here on: it
+                                 // starts afresh, not resting on the original's alarm.
+                                 SceneObject* copy = SceneObject::CloneTemplate(s.object, s.parent);
+                                 s.object->SetActive(false);
+                                 s.object = copy;
+                                 s.behaviour = copy->GetBehaviour<TrailRenderer>();
+                             }});
+        }
+    for (bool hookFirst : {true, false}) {
+        const std::string where = hookFirst ? "BeforeIt" : "AfterIt";
+        std::vector<int> frames;
+        for (int f = 14; f < 24; ++f) frames.push_back(f);
+        auto still = [](Side<TrailRenderer>&, int, bool) {};
+        cases.push_back({"errorsEndTheOnFramePass" + where, hookFirst, still, frames});
+        cases.push_back({"errorsEndTheOnAfterFramePass" + where, hookFirst, still, {}, frames});
+        cases.push_back({"errorsEndEveryOtherOnAfterFramePass" + where, hookFirst, still, {},
+                         {14, 16, 18, 20, 22, 24, 26, 28}});
+    }
+    cases.push_back({"pausedAtRest", false, [](Side<TrailRenderer>&, int f, bool inPass) {
+                         if (!inPass && f == 14) Clock::SetTimeScale(0);
+                         if (!inPass && f == 30) Clock::SetTimeScale(0.5f);
+                         if (!inPass && f == 40) Clock::SetTimeScale(1);
+                     }});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtRest, TrailSleepTest, ::testing::ValuesIn(AtEveryFrameOfARound()),
+                         [](const ::testing::TestParamInfo<TrailCase>& param) { return param.param.name; });
 
 }  // namespace
