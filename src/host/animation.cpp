@@ -166,15 +166,39 @@ void SetValue(SceneObject* go, Property code, std::string_view p, float v) {
             if (auto* a = dynamic_cast<Animatable*>(b.get())) a->SetAnimatedFloat(p, v);
 }
 
+// What the tracks of one object and property add up to. Plain, so that an array of them
+// costs nothing until filled; Start gives one its first values.
 struct Blend {
     SceneObject* object;
     const std::string* property;
     Property code;
-    float sum = 0;
-    float weight = 0;
-    const std::string* sprite = nullptr;
-    float spriteWeight = -1;
+    float sum;
+    float weight;
+    const std::string* sprite;
+    float spriteWeight;
 };
+
+Blend Start(SceneObject* object, const std::string* property, Property code) {
+    return {object, property, code, 0.0f, 0.0f, nullptr, -1.0f};
+}
+
+// Poses the blends in order, once every track has been evaluated.
+void Apply(const Blend* blends, std::size_t n) {
+    for (const Blend* b = blends; b != blends + n; ++b) {
+        if (b->sprite) {
+            if (auto* r = b->object->GetBehaviour<SpriteRenderer>()) r->sprite = *b->sprite;
+            continue;
+        }
+        if (b->weight <= 0) continue;
+        float v = b->sum / b->weight;
+        if (b->weight < 1) {
+            // Part-way into a fade from rest: blend with the pose the object has now.
+            float current = 0;
+            if (GetValue(b->object, b->code, *b->property, current)) v = current * (1 - b->weight) + b->sum;
+        }
+        SetValue(b->object, b->code, *b->property, v);
+    }
+}
 
 }  // namespace
 
@@ -275,11 +299,93 @@ bool Animation::isPlaying() const {
     return false;
 }
 
+Animation::StatePlan& Animation::PlanOf(std::size_t state, const AnimationClip* c, SceneObject* root) {
+    if (state < plans_.states.size()) {
+        StatePlan& p = plans_.states[state];
+        if (p.clip == c && p.root == root && p.treeVersion == root->treeVersion() &&
+            p.clipsRevision == AnimationClips::Revision())
+            return p;
+    }
+    return Replan(state, c, root);
+}
+
+Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* c, SceneObject* root) {
+    if (plans_.states.size() <= state) plans_.states.resize(states_.size());
+    StatePlan& p = plans_.states[state];
+    p.clip = c;
+    p.root = root;
+    p.treeVersion = root->treeVersion();
+    p.clipsRevision = AnimationClips::Revision();
+    p.tracks.clear();
+    p.blends.clear();
+    p.sprites = false;
+    for (std::size_t k = 0; k < c->tracks.size(); ++k) {
+        const AnimationTrack& track = c->tracks[k];
+        TrackPlan t;
+        t.object = ResolvePath(root, track.path);
+        t.property = static_cast<unsigned char>(Classify(track.property));
+        t.sprite = IsSprite(track.property);
+        if (t.object) {
+            // The blend of the first track before this one on the same object and property.
+            std::uint32_t b = 0;
+            for (; b < p.blends.size(); ++b) {
+                const std::uint32_t first = p.blends[b];
+                if (p.tracks[first].object == t.object && c->tracks[first].property == track.property) break;
+            }
+            if (b == p.blends.size()) p.blends.push_back(static_cast<std::uint32_t>(k));
+            t.blend = b;
+        }
+        p.sprites = p.sprites || t.sprite;
+        p.tracks.push_back(t);
+    }
+    return p;
+}
+
 void Animation::Sample() {
     SceneObject* root = sceneObject();
     if (!root) return;
-    // The blends' storage is kept from call to call; a pose that activates an object can
-    // sample another animation from inside this one, so each depth has its own.
+    // Most often one clip poses: its tracks go straight to their blends, kept on the stack.
+    AnimationState* only = nullptr;
+    std::size_t onlyIndex = 0;
+    std::size_t i = 0;
+    for (AnimationState& s : states_) {
+        if (s.enabled && s.weight > 0 && s.clip) {
+            if (only) {
+                only = nullptr;
+                break;
+            }
+            only = &s;
+            onlyIndex = i;
+        }
+        ++i;
+    }
+    if (only) {
+        const AnimationState& s = *only;
+        const float t = s.clip->LocalTime(s.time);
+        StatePlan& plan = PlanOf(onlyIndex, s.clip, root);
+        constexpr std::size_t kOnStack = 16;
+        if (!plan.sprites && plan.blends.size() <= kOnStack) {
+            const std::vector<AnimationTrack>& tracks = s.clip->tracks;
+            Blend blends[kOnStack];
+            const std::size_t n = plan.blends.size();
+            for (std::size_t b = 0; b < n; ++b) {
+                const std::uint32_t k = plan.blends[b];
+                blends[b] = Start(plan.tracks[k].object, &tracks[k].property, Property(plan.tracks[k].property));
+            }
+            for (std::size_t k = 0; k < tracks.size(); ++k) {
+                TrackPlan& tp = plan.tracks[k];
+                if (!tp.object) continue;
+                Blend& b = blends[tp.blend];
+                b.sum += tracks[k].Evaluate(t, tp.key) * s.weight;
+                b.weight += s.weight;
+            }
+            Apply(blends, n);
+            return;
+        }
+    }
+    // Clips fading into one another (or with art tracks): the blends' storage is kept from
+    // call to call; a pose that activates an object can sample another animation from inside
+    // this one, so each depth has its own.
     static std::deque<std::vector<Blend>> scratch;  // growing keeps the others in place
     static std::size_t depth = 0;
     if (scratch.size() <= depth) scratch.emplace_back();
@@ -289,60 +395,73 @@ void Animation::Sample() {
     struct Leave {
         ~Leave() { --depth; }
     } leave;
+    i = 0;
     for (const AnimationState& s : states_) {
+        const std::size_t index = i++;
         if (!s.enabled || s.weight <= 0 || !s.clip) continue;
         const float t = s.clip->LocalTime(s.time);
-        for (const AnimationTrack& track : s.clip->tracks) {
-            SceneObject* go = ResolvePath(root, track.path);
-            if (!go) continue;
+        StatePlan& plan = PlanOf(index, s.clip, root);
+        const std::vector<AnimationTrack>& tracks = s.clip->tracks;
+        // The first clip to pose anything lays the blends out as its plan has them; a clip
+        // after it looks for each of its tracks' among them.
+        const bool first = blends.empty();
+        if (first)
+            for (const std::uint32_t k : plan.blends)
+                blends.push_back(Start(plan.tracks[k].object, &tracks[k].property, Property(plan.tracks[k].property)));
+        for (std::size_t k = 0; k < tracks.size(); ++k) {
+            TrackPlan& tp = plan.tracks[k];
+            if (!tp.object) continue;
+            const AnimationTrack& track = tracks[k];
             Blend* b = nullptr;
-            for (Blend& e : blends)
-                if (e.object == go && (e.property == &track.property || *e.property == track.property)) {
-                    b = &e;
-                    break;
+            if (first) {
+                b = &blends[tp.blend];
+            } else {
+                const Property code = Property(tp.property);
+                for (Blend& e : blends)
+                    if (e.object == tp.object && e.code == code &&
+                        (e.property == &track.property || *e.property == track.property)) {
+                        b = &e;
+                        break;
+                    }
+                if (!b) {
+                    blends.push_back(Start(tp.object, &track.property, code));
+                    b = &blends.back();
                 }
-            if (!b) {
-                blends.push_back({go, &track.property, Classify(track.property)});
-                b = &blends.back();
             }
-            if (IsSprite(track.property)) {
+            if (tp.sprite) {
                 if (s.weight > b->spriteWeight) {
                     b->sprite = &track.SpriteAt(t);
                     b->spriteWeight = s.weight;
                 }
             } else {
-                b->sum += track.Evaluate(t) * s.weight;
+                b->sum += track.Evaluate(t, tp.key) * s.weight;
                 b->weight += s.weight;
             }
         }
     }
-    for (const Blend& b : blends) {
-        if (b.sprite) {
-            if (auto* r = b.object->GetBehaviour<SpriteRenderer>()) r->sprite = *b.sprite;
-            continue;
-        }
-        if (b.weight <= 0) continue;
-        float v = b.sum / b.weight;
-        if (b.weight < 1) {
-            // Part-way into a fade from rest: blend with the pose the object has now.
-            float current = 0;
-            if (GetValue(b.object, b.code, *b.property, current)) v = current * (1 - b.weight) + b.sum;
-        }
-        SetValue(b.object, b.code, *b.property, v);
-    }
+    Apply(blends.data(), blends.size());
 }
 
 void Animation::Advance(float dt) {
-    // An idle animation has nothing to advance, fire or pose.
-    if (!isPlaying()) return;
     struct Fired {
         std::string function, argument;
     };
     std::vector<Fired> fired;
-    std::vector<std::size_t> finished;
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-        AnimationState& s = states_[i];
-        if (!s.enabled || !s.clip) continue;
+    // The states that run out in this step, put back to rest after the pose: the first 64 by
+    // bit, so that a step allocates nothing.
+    std::uint64_t finished = 0;
+    std::vector<std::size_t> finishedMore;
+    auto finish = [&](std::size_t k) {
+        if (k < 64) finished |= std::uint64_t{1} << k;
+        else finishedMore.push_back(k);
+    };
+    bool playing = false;
+    std::size_t i = 0;
+    for (AnimationState& s : states_) {
+        const std::size_t index = i++;
+        if (!s.enabled) continue;
+        playing = true;
+        if (!s.clip) continue;
         const float before = s.time;
         s.time += dt * s.speed;
         const float len = s.clip->length;
@@ -367,19 +486,24 @@ void Animation::Advance(float dt) {
             if (s.weight < s.fadeTarget) s.weight = std::min(s.fadeTarget, s.weight + step);
             else s.weight = std::max(s.fadeTarget, s.weight - step);
             if (s.weight == s.fadeTarget) s.fadeSpeed = 0;
-            if (s.weight <= 0 && s.fadeTarget <= 0) finished.push_back(i);
+            if (s.weight <= 0 && s.fadeTarget <= 0) finish(index);
         }
-        if (s.wrapMode == WrapMode::Once && s.time >= len) finished.push_back(i);
+        if (s.wrapMode == WrapMode::Once && s.time >= len) finish(index);
     }
+    // An idle animation has nothing to fire or pose.
+    if (!playing) return;
     Sample();
-    for (std::size_t i : finished) {
-        AnimationState& s = states_[i];
+    auto rest = [this](std::size_t k) {
+        AnimationState& s = states_[k];
         s.enabled = false;
         s.time = 0;
         s.weight = 0;
         s.fadeSpeed = 0;
         s.fadeTarget = 1;
-    }
+    };
+    for (std::size_t k = 0; finished; ++k, finished >>= 1)
+        if (finished & 1) rest(k);
+    for (std::size_t k : finishedMore) rest(k);
     if (fired.empty()) return;
     SceneObject* go = sceneObject();
     for (const Fired& f : fired) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -51,7 +52,42 @@ protected:
     void OnFrame() override;
 
 private:
+    // What one track of a state's clip poses on this object.
+    struct TrackPlan {
+        SceneObject* object = nullptr;  // nullptr: the path names no object
+        std::uint32_t blend = 0;        // tracks of one object and property share a blend
+        std::uint32_t key = 0;          // where the keys were last evaluated
+        unsigned char property = 0;     // what the property names
+        bool sprite = false;
+    };
+    // A state's clip resolved against the objects below this one. It holds while the state
+    // keeps its clip, the library has not changed and nothing below this object was added,
+    // taken away, renamed, reordered or destroyed.
+    struct StatePlan {
+        const AnimationClip* clip = nullptr;
+        std::uint64_t clipsRevision = 0;
+        const SceneObject* root = nullptr;
+        std::uint64_t treeVersion = 0;
+        std::vector<TrackPlan> tracks;
+        std::vector<std::uint32_t> blends;  // the first track of each blend, in that order
+        bool sprites = false;               // a track sets art
+    };
+    // One plan per state, by index; a copy of the animation works its plans out anew.
+    struct Plans {
+        std::vector<StatePlan> states;
+        Plans() = default;
+        Plans(const Plans&) {}
+        Plans& operator=(const Plans&) {
+            states.clear();
+            return *this;
+        }
+    };
+    // The plan of a state that plays `clip` on `root`, worked out again when it no longer holds.
+    StatePlan& PlanOf(std::size_t state, const AnimationClip* clip, SceneObject* root);
+    StatePlan& Replan(std::size_t state, const AnimationClip* clip, SceneObject* root);
+
     std::deque<AnimationState> states_;
+    Plans plans_;
 };
 
 }  // namespace host

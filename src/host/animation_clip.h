@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace host {
+
+// std::fmod(x, y) to the last bit, worked out without the library's long division when x is
+// at least 0 and y above it.
+float Remainder(float x, float y);
 
 // What a clip does once its time passes its length.
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
@@ -34,6 +39,9 @@ struct AnimationTrack {
     std::vector<Keyframe> keys;  // in time order
 
     float Evaluate(float time) const;
+    // The same value; `key` remembers which pair of keys it fell between (start it at 0), so
+    // that a time near the last one's needs no search over the keys.
+    float Evaluate(float time, std::uint32_t& key) const;
     const std::string& SpriteAt(float time) const;
     bool IsSprite() const { return property == "sprite"; }
 };

@@ -47,6 +47,7 @@ bool AnimationClips::LoadFolder(const std::filesystem::path& folder, std::string
 
 void AnimationClips::Add(AnimationClip clip) {
     auto& lib = Library();
+    ++revision_;
     auto it = lib.find(clip.name);
     if (it != lib.end()) {
         *it->second = std::move(clip);  // keeps pointers to it valid
@@ -68,6 +69,9 @@ std::vector<std::string> AnimationClips::Names() {
     return out;
 }
 
-void AnimationClips::Clear() { Library().clear(); }
+void AnimationClips::Clear() {
+    ++revision_;
+    Library().clear();
+}
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ public:
     static const AnimationClip* Find(std::string_view name);
     static std::vector<std::string> Names();
     static void Clear();
+    // Raised by every Add and Clear: a clip found before may have other tracks since.
+    static std::uint64_t Revision() { return revision_; }
+
+private:
+    static inline std::uint64_t revision_ = 0;
 };
 
 }  // namespace host

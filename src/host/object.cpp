@@ -360,6 +360,7 @@ void SceneObject::SetName(std::string name) {
     UnindexName(this);
     name_ = std::move(name);
     IndexName(this);
+    if (parent_) parent_->TreeChanged();
 }
 
 void SceneObject::RefreshActiveInTree() {
@@ -572,11 +573,19 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     LayoutInputChanged();
     if (parent_) parent_->LayoutInputChanged();
     if (parent) parent->LayoutInputChanged();
-    if (parent_) std::erase(parent_->children_, this);
-    else std::erase(S().roots, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_->TreeChanged();
+    } else {
+        std::erase(S().roots, this);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    else S().roots.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->TreeChanged();
+    } else {
+        S().roots.push_back(this);
+    }
     TransformChanged(true, true);
     RefreshActiveInTree();
     if (worldPositionStays) {
@@ -601,6 +610,7 @@ void SceneObject::SetOrderAmongSiblings(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (parent_) parent_->TreeChanged();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -739,8 +749,12 @@ void Scene::DestroyTreeNow(SceneObject* go) {
         for (auto& ref : list)
             if (Behaviour* b = ref.Get()) TeardownBehaviour(b);
     }
-    if (SceneObject* p = go->parent_) std::erase(p->children_, go);
-    else std::erase(s.roots, go);
+    if (SceneObject* p = go->parent_) {
+        std::erase(p->children_, go);
+        p->TreeChanged();
+    } else {
+        std::erase(s.roots, go);
+    }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* g = *it;
         UnindexName(g);

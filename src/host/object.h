@@ -145,6 +145,10 @@ public:
     void SetOrderAmongSiblings(int index);
     // A child by name, searched depth first; nullptr when none.
     SceneObject* FindChild(std::string_view name) const;
+    // Changes whenever the objects below this one change: one is hung here or taken away,
+    // renamed or put in another order, or destroyed. Differs from every other object's: what
+    // was found below by name holds while it stays.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
     // Transform, local to the parent: position, rotation in degrees (z turns in the plane;
     // 180 about x or y mirrors) and scale.
@@ -293,6 +297,10 @@ private:
     }
     // Wakes the behaviours asleep until this object moves.
     void WakeMoveWatchers();
+    // The objects below this one changed: raises the tree version of it and of every one above.
+    void TreeChanged() {
+        for (SceneObject* p = this; p; p = p->parent_) p->treeVersion_ = ++treeVersions_;
+    }
 
     std::string name_;
     SceneObject* parent_ = nullptr;
@@ -316,6 +324,8 @@ private:
     // Numbers every change of any object's behaviours, so that no two states share one.
     static inline std::uint64_t behavioursVersions_ = 0;
     std::uint64_t behavioursVersion_ = ++behavioursVersions_;
+    static inline std::uint64_t treeVersions_ = 0;
+    std::uint64_t treeVersion_ = ++treeVersions_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};

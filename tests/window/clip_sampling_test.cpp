@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +88,65 @@ INSTANTIATE_TEST_SUITE_P(Wraps, WrapTest,
                                            WrapCase{"PingPongSecondRound", WrapMode::PingPong, 4.5f, 0.5f},
                                            WrapCase{"ClampForeverHolds", WrapMode::ClampForever, 9.0f, 2.0f}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A kept key pair answers as a fresh search over the keys does, to the bit, whichever way the
+// time moves next: on, back, across several keys, onto a key, or onto keys sharing a time.
+TEST(KeptKeyPair, EvaluatesAsTheSearchDoes) {
+    for (KeyInterpolation mode : {KeyInterpolation::Linear, KeyInterpolation::Smooth, KeyInterpolation::Step}) {
+        AnimationTrack t;
+        t.interpolation = mode;
+        t.keys = {{0.0f, 1.0f, {}}, {0.3f, -2.0f, {}}, {0.3f, 5.0f, {}}, {0.7f, 0.25f, {}}, {1.1f, 3.0f, {}},
+                  {2.0f, -0.5f, {}}};
+        std::uint32_t key = 0;
+        host::Random::InitState(3);
+        float time = 0;
+        for (int i = 0; i < 4000; ++i) {
+            switch (i % 4) {
+                case 0: time += 1.0f / 60.0f; break;
+                case 1: time = host::Random::Range(-0.5f, 2.5f); break;
+                case 2: time = t.keys[static_cast<std::size_t>(i / 4) % t.keys.size()].time; break;
+                default: time -= 0.05f; break;
+            }
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(t.Evaluate(time, key)), std::bit_cast<std::uint32_t>(t.Evaluate(time)))
+                << "time " << time;
+        }
+    }
+}
+
+// A looping clip's time runs far past its length: the remainder is std::fmod's to the bit,
+// from the frame times the game adds up to times many thousands of lengths in, whole numbers of
+// lengths, and the edges (negative, zero, infinite, not a number) it hands to the library.
+TEST(LoopRemainder, IsFmodToTheBit) {
+    auto same = [](float x, float y) {
+        const float want = std::fmod(x, y), got = host::Remainder(x, y);
+        if (std::isnan(want)) return std::isnan(got);
+        return std::bit_cast<std::uint32_t>(want) == std::bit_cast<std::uint32_t>(got);
+    };
+    host::Random::InitState(5);
+    for (float y : {0.9f, 1.8f, 0.25f, 0.55f, 1.2f, 1e-3f, 3.3e-6f, 7.0f, 1234.5f}) {
+        float x = 0;
+        for (int i = 0; i < 20000; ++i) {
+            x += 1.0f / 60.0f;
+            ASSERT_TRUE(same(x, y)) << x << " % " << y;
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const float r = host::Random::Range(0.0f, 1.0f);
+            const float big = std::ldexp(r, host::Random::Range(-20, 40));
+            ASSERT_TRUE(same(big, y)) << big << " % " << y;
+            const float whole = static_cast<float>(host::Random::Range(0, 100000)) * y;
+            ASSERT_TRUE(same(whole, y)) << whole << " % " << y;
+            ASSERT_TRUE(same(std::nextafter(whole, 0.0f), y)) << whole << "- % " << y;
+            ASSERT_TRUE(same(std::nextafter(whole, 1e30f), y)) << whole << "+ % " << y;
+        }
+        for (float edge : {0.0f, -0.0f, -0.5f, -1e6f, y, 2 * y, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::max()})
+            EXPECT_TRUE(same(edge, y)) << edge << " % " << y;
+    }
+    EXPECT_TRUE(same(1.0f, std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(same(1.0f, -0.5f));
+    EXPECT_TRUE(same(1.0f, 0.0f));
+}
 
 struct BadClip {
     const char* name;
@@ -270,6 +334,214 @@ TEST_F(AnimationTest, AutoplayStartsTheDefaultClipOnEnable) {
     EXPECT_TRUE(copy->GetBehaviour<host::Animation>()->IsPlaying("Spin"));
     EXPECT_FALSE(a->isPlaying()) << "the template itself stays still";
 }
+
+// Two tracks of one clip on the same object and property pose their average.
+TEST_F(AnimationTest, TracksOnOneObjectAndPropertyShareABlend) {
+    Add(R"({"name": "Twice", "length": 1, "tracks": [
+             {"property": "scale", "keys": [[0, 2]]},
+             {"path": "Child", "property": "color.a", "keys": [[0, 0.5]]},
+             {"property": "scale", "keys": [[0, 4]]}]})");
+    anim->Play("Twice");
+    anim->Sample();
+    EXPECT_EQ(root->localScale().x, 3.0f);
+    EXPECT_EQ(childSprite->color.a, 0.5f);
+}
+
+// A clip re-added under its name poses as the new one says.
+TEST_F(AnimationTest, AClipAddedAgainPosesItsNewTracks) {
+    Add(R"({"name": "Tint", "length": 1, "tracks": [{"property": "scale", "keys": [[0, 2]]}]})");
+    anim->Play("Tint");
+    anim->Sample();
+    EXPECT_EQ(root->localScale().x, 2.0f);
+    Add(R"({"name": "Tint", "length": 1, "tracks": [{"path": "Child", "property": "color.a", "keys": [[0, 0.5]]}]})");
+    anim->Sample();
+    EXPECT_EQ(childSprite->color.a, 0.5f);
+    EXPECT_EQ(root->localScale().x, 2.0f) << "the old track is gone";
+}
+
+// A copy of an animated template poses the copy's children, not the template's.
+TEST_F(AnimationTest, ACopyPosesItsOwnChildren) {
+    Add(R"({"name": "Tint", "length": 1, "tracks": [{"path": "Child", "property": "color.a", "keys": [[0, 0.5]]}]})");
+    host::SceneObject* t = host::SceneObject::CreateTemplate("Bubble");
+    host::SceneObject* tc = host::SceneObject::CreateTemplate("Child");
+    tc->SetParent(t, false);
+    auto* templateSprite = tc->AddBehaviour<host::SpriteRenderer>();
+    auto* a = t->AddBehaviour<host::Animation>();
+    a->Play("Tint");
+    a->Sample();
+    ASSERT_EQ(templateSprite->color.a, 0.5f);
+    templateSprite->color.a = 1;
+    host::SceneObject* copy = host::SceneObject::CloneTemplate(t);
+    copy->GetBehaviour<host::Animation>()->Sample();
+    EXPECT_EQ(copy->children()[0]->GetBehaviour<host::SpriteRenderer>()->color.a, 0.5f);
+    EXPECT_EQ(templateSprite->color.a, 1.0f);
+}
+
+// Tracks keep the objects their paths found from one sample to the next; every change below
+// the animated object that can make a path name another object (or none, or one at last) is
+// seen by the next sample.
+struct TreeChange {
+    const char* name;
+    const char* path;
+    // Hangs the objects of the case below `root`; returns the object the path names.
+    std::function<host::SceneObject*(host::SceneObject* root)> build;
+    // Changes the tree; returns the object the path names now (nullptr: none).
+    std::function<host::SceneObject*(host::SceneObject* root, host::SceneObject* before)> change;
+};
+
+host::SceneObject* Tinted(const char* name, host::SceneObject* parent) {
+    host::SceneObject* go = host::SceneObject::Create(name);
+    if (parent) go->SetParent(parent, false);
+    go->AddBehaviour<host::SpriteRenderer>();
+    return go;
+}
+
+class TreeChangeTest : public scene_test::HostFixture, public ::testing::WithParamInterface<TreeChange> {
+protected:
+    TreeChangeTest() : HostFixture(1) {}
+    void TearDown() override {
+        HostFixture::TearDown();
+        host::AnimationClips::Clear();
+    }
+    // The objects in play that the last sample tinted.
+    static std::vector<host::SceneObject*> TintedNow() {
+        std::vector<host::SceneObject*> out;
+        for (host::SpriteRenderer* r : host::Scene::FindAll<host::SpriteRenderer>())
+            if (r->color.a != 1.0f) out.push_back(r->sceneObject());
+        return out;
+    }
+    static void Untint() {
+        for (host::SpriteRenderer* r : host::Scene::FindAll<host::SpriteRenderer>()) r->color.a = 1;
+    }
+};
+
+TEST_P(TreeChangeTest, TheNextSampleFindsWhatThePathNamesNow) {
+    const TreeChange& c = GetParam();
+    host::AnimationClips::Clear();
+    AnimationClip clip;
+    std::string error;
+    const std::string json = std::string(R"({"name": "Tint", "length": 1, "tracks": [{"path": ")") + c.path +
+                             R"(", "property": "color.a", "keys": [[0, 0.5]]}]})";
+    ASSERT_TRUE(AnimationClip::FromJson(nlohmann::json::parse(json), "", clip, error)) << error;
+    host::AnimationClips::Add(std::move(clip));
+    host::SceneObject* root = host::SceneObject::Create("Root");
+    auto* anim = root->AddBehaviour<host::Animation>();
+    host::SceneObject* before = c.build(root);
+    anim->Play("Tint");
+    anim->Sample();
+    EXPECT_EQ(TintedNow(), before ? std::vector<host::SceneObject*>{before} : std::vector<host::SceneObject*>{});
+    host::SceneObject* after = c.change(root, before);
+    Untint();
+    anim->Sample();
+    EXPECT_EQ(TintedNow(), after ? std::vector<host::SceneObject*>{after} : std::vector<host::SceneObject*>{});
+    // and it keeps finding it
+    Untint();
+    anim->Sample();
+    EXPECT_EQ(TintedNow(), after ? std::vector<host::SceneObject*>{after} : std::vector<host::SceneObject*>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TreeChangeTest,
+    ::testing::Values(
+        TreeChange{"ChildHungElsewhere", "Child", [](auto* root) { return Tinted("Child", root); },
+                   [](auto*, auto* before) {
+                       before->SetParent(nullptr);
+                       return static_cast<host::SceneObject*>(nullptr);
+                   }},
+        TreeChange{"ObjectHungHere", "Child",
+                   [](auto*) {
+                       Tinted("Child", nullptr);
+                       return static_cast<host::SceneObject*>(nullptr);
+                   },
+                   [](auto* root, auto*) {
+                       host::SceneObject* go = host::SceneObject::Find("Child");
+                       go->SetParent(root);
+                       return go;
+                   }},
+        TreeChange{"ChildAddedAfterAMiss", "Child", [](auto*) { return static_cast<host::SceneObject*>(nullptr); },
+                   [](auto* root, auto*) { return Tinted("Child", root); }},
+        TreeChange{"ChildRenamedAway", "Child", [](auto* root) { return Tinted("Child", root); },
+                   [](auto*, auto* before) {
+                       before->SetName("Other");
+                       return static_cast<host::SceneObject*>(nullptr);
+                   }},
+        TreeChange{"EarlierSiblingRenamedToThePath", "Child",
+                   [](auto* root) {
+                       Tinted("Other", root);
+                       return Tinted("Child", root);
+                   },
+                   [](auto* root, auto*) {
+                       root->children()[0]->SetName("Child");
+                       return root->children()[0];
+                   }},
+        TreeChange{"ChildDestroyedAtOnce", "Child",
+                   [](auto* root) {
+                       host::SceneObject* first = Tinted("Child", root);
+                       Tinted("Child", root);
+                       return first;
+                   },
+                   [](auto* root, auto* before) {
+                       host::SceneObject::DestroyNow(before);
+                       return root->children()[0];
+                   }},
+        TreeChange{"ChildDestroyedAtTheFrameEnd", "Child",
+                   [](auto* root) {
+                       host::SceneObject* first = Tinted("Child", root);
+                       Tinted("Child", root);
+                       return first;
+                   },
+                   [](auto* root, auto* before) {
+                       host::SceneObject::Destroy(before);
+                       host::FrameDriver(1.0 / 60).StepFrames(1);
+                       return root->children()[0];
+                   }},
+        TreeChange{"SiblingsReordered", "Child",
+                   [](auto* root) {
+                       host::SceneObject* first = Tinted("Child", root);
+                       Tinted("Child", root);
+                       return first;
+                   },
+                   [](auto* root, auto*) {
+                       host::SceneObject* second = root->children()[1];
+                       second->SetOrderAmongSiblings(0);
+                       return second;
+                   }},
+        TreeChange{"GrandchildAddedBelowTheMiddle", "Body/Glow",
+                   [](auto* root) {
+                       Tinted("Body", root);
+                       return static_cast<host::SceneObject*>(nullptr);
+                   },
+                   [](auto* root, auto*) { return Tinted("Glow", root->children()[0]); }},
+        TreeChange{"MiddleRenamed", "Body/Glow",
+                   [](auto* root) { return Tinted("Glow", Tinted("Body", root)); },
+                   [](auto* root, auto*) {
+                       root->children()[0]->SetName("Shell");
+                       return static_cast<host::SceneObject*>(nullptr);
+                   }},
+        TreeChange{"GrandchildMovedToAnotherMiddle", "Body/Glow",
+                   [](auto* root) {
+                       host::SceneObject* glow = Tinted("Glow", Tinted("Body", root));
+                       Tinted("Shell", root);
+                       return glow;
+                   },
+                   [](auto* root, auto* before) {
+                       before->SetParent(root->children()[1]);
+                       return static_cast<host::SceneObject*>(nullptr);
+                   }},
+        TreeChange{"DirectChildAddedOverADeepOne", "Glow",
+                   [](auto* root) { return Tinted("Glow", Tinted("Body", root)); },
+                   [](auto* root, auto*) { return Tinted("Glow", root); }},
+        TreeChange{"DeepOneDestroyedWithItsMiddle", "Glow",
+                   [](auto* root) {
+                       host::SceneObject* glow = Tinted("Glow", Tinted("Body", root));
+                       Tinted("Glow", Tinted("Shell", root));
+                       return glow;
+                   },
+                   [](auto* root, auto*) {
+                       host::SceneObject::DestroyNow(root->children()[0]);
+                       return root->children()[0]->children()[0];
+                   }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Every clip the game asks for by name ships with the game, and loads.
 TEST(GameClips, EveryNamedClipLoads) {
