@@ -66,7 +66,7 @@ void SlotGravity::ChipMayHaveArrived() {
     if (!transit_) return;
     SetTransit(false);
     asleep_ = false;
-    std::erase(sleepers_, this);
+    LeaveSleepers(this);
     NoteRestEvent();
     WakeFrames();
 }
@@ -75,7 +75,7 @@ void SlotGravity::OnDestroyed() {
     if (!asleep_) return;
     NoteRestEvent();
     if (waitsForGate_) std::erase(gated_, this);
-    else std::erase(sleepers_, this);
+    else LeaveSleepers(this);
     std::erase(pendingDraws_, this);
     asleep_ = false;
     waitsForGate_ = false;
@@ -131,12 +131,31 @@ void SlotGravity::Sleep(bool draws) {
         settledSerial_ = std::max(settledSerial_, CreationSerial());
     }
     asleep_ = true;
+    sleeperAt_ = sleepers_.size();
     sleepers_.push_back(this);
     NoteRestEvent();
     SleepFrames();
 }
 
-void SlotGravity::Wake(std::vector<SlotGravity*>& woken) {
+void SlotGravity::LeaveSleepers(SlotGravity* g) {
+    // Their order does not matter: the last one takes the place of the one leaving.
+    const std::size_t at = g->sleeperAt_;
+    if (at >= sleepers_.size() || sleepers_[at] != g) {
+        std::erase(sleepers_, g);
+        RenumberSleepers();
+        return;
+    }
+    SlotGravity* last = sleepers_.back();
+    sleepers_[at] = last;
+    last->sleeperAt_ = at;
+    sleepers_.pop_back();
+}
+
+void SlotGravity::RenumberSleepers() {
+    for (std::size_t i = 0; i < sleepers_.size(); ++i) sleepers_[i]->sleeperAt_ = i;
+}
+
+void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
     // Waking lets each answer again at its own place in the pass: one already passed this
     // frame has had its draw made (every behaviour of the cells' pass settles first).
     NoteRestEvent();
@@ -149,9 +168,10 @@ void SlotGravity::Wake(std::vector<SlotGravity*>& woken) {
 }
 
 void SlotGravity::WakeSleepers(int index) {
-    std::vector<SlotGravity*> woken;
+    std::vector<SlotGravity*>& woken = woken_;
+    woken.clear();
     if (index < 0) {
-        woken = std::move(sleepers_);
+        woken.swap(sleepers_);
         sleepers_.clear();
         pendingDraws_.clear();
     } else {
@@ -163,18 +183,24 @@ void SlotGravity::WakeSleepers(int index) {
             return true;
         });
         if (woken.empty()) return;
+        RenumberSleepers();
     }
     Wake(woken);
+    woken.clear();
 }
 
 void SlotGravity::WakeStale() {
-    std::vector<SlotGravity*> woken;
+    std::vector<SlotGravity*>& woken = woken_;
+    woken.clear();
     std::erase_if(sleepers_, [&](SlotGravity* g) {
         if (g->transit_ || g->Resting()) return false;
         woken.push_back(g);
         return true;
     });
-    if (!woken.empty()) Wake(woken);
+    if (woken.empty()) return;
+    RenumberSleepers();
+    Wake(woken);
+    woken.clear();
 }
 
 void SlotGravity::NoteRead(const Slot* cell) {
@@ -228,7 +254,7 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
         wholeEvents_ = settled ? restEvents_ : 0;
         wholeDraws_ = draws;
     }
-    host::Random::Skip(draws);
+    if (draws) host::Random::Skip(draws);
 }
 
 void RestingCheck::OnFrame() {
@@ -237,12 +263,12 @@ void RestingCheck::OnFrame() {
     if (SlotGravity::sleepers_.empty()) return;
     // Whatever moves a chip tells its cell (Chip::Moved); this look before the cells' turn
     // makes sure none waits on after its chip came.
-    if (!SlotGravity::waitingForChips_.empty()) {
-        std::vector<SlotGravity*> arrived;
-        for (SlotGravity* g : SlotGravity::waitingForChips_)
-            if (Chip* c = g->holder_->GetChip(); c && c->sceneObject()->position() == g->sceneObject()->position())
-                arrived.push_back(g);
-        for (SlotGravity* g : arrived) g->ChipMayHaveArrived();
+    auto& waiting = SlotGravity::waitingForChips_;
+    for (std::size_t i = 0; i < waiting.size();) {
+        SlotGravity* g = waiting[i];
+        if (Chip* c = g->holder_->GetChip(); c && c->sceneObject()->position() == g->sceneObject()->position())
+            g->ChipMayHaveArrived();  // it leaves the list: the next one takes its place
+        if (i < waiting.size() && waiting[i] == g) ++i;
     }
     if (SlotGravity::sleptEpoch_ != SlotGravity::shapeEpoch_) SlotGravity::WakeSleepers(-1);
     else if (!SlotGravity::Same(SlotGravity::sleptOccupancy_, SlotGravity::occupancy_)) SlotGravity::WakeStale();

@@ -134,7 +134,7 @@ private:
     static void WakeSleepers(int index);
     // Wakes the sleeping cells whose answer no longer stands.
     static void WakeStale();
-    static void Wake(std::vector<SlotGravity*>& woken);
+    static void Wake(const std::vector<SlotGravity*>& woken);
 
 public:
     // The fall now being worked out reads whether `cell` holds a chip.
@@ -155,6 +155,12 @@ private:
     static void NewFrameSettles();
 
     static inline std::vector<SlotGravity*> sleepers_;
+    // This cell's place in sleepers_ while it is there.
+    std::size_t sleeperAt_ = 0;
+    static void LeaveSleepers(SlotGravity* g);
+    static void RenumberSleepers();
+    // The cells being woken, kept from one wake-up to the next.
+    static inline std::vector<SlotGravity*> woken_;
     // The sleeping cells that draw at rest, by creation serial.
     static inline std::vector<SlotGravity*> pendingDraws_;
     // In frame `settledFrame_`, the pending draws of cells created up to `settledSerial_` are
