@@ -13,11 +13,17 @@
 
 namespace host {
 
+namespace watched_detail {
+// Numbers every value and every change of one, so that no two share a revision.
+inline std::uint64_t revisions = 0;
+}  // namespace watched_detail
+
 // A value that wakes the behaviours watching it when it changes, and when it goes away, so
 // that a display showing it can sleep (Behaviour::SleepFrames) until then. It reads like the
 // value; writing the value it already holds (to the bit, for numbers) wakes nobody. A watch
 // lasts until the next wake: a sleeper watches again each time it goes to sleep. A copy has
-// the value and no watchers.
+// the value and no watchers. Each value and each change of it has a revision of its own, so
+// that whoever wrote or read it can tell it is still the same.
 template <class T>
 class Watched {
 public:
@@ -25,6 +31,9 @@ public:
     Watched(T value) : value_(std::move(value)) {}  // NOLINT: implicit, like the value
     Watched(const char* value) requires std::is_same_v<T, std::string> : value_(value) {}  // NOLINT
     Watched(const Watched& other) : value_(other.value_) {}
+
+    // Differs after every change, and between any two values.
+    std::uint64_t revision() const { return revision_; }
     Watched& operator=(const Watched& other) {
         Set(other.value_);
         return *this;
@@ -36,6 +45,7 @@ public:
     Watched& operator=(const char* value) requires std::is_same_v<T, std::string> {
         if (value_ != value) {
             value_ = value;
+            revision_ = ++watched_detail::revisions;
             Changed();
         }
         return *this;
@@ -97,6 +107,7 @@ private:
     void Set(T value) {
         if (Same(value_, value)) return;
         value_ = std::move(value);
+        revision_ = ++watched_detail::revisions;
         Changed();
     }
     void Changed() const {
@@ -108,6 +119,7 @@ private:
     }
 
     T value_{};
+    std::uint64_t revision_ = ++watched_detail::revisions;
     mutable std::vector<Ref<Behaviour>> watchers_;
 };
 

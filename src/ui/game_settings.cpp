@@ -16,20 +16,13 @@ void Store(const char* key, bool on) {
 
 }  // namespace
 
-bool GameSettings::Eng() {
-    // The interface asks every frame: the stored choice and the system's language are looked
-    // up again only once they may have changed.
-    static bool read = false, eng = false;
-    static std::uint64_t settingsAt = 0, languageAt = 0;
-    if (!read || settingsAt != host::SettingsStore::Revision() ||
-        languageAt != host::Application::SystemLanguageRevision()) {
-        read = true;
-        settingsAt = host::SettingsStore::Revision();
-        languageAt = host::Application::SystemLanguageRevision();
-        eng = host::SettingsStore::HasKey(LANGUAGE_ENG) ? host::SettingsStore::GetInt(LANGUAGE_ENG) > 0
-                                                         : host::Application::SystemLanguage() != "ru";
-    }
-    return eng;
+bool GameSettings::ReadEng() {
+    engRead_ = true;
+    engSettingsAt_ = host::SettingsStore::Revision();
+    engLanguageAt_ = host::Application::SystemLanguageRevision();
+    eng_ = host::SettingsStore::HasKey(LANGUAGE_ENG) ? host::SettingsStore::GetInt(LANGUAGE_ENG) > 0
+                                                      : host::Application::SystemLanguage() != "ru";
+    return eng_;
 }
 
 void GameSettings::SetEng(bool eng) { Store(LANGUAGE_ENG, eng); }
@@ -42,6 +35,11 @@ bool GameSettings::MusicOn() { return SwitchOn("music"); }
 
 void GameSettings::SetMusicOn(bool on) { Store("music", on); }
 
-bool GameSettings::CalmMotion() { return host::SettingsStore::GetInt("calmMotion") > 0; }
+bool GameSettings::ReadCalmMotion() {
+    calmRead_ = true;
+    calmSettingsAt_ = host::SettingsStore::Revision();
+    calm_ = host::SettingsStore::GetInt("calmMotion") > 0;
+    return calm_;
+}
 
 void GameSettings::SetCalmMotion(bool on) { Store("calmMotion", on); }

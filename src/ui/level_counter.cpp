@@ -8,7 +8,7 @@ std::string LevelCounter::Text() const {
     if (!LevelProfile::main) return "";
     const std::string number = std::to_string(LevelProfile::main->level);
     if (RusText.empty() || EngText.empty()) return number;
-    return (GameSettings::Eng() ? EngText : RusText) + " " + number;
+    return (GameSettings::Eng() ? EngText.get() : RusText.get()) + " " + number;
 }
 
 void LevelCounter::OnEnabled() {
@@ -25,14 +25,18 @@ void LevelCounter::OnFrame() {
     const int number = level ? level->level : 0;
     const bool eng = GameSettings::Eng();
     if (!made_ || madeWithLevel_ != (level != nullptr) || madeLevel_ != number || madeEng_ != eng ||
-        madeRusWords_ != RusText || madeEngWords_ != EngText) {
+        madeRusWords_ != RusText.revision() || madeEngWords_ != EngText.revision()) {
         madeText_ = Text();
         made_ = true;
         madeWithLevel_ = level != nullptr;
         madeLevel_ = number;
         madeEng_ = eng;
-        madeRusWords_ = RusText;
-        madeEngWords_ = EngText;
+        madeRusWords_ = RusText.revision();
+        madeEngWords_ = EngText.revision();
+        shownOn_ = nullptr;
     }
+    if (t == shownOn_ && t->text.revision() == shownRevision_) return;
     if (t->text != madeText_) t->text = madeText_;
+    shownOn_ = t;
+    shownRevision_ = t->text.revision();
 }

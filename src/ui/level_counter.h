@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <cstdint>
+
 #include "host/object.h"
+#include "host/watched.h"
 
 namespace host {
 class TextWidget;
@@ -12,8 +15,8 @@ class TextWidget;
 class LevelCounter : public host::Cloneable<LevelCounter> {
 public:
     host::Ref<host::TextWidget> label;
-    std::string RusText;
-    std::string EngText;
+    host::Watched<std::string> RusText;
+    host::Watched<std::string> EngText;
 
     // The label's text for the current level: empty with none, the number alone when either
     // word is empty.
@@ -31,6 +34,9 @@ private:
     bool madeWithLevel_ = false;
     int madeLevel_ = 0;
     bool madeEng_ = false;
-    std::string madeRusWords_, madeEngWords_;
+    std::uint64_t madeRusWords_ = 0, madeEngWords_ = 0;  // the words' revisions
     std::string madeText_;
+    // The widget last found showing the text, and its text's revision then.
+    const host::TextWidget* shownOn_ = nullptr;
+    std::uint64_t shownRevision_ = 0;
 };

@@ -18,7 +18,11 @@ void Localizer::OnFrame() { Write(); }
 void Localizer::Write() {
     host::TextWidget* t = text.Get();
     if (!t) return;
-    // Most frames the text already reads so.
-    const std::string& wording = GameSettings::Eng() ? EngText : RusText;
+    const host::Watched<std::string>& wording = GameSettings::Eng() ? EngText : RusText;
+    // Most frames the text still reads as it did when last found to read so.
+    if (t == shownOn_ && t->text.revision() == shownRevision_ && wording.revision() == wordingRevision_) return;
     if (t->text != wording) t->text = wording;
+    shownOn_ = t;
+    shownRevision_ = t->text.revision();
+    wordingRevision_ = wording.revision();
 }

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <cstdint>
+
 #include "host/object.h"
+#include "host/watched.h"
 
 namespace host {
 class TextWidget;
@@ -12,8 +15,8 @@ class TextWidget;
 // on its object on its first frame and on every frame after, so a switch shows at once.
 class Localizer : public host::Cloneable<Localizer> {
 public:
-    std::string RusText;
-    std::string EngText;
+    host::Watched<std::string> RusText;
+    host::Watched<std::string> EngText;
     host::Ref<host::TextWidget> text;
 
 protected:
@@ -23,4 +26,8 @@ protected:
 
 private:
     void Write();
+    // The widget the wording was last found in, and the revisions of its text and of the
+    // wording then.
+    const host::TextWidget* shownOn_ = nullptr;
+    std::uint64_t shownRevision_ = 0, wordingRevision_ = 0;
 };

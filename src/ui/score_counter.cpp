@@ -19,6 +19,12 @@ void ScoreCounter::OnEnabled() {
 
 void ScoreCounter::OnFrame() {
     target = LiveScore();
+    // Caught up: the step below would leave `current` as it is (it is exact as a float).
+    constexpr int exact = 1 << 24;
+    if (target == current && current <= exact && current >= -exact) {
+        shown_.Write(current, label, [this] { return std::to_string(current); });
+        return;
+    }
     const float gap = static_cast<float>(target - current);
     const float step = std::abs(updateSpeed * host::Clock::frameTime() * gap);
     const float moved = static_cast<float>(current) + std::clamp(gap, -step, step);

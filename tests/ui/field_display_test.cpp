@@ -192,6 +192,16 @@ TEST_F(FieldDisplayTest, EveryChangeOfWhatTheDisplayShowsShowsAtOnce) {
              host::SettingsStore::UseMemory();
          },
          [] { return std::string("Level 4"); }, true},
+        {"a title's wording changed", "Field", [&] { host::Scene::FindFirst<Localizer>()->EngText = "Renamed"; },
+         [] { return std::string("Renamed"); }},
+        {"the level's word changed", "Field", [] { host::Scene::FindFirst<LevelCounter>()->EngText = "Stage"; },
+         [] { return std::string("Stage 4"); }},
+        {"the moves written over", "Field",
+         [] { host::Scene::FindFirst<MoveCounter>()->sceneObject()->GetBehaviour<host::TextWidget>()->text = "?"; },
+         [this] { return std::to_string(session->movesCount); }, true},
+        {"the score written over", "Field",
+         [] { host::Scene::FindFirst<ScoreCounter>()->sceneObject()->GetBehaviour<host::TextWidget>()->text = "?"; },
+         [] { return std::string("0"); }, true},
         {"points scored on a result page", "YouLose", [this] { session->score = 70; },
          [] { return UiStrings::Format("result.scoreLine", true, {"70"}); }},
         {"the language switched on a result page", "YouLose", [] { GameSettings::SetEng(false); },
@@ -271,6 +281,30 @@ TEST_F(FieldDisplayTest, TheLanguageComesFromTheSettingOrElseTheSystem) {
     EXPECT_TRUE(GameSettings::Eng());
     GameSettings::SetEng(false);
     EXPECT_FALSE(GameSettings::Eng()) << "a stored choice wins over the system language";
+}
+
+// Calm motion is read every frame from a kept answer: every way the store changes must show.
+TEST_F(FieldDisplayTest, CalmMotionFollowsEveryChangeOfTheSettings) {
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool calm;
+    };
+    const Step steps[] = {
+        {"switched on", [] { GameSettings::SetCalmMotion(true); }, true},
+        {"the settings replaced", [] { host::SettingsStore::UseMemory(); }, false},
+        {"set in the store", [] { host::SettingsStore::SetInt("calmMotion", 1); }, true},
+        {"deleted from the store", [] { host::SettingsStore::DeleteKey("calmMotion"); }, false},
+        {"switched on and off", [] {
+             GameSettings::SetCalmMotion(true);
+             GameSettings::SetCalmMotion(false);
+         }, false},
+    };
+    EXPECT_FALSE(GameSettings::CalmMotion());
+    for (const Step& s : steps) {
+        s.make();
+        EXPECT_EQ(GameSettings::CalmMotion(), s.calm) << s.change;
+    }
 }
 
 TEST(UiStringsTable, EveryTextExistsInBothLanguages) {

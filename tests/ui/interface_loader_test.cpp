@@ -140,7 +140,7 @@ TEST(LevelLabel, TheWordGoesBeforeTheNumberWhenBothWordsAreSet) {
     EXPECT_EQ(c.Text(), "Level 7");
     host::SettingsStore::SetInt("language", 0);
     EXPECT_EQ(c.Text(), "Уровень 7");
-    c.EngText.clear();
+    c.EngText = "";
     EXPECT_EQ(c.Text(), "7");
     LevelProfile::main = nullptr;
     EXPECT_EQ(c.Text(), "");
