@@ -1,6 +1,7 @@
 #include "host/trail_renderer.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "host/strip_builder.h"
@@ -75,8 +76,13 @@ void TrailRenderer::SettleDue(bool final) const {
 void TrailRenderer::Age(double now) const {
     // As OnAfterFrame below on a still trail: the oldest points go; the last one gone, the
     // object leaves a new one where it stands (in the place of the last, which is the same).
-    while (points_.size() > 1 && now - points_.front().born > time_) points_.pop_front();
-    if (now - points_.front().born > time_) points_.front() = {lastPosition_, now};
+    while (now - points_.front().born > time_) {
+        if (&points_.front() == &points_.back()) {
+            points_.front() = {lastPosition_, now};
+            return;
+        }
+        points_.pop_front();
+    }
 }
 
 void TrailRenderer::OnAlarm() {
@@ -93,11 +99,12 @@ void TrailRenderer::OnAlarm() {
     dueTime_ = now;
     // The oldest point once that is done: the first one left, or the new one.
     double oldest = now;
-    for (auto it = points_.begin() + 1; it != points_.end(); ++it)
-        if (!(now - it->born > time_)) {
-            oldest = it->born;
-            break;
-        }
+    if (&points_.front() != &points_.back())
+        for (auto it = std::next(points_.begin()); it != points_.end(); ++it)
+            if (!(now - it->born > time_)) {
+                oldest = it->born;
+                break;
+            }
     AlarmAt(oldest + static_cast<double>(time_) - 1e-6);
 }
 

@@ -194,4 +194,30 @@ TEST(MainThread, RunsPostedWorkAtTheNextFrameInDueOrder) {
     EXPECT_EQ(host::MainThread::Pending(), 0) << "a new world drops what the old one posted";
 }
 
+// A frame looks only at the earliest due time of what waits: each post must bring it forward,
+// and each run must leave the next one in place.
+TEST(MainThread, WorkPostedBehindALaterOneIsNotHeldBack) {
+    host::Scene::Clear();
+    host::Clock::Reset();
+    host::FrameDriver driver;  // 1/60 s a frame
+    std::vector<std::pair<int, long>> ran;  // what ran at which frame
+    long frame = 0;
+    auto step = [&](long frames) {
+        for (long k = 0; k < frames; ++k) {
+            ++frame;
+            driver.Step();
+        }
+    };
+    host::MainThread::PostAfter(1.0, [&] { ran.push_back({1, frame}); });
+    step(3);
+    host::MainThread::Post([&] { ran.push_back({2, frame}); });
+    host::MainThread::PostAfter(0.25, [&] { ran.push_back({3, frame}); });  // left waiting behind the first
+    step(100);
+    EXPECT_EQ(ran, (std::vector<std::pair<int, long>>{{2, 4}, {3, 18}, {1, 60}}));
+    host::Scene::Clear();
+    host::MainThread::Post([&] { ran.push_back({4, frame}); });
+    step(1);
+    EXPECT_EQ(ran.back(), (std::pair<int, long>{4, frame})) << "after a clear";
+}
+
 }  // namespace
