@@ -259,5 +259,40 @@ std::optional<Solution> MatchAnalysis::Grid::Analiz(const SlotForChip* holder) c
 }
 
 std::optional<Solution> MatchAnalysis::Grid::Analiz(const SlotForChip* holder, const Exchange& exchange) const {
+    if (!holder) return std::nullopt;
+    const Chip* centre = exchange.ChipIn(holder);
+    if (!centre || centre->id < 0) return std::nullopt;
+    const Slot* cell = holder->slot.Get();
+    if (!cell) return std::nullopt;
+    // Most swaps tried make no match on this side: the colours alone, read with the exchange
+    // made, show that without a walk asking chips whether they match.
+    if (cell->x >= 0 && cell->y >= 0 && cell->x < width_ && cell->y < height_ &&
+        !ColoursLineUp(cell->x, cell->y, centre->id, exchange))
+        return std::nullopt;
     return AnalizOn(OnGridExchanged{*this, exchange}, holder);
+}
+
+int MatchAnalysis::Grid::ColourAt(std::size_t i, const Exchange& e) const {
+    const Cell& c = cells_[i];
+    if (!c.holder) return noColour;
+    const Chip* chip = c.holder == e.a ? e.chipOfB : c.holder == e.b ? e.chipOfA : c.chip;
+    return chip ? chip->id : noColour;
+}
+
+bool MatchAnalysis::Grid::ColoursLineUp(int x, int y, int id, const Exchange& e) const {
+    const std::size_t i = Index(x, y);
+    const std::size_t across = static_cast<std::size_t>(height_);
+    // Up to two cells each way; two of the colour along either axis may make a match.
+    const auto count = [&](std::size_t step, int room, bool forward) {
+        int n = 0;
+        std::size_t j = i;
+        for (int k = 0; k < room && k < 2; ++k) {
+            j = forward ? j + step : j - step;
+            if (ColourAt(j, e) != id) break;
+            n += 1;
+        }
+        return n;
+    };
+    if (count(across, width_ - 1 - x, true) + count(across, x, false) >= 2) return true;
+    return count(1, height_ - 1 - y, true) + count(1, y, false) >= 2;
 }

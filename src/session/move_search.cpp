@@ -53,6 +53,7 @@ std::vector<SessionAssistant::Move> SessionAssistant::MoveCandidates() const {
     // the grids must not be read beyond the board they describe.
     const int width = std::min(LevelProfile::main->width, f.width);
     const int height = std::min(LevelProfile::main->height, f.height);
+    if (width > 0 && height > 0) candidates.reserve(2 * U(width) * U(height));
 
     for (int x = 0; x + 1 < width; ++x)
         for (int y = 0; y < height; ++y)
