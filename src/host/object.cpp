@@ -421,14 +421,14 @@ void SceneObject::SetLocalPosition(const Vector3& p) {
 void SceneObject::SetLocalAngles(const Vector3& e) {
     if (SameBits(e, localEuler_)) return;
     localEuler_ = e;
-    localLinearDirty_ = true;
+    stale_ |= kStaleLocalLinear;
     TransformChanged(false, true);
 }
 
 void SceneObject::SetLocalScale(const Vector3& sc) {
     if (SameBits(sc, localScale_)) return;
     localScale_ = sc;
-    localLinearDirty_ = true;
+    stale_ |= kStaleLocalLinear;
     LayoutInputChanged();
     TransformChanged(false, true);
 }
@@ -442,7 +442,7 @@ void SceneObject::SetPose(const Vector3& world, const Vector3& angles, const Vec
     localPosition_ = p;
     localEuler_ = angles;
     localScale_ = scale;
-    if (turned || scaled) localLinearDirty_ = true;
+    if (turned || scaled) stale_ |= kStaleLocalLinear;
     if (moved || scaled) LayoutInputChanged();
     TransformChanged(moved, turned || scaled);
 }
@@ -451,13 +451,18 @@ void SceneObject::TransformChanged(bool moved, bool linear) {
     // The whole subtree is marked: a child's cache may be fresh while its parent's is stale.
     // A turn or a scale of this object leaves its own position where it was, and a move leaves
     // the turn and scale of every world matrix below as they were.
-    worldDirty_ = true;
-    if (linear) worldLinearDirty_ = true;
-    if (moved) {
-        positionDirty_ = true;
-        if (moveWatched_) WakeMoveWatchers();
+    const std::uint8_t linearBit = linear ? kStaleWorldLinear : 0;
+    stale_ |= kStaleWorld | linearBit | (moved ? kStalePosition : 0);
+    if (moved && moveWatched_) WakeMoveWatchers();
+    if (!children_.empty()) SubtreeMoved(kStaleWorld | linearBit | kStalePosition);
+}
+
+void SceneObject::SubtreeMoved(std::uint8_t stale) {
+    for (SceneObject* c : children_) {
+        c->stale_ |= stale;
+        if (c->moveWatched_) c->WakeMoveWatchers();
+        if (!c->children_.empty()) c->SubtreeMoved(stale);
     }
-    for (SceneObject* c : children_) c->TransformChanged(true, linear);
 }
 
 void SceneObject::WakeMoveWatchers() {
@@ -467,27 +472,26 @@ void SceneObject::WakeMoveWatchers() {
 }
 
 const float* SceneObject::LocalAffine() const {
-    if (localLinearDirty_) {
+    if (stale_ & kStaleLocalLinear) {
         ComputeLocalLinear(*this, local_);
-        localLinearDirty_ = false;
+        stale_ &= ~kStaleLocalLinear;
     }
     local_[4] = localPosition_.x;
     local_[5] = localPosition_.y;
     return local_;
 }
 
-const float* SceneObject::AffineWorld() const {
-    if (!worldDirty_) return world_;
-    worldDirty_ = false;
+const float* SceneObject::ComposeWorld() const {
     // From this object up: the product is grouped as it always was, so the floats agree.
-    if (worldLinearDirty_) {
-        worldLinearDirty_ = false;
+    if (stale_ & kStaleWorldLinear) {
+        stale_ &= ~(kStaleWorld | kStaleWorldLinear);
         std::memcpy(world_, LocalAffine(), sizeof world_);
         for (const SceneObject* p = parent_; p; p = p->parent_) Multiply(p->LocalAffine(), world_, world_);
         return world_;
     }
     // Only positions changed on the way up: the turn and scale part stands, and the
     // translation takes the same steps as in the whole product.
+    stale_ &= ~kStaleWorld;
     float t4 = localPosition_.x;
     float t5 = localPosition_.y;
     for (const SceneObject* p = parent_; p; p = p->parent_) {
@@ -503,7 +507,7 @@ const float* SceneObject::AffineWorld() const {
 }
 
 void SceneObject::RefreshPosition() const {
-    positionDirty_ = false;
+    stale_ &= ~kStalePosition;
     if (!parent_) {
         position_ = localPosition_;
         return;

@@ -162,7 +162,7 @@ public:
     void SetLocalScale(const Vector3& s);
     // World position and rotation.
     Vector3 position() const {
-        if (positionDirty_) RefreshPosition();
+        if (stale_ & kStalePosition) RefreshPosition();
         return position_;
     }
     void SetPosition(const Vector3& world);
@@ -286,12 +286,15 @@ private:
     // Brings activeInTree_ of this subtree in line with the flags above it.
     void RefreshActiveInTree();
     // This object's local-to-world matrix, [a c e; b d f] as a[0..5].
-    const float* AffineWorld() const;
+    const float* AffineWorld() const { return stale_ & kStaleWorld ? ComposeWorld() : world_; }
+    const float* ComposeWorld() const;
     const float* LocalAffine() const;
     void RefreshPosition() const;
     // This object moved (`moved`: its place in the world changed), or the turn or scale of its
     // world matrix changed (`linear`): the world transforms of this subtree are stale.
     void TransformChanged(bool moved, bool linear);
+    // Marks every object below as moved, with `stale` of the kStale bits.
+    void SubtreeMoved(std::uint8_t stale);
     void LayoutInputChanged() const {
         if (layoutWatched_) ++layoutGeneration_;
     }
@@ -342,10 +345,11 @@ private:
     // local_[4..5] is the local position, copied on every read; local_[0..3] (turn and scale)
     // is recomputed only after they change. world_[0..3] depends on the turns and scales from
     // here up only, so a move here or above recomputes world_[4..5] alone.
-    mutable bool localLinearDirty_ = true;
-    mutable bool worldDirty_ = true;
-    mutable bool worldLinearDirty_ = true;
-    mutable bool positionDirty_ = true;
+    static constexpr std::uint8_t kStaleLocalLinear = 1;  // local_[0..3]
+    static constexpr std::uint8_t kStaleWorld = 2;        // world_
+    static constexpr std::uint8_t kStaleWorldLinear = 4;  // world_[0..3] too
+    static constexpr std::uint8_t kStalePosition = 8;     // position_
+    mutable std::uint8_t stale_ = kStaleLocalLinear | kStaleWorld | kStaleWorldLinear | kStalePosition;
     mutable float local_[6] = {};
     mutable float world_[6] = {};
     mutable Vector3 position_{};
