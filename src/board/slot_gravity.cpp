@@ -77,6 +77,7 @@ void SlotGravity::OnDestroyed() {
     if (waitsForGate_) std::erase(gated_, this);
     else LeaveSleepers(this);
     std::erase(pendingDraws_, this);
+    settleFromKnown_ = false;
     asleep_ = false;
     waitsForGate_ = false;
     SetTransit(false);
@@ -129,6 +130,7 @@ void SlotGravity::Sleep(bool draws) {
         // It has drawn for this frame itself, and every one before it has had its draw made.
         NewFrameSettles();
         settledSerial_ = std::max(settledSerial_, CreationSerial());
+        settleFromKnown_ = false;
     }
     asleep_ = true;
     sleeperAt_ = sleepers_.size();
@@ -162,7 +164,10 @@ void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
     for (SlotGravity* g : woken) {
         g->asleep_ = false;
         g->SetTransit(false);
-        if (g->restDraws_) std::erase(pendingDraws_, g);
+        if (g->restDraws_) {
+            std::erase(pendingDraws_, g);
+            settleFromKnown_ = false;
+        }
         g->WakeFrames();
     }
 }
@@ -174,6 +179,7 @@ void SlotGravity::WakeSleepers(int index) {
         woken.swap(sleepers_);
         sleepers_.clear();
         pendingDraws_.clear();
+        settleFromKnown_ = false;
     } else {
         const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
         const std::size_t word = static_cast<std::size_t>(index) / 64;
@@ -216,6 +222,8 @@ void SlotGravity::NewFrameSettles() {
     if (settledFrame_ == frame) return;
     settledFrame_ = frame;
     settledSerial_ = 0;
+    settleFrom_ = 0;
+    settleFromKnown_ = true;
 }
 
 void SlotGravity::SettleDraws(std::uint64_t serial) {
@@ -223,6 +231,22 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
     if (serial <= settledSerial_) return;
     const std::uint64_t from = settledSerial_;
     settledSerial_ = serial;
+    // The pending cells created after `from` and before `serial`: from where the last settling
+    // stopped, while the list and the settled mark stand as it left them.
+    const std::size_t at = settleFromKnown_
+                               ? settleFrom_
+                               : static_cast<std::size_t>(
+                                     std::upper_bound(pendingDraws_.begin(), pendingDraws_.end(), from,
+                                                      [](std::uint64_t s, const SlotGravity* g) {
+                                                          return s < g->CreationSerial();
+                                                      }) -
+                                     pendingDraws_.begin());
+    std::size_t end = pendingDraws_.size();
+    if (serial != UINT64_MAX)
+        for (end = at; end < pendingDraws_.size() && pendingDraws_[end]->CreationSerial() < serial;) ++end;
+    settleFrom_ = end;
+    settleFromKnown_ = true;
+    if (end == at) return;  // none of them had its turn since: nothing to draw
     // Nothing ran between these cells' places in the pass and now: the gate stands as it did.
     if (!GateOpen()) return;
     const bool whole = from == 0 && serial == UINT64_MAX;
@@ -233,10 +257,8 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
     }
     std::uint64_t draws = 0;
     bool settled = true;  // every chip counted sleeps
-    for (auto it = std::upper_bound(pendingDraws_.begin(), pendingDraws_.end(), from,
-                                    [](std::uint64_t s, const SlotGravity* g) { return s < g->CreationSerial(); });
-         it != pendingDraws_.end() && (*it)->CreationSerial() < serial; ++it) {
-        SlotGravity* g = *it;
+    for (std::size_t i = at; i < end; ++i) {
+        SlotGravity* g = pendingDraws_[i];
         const host::SceneObject* cell = g->sceneObject();
         if (!g->enabled() || !cell->activeInTree() || cell->IsDestroyPending()) continue;
         Chip* c = g->holder_->GetChip();

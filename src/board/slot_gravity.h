@@ -167,6 +167,11 @@ private:
     // made.
     static inline std::int64_t settledFrame_ = -1;
     static inline std::uint64_t settledSerial_ = 0;
+    // While settleFromKnown_: the place in pendingDraws_ of the first cell created after
+    // settledSerial_. Anything that changes the list or the settled mark but the settling
+    // itself forgets it.
+    static inline std::size_t settleFrom_ = 0;
+    static inline bool settleFromKnown_ = false;
     bool asleep_ = false;
     // Asleep until its chip, on its way here, arrives.
     bool transit_ = false;
