@@ -1,6 +1,7 @@
 #include "tools/sim_play.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,10 @@ std::uint64_t Mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-std::string CurrentPage() { return UIServer::main ? UIServer::main->currentPage : std::string(); }
+// The page on the screen, as the page manager holds it: good until the page changes.
+std::string_view CurrentPage() { return UIServer::main ? std::string_view(UIServer::main->currentPage) : std::string_view(); }
 
-bool IsResultPage(const std::string& page) { return page == "YouWin" || page == "LastYouWin" || page == "YouLose"; }
+bool IsResultPage(std::string_view page) { return page == "YouWin" || page == "LastYouWin" || page == "YouLose"; }
 
 // The bot may swap now: the session is live, its limit and target still open, and a moves
 // level has moves left (the board refuses a swap otherwise).
@@ -73,7 +75,8 @@ SimPlayResult PlayBuiltLevel(const LevelProfile& profile, SimBotKind bot, double
     std::vector<Move> refused;
     int swaps = 0;
     while (true) {
-        const std::string page = CurrentPage();
+        // Read only before anything below may show another page.
+        const std::string_view page = CurrentPage();
         SessionAssistant* s = SessionAssistant::main;
         if (IsResultPage(page)) {
             result.won = page != "YouLose";
