@@ -138,7 +138,9 @@ bool GetValue(SceneObject* go, Property code, std::string_view p, float& v) {
 }
 
 void SetValue(SceneObject* go, Property code, std::string_view p, float v) {
-    Vector3 pos = go->localPosition(), sc = go->localScale();
+    Vector3 pos, sc;
+    if (code <= Property::PositionZ) pos = go->localPosition();
+    else if (code <= Property::ScaleZ) sc = go->localScale();
     switch (code) {
         case Property::PositionX: pos.x = v; go->SetLocalPosition(pos); return;
         case Property::PositionY: pos.y = v; go->SetLocalPosition(pos); return;

@@ -11,16 +11,13 @@ namespace {
 
 const std::string kEmpty;
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
-
 }  // namespace
 
-float Remainder(float x, float y) {
+float RemainderFar(float x, float y) {
     // A looping clip's time keeps growing, so most calls are many lengths in. The remainder is
     // exact, whichever way it is found: for 0 <= x below 2^24 lengths, n = floor(x / y) is
     // right or one off, n * y takes at most 48 bits and x - n * y at most 25, all exact in
     // double, and the one step that puts a one-off n right is exact too.
-    if (x >= 0 && x < y) return x;
     const double q = static_cast<double>(x) / static_cast<double>(y);
     if (!(x > 0) || !(y > 0) || !(q < 16777216.0)) return std::fmod(x, y);
     const double dy = static_cast<double>(y);
@@ -64,27 +61,6 @@ float AnimationTrack::Evaluate(float time) const {
     return Evaluate(time, key);
 }
 
-float AnimationTrack::Evaluate(float time, std::uint32_t& key) const {
-    if (keys.empty()) return 0;
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    // b is the first key after `time`, a the one before it.
-    std::size_t i = key;
-    if (!(i > 0 && i < keys.size() && keys[i - 1].time <= time && time < keys[i].time)) {
-        auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                                   [](float t, const Keyframe& k) { return t < k.time; });
-        i = static_cast<std::size_t>(it - keys.begin());
-        key = static_cast<std::uint32_t>(i);
-    }
-    const Keyframe& b = keys[i];
-    const Keyframe& a = keys[i - 1];
-    if (interpolation == KeyInterpolation::Step) return a.value;
-    const float span = b.time - a.time;
-    float f = span > 0 ? (time - a.time) / span : 1.0f;
-    if (interpolation == KeyInterpolation::Smooth) f = Smooth(f);
-    return a.value + (b.value - a.value) * f;
-}
-
 const std::string& AnimationTrack::SpriteAt(float time) const {
     if (keys.empty()) return kEmpty;
     const Keyframe* current = &keys.front();
@@ -93,25 +69,6 @@ const std::string& AnimationTrack::SpriteAt(float time) const {
         else break;
     }
     return current->sprite;
-}
-
-float AnimationClip::LocalTime(float time) const {
-    if (length <= 0) return 0;
-    switch (wrapMode) {
-        case WrapMode::Loop: {
-            const float t = Remainder(time, length);
-            return t < 0 ? t + length : t;
-        }
-        case WrapMode::PingPong: {
-            float t = Remainder(time, 2 * length);
-            if (t < 0) t += 2 * length;
-            return t > length ? 2 * length - t : t;
-        }
-        case WrapMode::Once:
-        case WrapMode::ClampForever:
-            return std::clamp(time, 0.0f, length);
-    }
-    return 0;
 }
 
 bool AnimationClip::FromJson(const nlohmann::json& j, std::string_view fallbackName, AnimationClip& out,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@ namespace host {
 
 // std::fmod(x, y) to the last bit, worked out without the library's long division when x is
 // at least 0 and y above it.
-float Remainder(float x, float y);
+float RemainderFar(float x, float y);
+inline float Remainder(float x, float y) { return x >= 0 && x < y ? x : RemainderFar(x, y); }
 
 // What a clip does once its time passes its length.
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
@@ -74,5 +76,46 @@ struct AnimationClip {
     static bool FromJson(const nlohmann::json& j, std::string_view fallbackName, AnimationClip& out,
                          std::string& error);
 };
+
+// Sampled for every playing clip every frame, so kept where the caller can inline them.
+inline float AnimationTrack::Evaluate(float time, std::uint32_t& key) const {
+    if (keys.empty()) return 0;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    // b is the first key after `time`, a the one before it.
+    std::size_t i = key;
+    if (!(i > 0 && i < keys.size() && keys[i - 1].time <= time && time < keys[i].time)) {
+        auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                                   [](float t, const Keyframe& k) { return t < k.time; });
+        i = static_cast<std::size_t>(it - keys.begin());
+        key = static_cast<std::uint32_t>(i);
+    }
+    const Keyframe& b = keys[i];
+    const Keyframe& a = keys[i - 1];
+    if (interpolation == KeyInterpolation::Step) return a.value;
+    const float span = b.time - a.time;
+    float f = span > 0 ? (time - a.time) / span : 1.0f;
+    if (interpolation == KeyInterpolation::Smooth) f = f * f * (3 - 2 * f);
+    return a.value + (b.value - a.value) * f;
+}
+
+inline float AnimationClip::LocalTime(float time) const {
+    if (length <= 0) return 0;
+    switch (wrapMode) {
+        case WrapMode::Loop: {
+            const float t = Remainder(time, length);
+            return t < 0 ? t + length : t;
+        }
+        case WrapMode::PingPong: {
+            float t = Remainder(time, 2 * length);
+            if (t < 0) t += 2 * length;
+            return t > length ? 2 * length - t : t;
+        }
+        case WrapMode::Once:
+        case WrapMode::ClampForever:
+            return std::clamp(time, 0.0f, length);
+    }
+    return 0;
+}
 
 }  // namespace host
