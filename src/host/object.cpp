@@ -806,11 +806,21 @@ SceneObject* SceneObject::Find(std::string_view name) {
 }
 
 bool SceneObject::Send(std::string_view message, bool requireReceiver) {
-    std::vector<Ref<Behaviour>> list;
-    for (auto& b : behaviours_) list.emplace_back(b.get());
+    // The behaviours as they stand now hear it, each unless it is gone by its turn; the list is
+    // on the stack for an object of a usual size.
+    constexpr std::size_t kOnStack = 16;
+    Ref<Behaviour> onStack[kOnStack];
+    std::vector<Ref<Behaviour>> onHeap;
+    const std::size_t count = behaviours_.size();
+    Ref<Behaviour>* list = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        list = onHeap.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) list[i] = behaviours_[i].get();
     bool handled = false;
-    for (auto& ref : list) {
-        Behaviour* b = ref.Get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i].Get();
         if (!b || b->destroyPending_) continue;
         if (b->ReceiveMessage(message)) handled = true;
     }
