@@ -16,6 +16,9 @@ struct PanelState {
     // Raised whenever values are forgotten: a Feed's pointer into `values` is good within one.
     std::uint64_t generation = 1;
     std::optional<host::Log::Sink> previousSink;  // set while the panel captures the log
+    // How many feeds write each text (within one generation): a feed's write matters to the
+    // others only where they share it.
+    std::map<const std::string*, int> feedsOn;
 };
 
 PanelState& P() {
@@ -51,11 +54,11 @@ void DebugPanel::Feed::Write(std::string_view text) {
     if (!text_ || generation_ != P().generation) {
         text_ = &Entry(category_, name_);
         generation_ = P().generation;
-        ++valuesStamp_;
+        ++P().feedsOn[text_];
     }
     if (*text_ != text) {
         text_->assign(text);
-        ++valuesStamp_;
+        if (P().feedsOn[text_] > 1) ++valuesStamp_;
     }
     seen_ = valuesStamp_;
 }
@@ -134,6 +137,7 @@ const std::vector<DebugPanel::Message>& DebugPanel::Messages() { return P().mess
 
 void DebugPanel::Clear() {
     P().values.clear();
+    P().feedsOn.clear();
     P().generation += 1;
     ++valuesStamp_;
     P().messages.clear();
@@ -174,6 +178,7 @@ bool DebugPanel::Locked() { return P().locked; }
 void DebugPanel::Reset() {
     ReleaseLog();
     P().values.clear();
+    P().feedsOn.clear();
     P().generation += 1;
     ++valuesStamp_;
     P().messages.clear();

@@ -88,7 +88,8 @@ public:
     static void Reset();
 
 private:
-    // Raised by every change of the values and of the lock.
+    // Raised by every change of the values and of the lock, but for a feed's write of a text
+    // no other feed writes.
     static inline std::uint64_t valuesStamp_ = 1;
     static void Keep(host::LogLevel level, std::string_view text);
 };
