@@ -164,8 +164,10 @@ void UnindexName(SceneObject* go) {
     if (go->IsTemplate()) return;
     auto it = S().byName.find(go->name());
     if (it == S().byName.end()) return;
-    std::erase(it->second, go);
-    if (it->second.empty()) S().byName.erase(it);
+    // An object is listed once, under its name of the moment: the search ends where it is.
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), go); at != list.end()) list.erase(at);
+    if (list.empty()) S().byName.erase(it);
 }
 
 // Where a behaviour of one kind sits in each type list: the offset from the behaviour to
