@@ -5,6 +5,7 @@
 #include "board/slot.h"
 #include "board/slot_generator.h"
 #include "board/slot_gravity.h"
+#include "board/slot_teleport.h"
 #include "chips/chip.h"
 #include "session/match_analysis.h"
 
@@ -59,8 +60,11 @@ void SlotForChip::SetChip(Chip* c) {
 
 void SlotForChip::NoteFill(bool full) {
     SlotGravity::SetOccupied(occupancyIndex_, full);
-    if (!full)
+    if (!full) {
         if (SlotGenerator* g = generator.Get()) g->Wake();
+    } else if (SlotTeleport* t = teleport.Get()) {
+        t->Wake();
+    }
 }
 
 void SlotForChip::CrushChip() {

@@ -10,6 +10,7 @@
 
 class Slot;
 class SlotGenerator;
+class SlotTeleport;
 
 // The holder of a cell's chip. Holder and chip point at each other (the chip's parentSlot);
 // a chip is in at most one holder.
@@ -19,6 +20,8 @@ public:
     host::Ref<Slot> slot;
     // The chip source on this cell, if any: it waits off the frame pass while the cell is full.
     host::Ref<SlotGenerator> generator;
+    // The teleport on this cell, if any: it waits off the frame pass while the cell is empty.
+    host::Ref<SlotTeleport> teleport;
 
     // The linked neighbour of this cell on side `d`, or nullptr.
     Slot* operator[](Side d) const;
@@ -49,7 +52,7 @@ protected:
 private:
     friend class Chip;
     // Tells the falls whether this cell holds a chip now (`full`: as the holder reads), and
-    // wakes a chip source on an emptied cell.
+    // wakes a chip source on an emptied cell and a teleport on a filled one.
     void NoteFill() { NoteFill(chip.Get() != nullptr); }
     void NoteFill(bool full);
 

@@ -3,6 +3,7 @@
 #include "board/content_assistant.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
+#include "board/slot_for_chip.h"
 #include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "core/level_profile.h"
@@ -13,6 +14,10 @@ int2 SlotTeleport::ConvertIDtoPosition(int teleportID) {
     const int row = (teleportID - 1) / 12;
     const int height = LevelProfile::main ? LevelProfile::main->height : 0;
     return {teleportID - 1 - 12 * row, height - 1 - row};
+}
+
+void SlotTeleport::OnCreate() {
+    if (SlotForChip* holder = GetBehaviour<SlotForChip>()) holder->teleport = this;
 }
 
 void SlotTeleport::OnFirstFrame() {
@@ -51,7 +56,12 @@ void SlotTeleport::OnFrame() {
     Slot* to = target.Get();
     if (!self || !to || !SlotGravity::GateOpen()) return;
     Chip* chip = self->GetChip();
-    if (!chip || to->GetChip() || self->GetBlock()) return;
+    if (!chip) {
+        // Nothing to send until a chip comes in (SlotForChip::NoteFill).
+        if (SlotGravity::sleepAtRest && self->slotForChip.Get() && self->slotForChip->teleport.Get() == this) SleepFrames();
+        return;
+    }
+    if (to->GetChip() || self->GetBlock()) return;
     if (chip->sceneObject()->position() != sceneObject()->position() || to->GetBlock()) return;
     if (host::Clock::time() < lastTime + delay) return;
     lastTime = host::Clock::time();

@@ -21,8 +21,12 @@ public:
     static int2 ConvertIDtoPosition(int teleportID);
     // Finds and marks the target and puts a shine mark on both ends.
     void Initialize();
+    // Back on the frame pass: a chip came into the cell. A teleport waits off it while its
+    // cell is empty.
+    void Wake() { WakeFrames(); }
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
 

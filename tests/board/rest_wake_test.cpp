@@ -175,6 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
                          return board.Put(0, 0, 2);
                      },
                      [](RestWakeTest& board, Chip*) { board.Crush(1, 1); }},
+        // The teleport's own cell is empty behind a block; the block breaks, the chip above
+        // falls onto the teleport and is sent across.
+        RestWakeCase{"teleportFilled",
+                     [](RestWakeTest& board) {
+                         board.Empty(2, 3);
+                         board.Teleport(0, 0, 1, 2);
+                         board.BlockCode(0, 1, 1);
+                         board.Build();
+                         board.Put(1, 0, 1);
+                         return board.Put(0, 2, 2);
+                     },
+                     [](RestWakeTest& board, Chip*) {
+                         EXPECT_TRUE(board.S(0, 0)->GetBehaviour<SlotTeleport>()->framesAsleep() ||
+                                     !SlotGravity::sleepAtRest);
+                         board.NextEvent();
+                         board.fa->BlockCrush(0, 1, false);
+                     }},
         // An explosion nearby knocks resting chips off their cells and they spring back.
         RestWakeCase{"pushed",
                      [](RestWakeTest& board) {
