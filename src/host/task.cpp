@@ -101,8 +101,6 @@ bool Scheduler::BeginHeld(Task::Handle h, WaitHeld& wait) {
     return true;
 }
 
-std::uint64_t Scheduler::KeyOf(const TaskRecord* r) const { return r->order; }
-
 TaskRecord* Scheduler::HandOnHeld(TaskRecord* record) {
     auto& p = record->handle.promise();
     WaitHeld* held = std::exchange(p.held, nullptr);
@@ -163,50 +161,54 @@ TaskRef Scheduler::Start(Behaviour* owner, Task task) {
     return TaskRef(std::move(record));
 }
 
+bool Scheduler::StepHeld(TaskRecord* record) {
+    auto& promise = record->handle.promise();
+    // A condition that throws ends the wait: the awaiting task goes on, then the error
+    // reaches the frame, as when the wait was a task of its own.
+    std::exception_ptr error;
+    bool over = true;
+    record->running = true;
+    try {
+        over = promise.held->Step();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    record->running = false;
+    if (!over) {
+        promise.waitFrame = Clock::frameCount();
+        if (record->stopRequested) Finish(record);
+        else ParkYield(record);
+        return false;
+    }
+    promise.held = nullptr;
+    record->order = record->serial;
+    --heldLive_;
+    ++heldEnded_;
+    dirty_ = true;
+    if (error) {
+        promise.wait = Task::Wait::None;
+        Resume(record);
+        std::rethrow_exception(error);
+    }
+    return true;
+}
+
 void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
-    if (promise.wait == Task::Wait::Held) {
-        // A condition that throws ends the wait: the awaiting task goes on, then the error
-        // reaches the frame, as when the wait was a task of its own.
-        std::exception_ptr error;
-        bool over = true;
-        record->running = true;
-        try {
-            over = promise.held->Step();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        record->running = false;
-        if (!over) {
-            promise.waitFrame = Clock::frameCount();
-            if (record->stopRequested) Finish(record);
-            else Park(record);
-            return;
-        }
-        promise.held = nullptr;
-        record->order = record->serial;
-        --heldLive_;
-        ++heldEnded_;
-        dirty_ = true;
-        if (error) {
-            promise.wait = Task::Wait::None;
-            Resume(record);
-            std::rethrow_exception(error);
-        }
-    }
+    if (promise.wait == Task::Wait::Held && !StepHeld(record)) return;
     promise.wait = Task::Wait::None;
-    promise.waitingOn.reset();
+    if (promise.waitingOn) promise.waitingOn.reset();
     record->running = true;
     record->handle.resume();
     record->running = false;
-    if (promise.error) {
+    if (promise.error) [[unlikely]] {
         std::exception_ptr error = promise.error;
         Finish(record);
         std::rethrow_exception(error);
     }
     if (record->handle.done() || record->stopRequested) Finish(record);
-    else Park(record);
+    else ParkYield(record);
 }
 
 namespace {
@@ -238,6 +240,7 @@ void Scheduler::Park(TaskRecord* record) {
                 nextFrame_.insert(at, record);
             }
             record->listed = OnNextFrame;
+            if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
             break;
         }
         case Task::Wait::Seconds:
@@ -320,16 +323,26 @@ void Scheduler::ResumeDue() {
     // A wait begun in this frame is never due in it, and a task resumed in this pass waits anew
     // from this frame on: the due set is known before the first of them runs.
     due_.clear();
-    std::size_t kept = 0;
-    for (TaskRecord* r : nextFrame_) {
-        if (frame > r->handle.promise().waitFrame) {
-            r->listed = OnDue;
-            due_.push_back(r);
-        } else {
-            nextFrame_[kept++] = r;
+    if (nextFrameNewest_ < frame) {
+        // All of them (the usual case): the list becomes the due list as it is.
+        due_.swap(nextFrame_);
+        for (TaskRecord* r : due_) r->listed = OnDue;
+        nextFrameNewest_ = INT64_MIN;
+    } else {
+        std::size_t kept = 0;
+        nextFrameNewest_ = INT64_MIN;
+        for (TaskRecord* r : nextFrame_) {
+            const std::int64_t began = r->handle.promise().waitFrame;
+            if (frame > began) {
+                r->listed = OnDue;
+                due_.push_back(r);
+            } else {
+                nextFrame_[kept++] = r;
+                if (began > nextFrameNewest_) nextFrameNewest_ = began;
+            }
         }
+        nextFrame_.resize(kept);
     }
-    nextFrame_.resize(kept);
     if (!timers_.empty() && now + kTimeTolerance >= timers_.front().wakeTime) {
         woken_.clear();
         std::vector<Timer> notYet;

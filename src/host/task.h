@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -200,7 +201,7 @@ private:
     bool BeginHeld(Task::Handle h, WaitHeld& wait);
     // A task stopped while it waits in place leaves the wait to go on as a task of its own.
     TaskRecord* HandOnHeld(TaskRecord* record);
-    std::uint64_t KeyOf(const TaskRecord* r) const;
+    std::uint64_t KeyOf(const TaskRecord* r) const { return r->order; }
 
     enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer, OnDue };
     struct Timer {
@@ -208,9 +209,23 @@ private:
         TaskRecord* record;
     };
     void Resume(TaskRecord* record);
+    // One frame's look of a wait in place: true when it is over and the task goes on now.
+    bool StepHeld(TaskRecord* record);
     void Finish(TaskRecord* record);
     // Files a task that has just yielded under what it waits for.
     void Park(TaskRecord* record);
+    // Park for the usual yield: to the next frame, the latest in the order so far.
+    void ParkYield(TaskRecord* record) {
+        const auto& p = record->handle.promise();
+        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None) && !walkEveryTask_ &&
+            (nextFrame_.empty() || KeyOf(nextFrame_.back()) < KeyOf(record))) {
+            nextFrame_.push_back(record);
+            record->listed = OnNextFrame;
+            if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
+            return;
+        }
+        Park(record);
+    }
     // Takes an ended task off the list it waits in.
     void Unlist(TaskRecord* record);
     void WalkEveryTask();
@@ -220,6 +235,9 @@ private:
     // plain pointers; a task leaves them when it ends.
     std::vector<std::shared_ptr<TaskRecord>> records_;
     std::vector<TaskRecord*> nextFrame_;  // waiting for a next frame, in start order
+    // No wait in nextFrame_ began later than this frame: when it is an earlier frame than the
+    // one running, every one of them is due.
+    std::int64_t nextFrameNewest_ = INT64_MIN;
     std::vector<Timer> timers_;           // a heap: the earliest wake time on top, then the first started
     std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
     std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass

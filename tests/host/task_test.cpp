@@ -293,6 +293,23 @@ Task Mixed(int id, int depth) {
     }
 }
 
+// Starts tasks from the passes as well, so that waits begin in every part of a frame: before
+// the frame's due tasks resume (OnFrame) and after (OnAfterFrame).
+class MixStarter : public Cloneable<MixStarter> {
+public:
+    void OnFrame() override { MaybeStart("from OnFrame"); }
+    void OnAfterFrame() override { MaybeStart("from OnAfterFrame"); }
+
+private:
+    void MaybeStart(const char* where) {
+        Mix& m = *g_mix;
+        if (m.Roll(6) != 0 || Scheduler::Instance().Count() >= 40) return;
+        Runner* owner = m.owners[static_cast<std::size_t>(m.Roll(static_cast<int>(m.owners.size())))].Get();
+        m.Note(m.next + 1, where);
+        m.tasks.push_back(owner->StartTask(Mixed(++m.next, 0)));
+    }
+};
+
 std::vector<std::string> PlayMix(unsigned seed, bool walkEveryTask) {
     Scene::Clear();
     Clock::Reset();
@@ -301,6 +318,7 @@ std::vector<std::string> PlayMix(unsigned seed, bool walkEveryTask) {
     g_mix = &mix;
     Scheduler::Instance().SetWalkEveryTask(walkEveryTask);
     for (int i = 0; i < 3; ++i) mix.owners.push_back(SceneObject::Create("owner")->AddBehaviour<Runner>());
+    SceneObject::Create("starter")->AddBehaviour<MixStarter>();
     FrameDriver driver(seed % 2 ? 1.0 / 60.0 : 0.013);
     for (int frame = 0; frame < 300; ++frame) {
         const int r = mix.Roll(40);
