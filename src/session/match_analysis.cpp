@@ -272,27 +272,22 @@ std::optional<Solution> MatchAnalysis::Grid::Analiz(const SlotForChip* holder, c
     return AnalizOn(OnGridExchanged{*this, exchange}, holder);
 }
 
-int MatchAnalysis::Grid::ColourAt(std::size_t i, const Exchange& e) const {
-    const Cell& c = cells_[i];
-    if (!c.holder) return noColour;
-    const Chip* chip = c.holder == e.a ? e.chipOfB : c.holder == e.b ? e.chipOfA : c.chip;
-    return chip ? chip->id : noColour;
-}
-
 bool MatchAnalysis::Grid::ColoursLineUp(int x, int y, int id, const Exchange& e) const {
+    // What each cell holds with the exchange made: a cell without a holder holds nothing.
+    const int inA = e.chipOfB ? e.chipOfB->id : noColour;
+    const int inB = e.chipOfA ? e.chipOfA->id : noColour;
+    const auto is = [&](std::size_t j) {
+        const Cell& c = cells_[j];
+        if (!c.holder) return false;
+        return (c.holder == e.a ? inA : c.holder == e.b ? inB : c.colour) == id;
+    };
     const std::size_t i = Index(x, y);
     const std::size_t across = static_cast<std::size_t>(height_);
     // Up to two cells each way; two of the colour along either axis may make a match.
-    const auto count = [&](std::size_t step, int room, bool forward) {
-        int n = 0;
-        std::size_t j = i;
-        for (int k = 0; k < room && k < 2; ++k) {
-            j = forward ? j + step : j - step;
-            if (ColourAt(j, e) != id) break;
-            n += 1;
-        }
-        return n;
-    };
-    if (count(across, width_ - 1 - x, true) + count(across, x, false) >= 2) return true;
-    return count(1, height_ - 1 - y, true) + count(1, y, false) >= 2;
+    const int right = x + 1 < width_ && is(i + across) ? (x + 2 < width_ && is(i + 2 * across) ? 2 : 1) : 0;
+    const int left = x >= 1 && is(i - across) ? (x >= 2 && is(i - 2 * across) ? 2 : 1) : 0;
+    if (right + left >= 2) return true;
+    const int up = y + 1 < height_ && is(i + 1) ? (y + 2 < height_ && is(i + 2) ? 2 : 1) : 0;
+    const int down = y >= 1 && is(i - 1) ? (y >= 2 && is(i - 2) ? 2 : 1) : 0;
+    return up + down >= 2;
 }

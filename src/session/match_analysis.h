@@ -97,8 +97,6 @@ public:
         std::vector<Cell> cells_;
         // Whether the chip of cell `i` matches, asked of it once.
         bool MatchesAt(std::size_t i) const;
-        // The colour id of what cell `i` holds with `e` made; noColour for nothing.
-        int ColourAt(std::size_t i, const Exchange& e) const;
         // Whether, with `e` made, two chips of colour `id` stand beside cell (x, y) on the grid
         // along its row or its column, matchable or not: without that it has no match.
         bool ColoursLineUp(int x, int y, int id, const Exchange& e) const;

@@ -80,10 +80,13 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
     std::vector<Move> candidates = MoveCandidates();
     const MatchAnalysis::Grid grid;
     for (Move& m : candidates) {
-        SlotForChip* a = HolderAt(m.fromX, m.fromY);
-        SlotForChip* b = HolderAt(m.toX, m.toY);
-        Chip* chipA = a ? a->GetChip() : nullptr;
-        Chip* chipB = b ? b->GetChip() : nullptr;
+        // The grid has read every cell's holder and chip from the board, which stands still here.
+        const SlotForChip* a = nullptr;
+        const SlotForChip* b = nullptr;
+        Chip* chipA = nullptr;
+        Chip* chipB = nullptr;
+        grid.Look(m.fromX, m.fromY, a, chipA);
+        grid.Look(m.toX, m.toY, b, chipB);
         // As AnalizSwap: with a cell or a chip missing nothing is exchanged.
         const bool exchanged = chipA && chipB;
         MatchAnalysis::Exchange e;
