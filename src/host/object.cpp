@@ -895,6 +895,9 @@ void Behaviour::WakeFramesAt(double gameTime) {
 void Behaviour::AlarmAt(double gameTime) {
     if (serial_ == 0) return;
     alarmAt_ = gameTime;
+    // Set again for the time it was last set for, before that rang: the queued alarm serves.
+    if (alarmQueued_ == gameTime) return;
+    alarmQueued_ = gameTime;
     SetAlarm(gameTime, this, true);
 }
 
@@ -1010,6 +1013,7 @@ void Scene::RunFrame() {
         Behaviour* b = alarm.behaviour.Get();
         if (!b) return;
         if (alarm.call) {
+            if (b->alarmQueued_ == alarm.at) b->alarmQueued_ = -1;
             if (b->alarmAt_ != alarm.at) return;
             b->alarmAt_ = -1;
             s.calls.push_back(alarm);

@@ -453,6 +453,7 @@ private:
     std::int64_t sleptFrame_ = 0;       // Clock::frameCount() when it fell asleep
     double wakeAt_ = -1;                // asleep until this game time; negative: no alarm
     double alarmAt_ = -1;               // OnAlarm at this game time; negative: none
+    double alarmQueued_ = -1;           // the time of its last alarm set, while that waits in the queues
     bool AfterFramePassWentPastSlow(std::uint64_t frame) const;
 };
 

@@ -458,6 +458,20 @@ INSTANTIATE_TEST_SUITE_P(
                       p.AlarmAt(0.04);
                   },
                   {2}},
+        AlarmCase{"setForAnotherTimeAndBack",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.04);
+                      p.AlarmAt(0.075);
+                      p.AlarmAt(0.04);
+                  },
+                  {2}},
+        AlarmCase{"cancelledAndSetAgainForTheSameTime",
+                  [](AlarmProbe& p, SceneObject&) {
+                      p.AlarmAt(0.04);
+                      p.CancelAlarm();
+                      p.AlarmAt(0.04);
+                  },
+                  {2}},
         AlarmCase{"cancelled",
                   [](AlarmProbe& p, SceneObject&) {
                       p.AlarmAt(0.04);
