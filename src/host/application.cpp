@@ -95,6 +95,7 @@ void Application::ClearRequests() { RequestLog().clear(); }
 void Application::SetSystemLanguage(std::optional<std::string> language) {
     ++languageRevision_;
     override_ = std::move(language);
+    if (languageListener_) languageListener_();
 }
 
 }  // namespace host

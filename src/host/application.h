@@ -61,6 +61,8 @@ public:
     static void SetSystemLanguage(std::optional<std::string> language);
     // Raised by every SetSystemLanguage: the language read at the same count still holds.
     static std::uint64_t SystemLanguageRevision() { return languageRevision_; }
+    // Called after every SetSystemLanguage (one listener; nullptr for none).
+    static void SetSystemLanguageListener(void (*listener)()) { languageListener_ = listener; }
 
     // Asks the program to close; the window loop ends after the current frame.
     static void Quit() { quitRequested_ = true; }
@@ -70,6 +72,7 @@ public:
 private:
     static inline std::optional<std::string> override_;
     static inline std::uint64_t languageRevision_ = 0;
+    static inline void (*languageListener_)() = nullptr;
     static inline FolderSource programFolder_ = nullptr;
     static inline FolderSource userDataFolder_ = nullptr;
     static inline bool quitRequested_ = false;

@@ -337,14 +337,14 @@ const std::string& SettingsStore::Path() { return FilePath(); }
 std::string SettingsStore::BackupPath(const std::string& path) { return path + ".backup"; }
 
 void SettingsStore::UseMemory() {
-    ++revision_;
+    RaiseRevision();
     FilePath().clear();
     Values().clear();
     Pending().Forget();
 }
 
 SettingsStore::OpenResult SettingsStore::OpenFile(const std::string& path) {
-    ++revision_;
+    RaiseRevision();
     FilePath() = path;
     Values().clear();
     Pending().Forget();
@@ -424,7 +424,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    ++revision_;
+    RaiseRevision();
     Values()[std::string(key)] = value;
     Pending().keys[std::string(key)] = Value(value);
 }
@@ -435,13 +435,13 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
                      ", which is not finite; it keeps its value");
         return;
     }
-    ++revision_;
+    RaiseRevision();
     Values()[std::string(key)] = value;
     Pending().keys[std::string(key)] = Value(value);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    ++revision_;
+    RaiseRevision();
     Values()[std::string(key)] = std::string(value);
     Pending().keys[std::string(key)] = Value(std::string(value));
 }
@@ -449,30 +449,30 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 bool SettingsStore::HasKey(std::string_view key) { return Values().find(key) != Values().end(); }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    ++revision_;
+    RaiseRevision();
     auto it = Values().find(key);
     if (it != Values().end()) Values().erase(it);
     Pending().keys[std::string(key)] = std::nullopt;
 }
 
 void SettingsStore::DeleteAll() {
-    ++revision_;
+    RaiseRevision();
     Values().clear();
     Pending().Forget();
     Pending().clearedAll = true;
 }
 
 bool SettingsStore::Save() {
-    ++revision_;
+    RaiseRevision();
     const bool saved = Commit(Values(), nullptr);
-    ++revision_;
+    RaiseRevision();
     return saved;
 }
 
 bool SettingsStore::Update(const std::function<void()>& change) {
-    ++revision_;
+    RaiseRevision();
     const bool saved = Commit(Values(), &change);
-    ++revision_;
+    RaiseRevision();
     return saved;
 }
 

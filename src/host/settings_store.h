@@ -65,8 +65,16 @@ public:
     // Raised by everything that may change a value (sets, deletions, opening, saving, which
     // merges what other copies wrote): an answer read at the same count still holds.
     static std::uint64_t Revision() { return revision_; }
+    // Called at every raise of Revision(), before the change is done (one listener; nullptr
+    // for none): for whoever must hear of it without asking every frame.
+    static void SetRevisionListener(void (*listener)()) { revisionListener_ = listener; }
 
 private:
+    static void RaiseRevision() {
+        ++revision_;
+        if (revisionListener_) revisionListener_();
+    }
+    static inline void (*revisionListener_)() = nullptr;
     static std::map<std::string, Value, std::less<>>& Values();
     static inline std::uint64_t revision_ = 0;
 };

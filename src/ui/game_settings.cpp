@@ -1,11 +1,26 @@
 #include "ui/game_settings.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "host/application.h"
+#include "host/object.h"
 #include "host/settings_store.h"
 
 namespace {
+
+std::vector<host::Ref<host::Behaviour>>& LanguageWatchers() {
+    static std::vector<host::Ref<host::Behaviour>> watchers;
+    return watchers;
+}
+
+// Waking only flips the sleepers' flags: none of them can watch again meanwhile.
+void WakeLanguageWatchers() {
+    auto& watchers = LanguageWatchers();
+    for (const host::Ref<host::Behaviour>& w : watchers)
+        if (host::Behaviour* b = w.Get()) b->WakeFrames();
+    watchers.clear();
+}
 
 bool SwitchOn(const char* key) { return !host::SettingsStore::HasKey(key) || host::SettingsStore::GetInt(key) > 0; }
 
@@ -26,6 +41,16 @@ bool GameSettings::ReadEng() {
 }
 
 void GameSettings::SetEng(bool eng) { Store(LANGUAGE_ENG, eng); }
+
+void GameSettings::WatchLanguage(host::Behaviour* sleeper) {
+    host::SettingsStore::SetRevisionListener(&WakeLanguageWatchers);
+    host::Application::SetSystemLanguageListener(&WakeLanguageWatchers);
+    auto& watchers = LanguageWatchers();
+    std::erase_if(watchers, [](const host::Ref<host::Behaviour>& w) { return !w.Get(); });
+    for (const host::Ref<host::Behaviour>& w : watchers)
+        if (w.Get() == sleeper) return;
+    watchers.emplace_back(sleeper);
+}
 
 bool GameSettings::SoundOn() { return SwitchOn("sound"); }
 

@@ -5,6 +5,10 @@
 #include "host/application.h"
 #include "host/settings_store.h"
 
+namespace host {
+class Behaviour;
+}
+
 // The player's settings, kept in the settings store: the language (English or Russian), sound
 // effects and music. Every read goes to the store, but for the language and calm motion, which
 // are looked up again only once the store (or the system's language) may have changed.
@@ -22,6 +26,9 @@ public:
     }
     // Stores the language and saves at once.
     static void SetEng(bool eng);
+    // Wakes `sleeper` (Behaviour::WakeFrames) the next time the language may change: at any
+    // change of the settings or of the system's language.
+    static void WatchLanguage(host::Behaviour* sleeper);
     // Sound effects on: no key "sound", or its value above 0.
     static bool SoundOn();
     static void SetSoundOn(bool on);

@@ -589,7 +589,7 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
             auto* l = go->AddBehaviour<Localizer>();
             l->RusText = UiStrings::Get(key, false);
             l->EngText = UiStrings::Get(key, true);
-            l->text = t;
+            l->SetText(t);
             t->text = UiStrings::Get(key);
         }
         std::string bind;
@@ -670,7 +670,7 @@ host::SceneObject* BuildNode(const json& j, host::SceneObject* parent, Context& 
             auto* loc = l->AddBehaviour<Localizer>();
             loc->RusText = UiStrings::Get(label, false);
             loc->EngText = UiStrings::Get(label, true);
-            loc->text = t;
+            loc->SetText(t);
         }
     } else if (type == "switch" || type == "bar" || type == "track") {
         auto* s = go->AddBehaviour<host::SliderWidget>();

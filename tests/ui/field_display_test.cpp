@@ -158,7 +158,7 @@ TEST_F(FieldDisplayTest, MovesOrTimeShowByTheLevelsLimit) {
 TEST_F(FieldDisplayTest, EveryChangeOfWhatTheDisplayShowsShowsAtOnce) {
     const auto titleOf = [](const char* name) {
         for (Localizer* l : host::Scene::FindAll<Localizer>())
-            if (l->sceneObject()->name() == name) return l->text.Get();
+            if (l->sceneObject()->name() == name) return l->text();
         return static_cast<host::TextWidget*>(nullptr);
     };
     struct Case {
@@ -192,6 +192,16 @@ TEST_F(FieldDisplayTest, EveryChangeOfWhatTheDisplayShowsShowsAtOnce) {
              host::SettingsStore::UseMemory();
          },
          [] { return std::string("Level 4"); }, true},
+        {"the language switched, in a title", "Field", [] { GameSettings::SetEng(false); },
+         [] { return UiStrings::Get("hud.moves", false); }},
+        {"the system's language changed", "Field", [] { host::Application::SetSystemLanguage("ru"); },
+         [] { return UiStrings::Get("hud.moves", false); }},
+        {"the settings replaced, in a title", "Field",
+         [] {
+             GameSettings::SetEng(false);
+             host::SettingsStore::UseMemory();
+         },
+         [] { return UiStrings::Get("hud.moves", true); }, true},
         {"a title's wording changed", "Field", [&] { host::Scene::FindFirst<Localizer>()->EngText = "Renamed"; },
          [] { return std::string("Renamed"); }},
         {"the level's word changed", "Field", [] { host::Scene::FindFirst<LevelCounter>()->EngText = "Stage"; },
@@ -281,6 +291,27 @@ TEST_F(FieldDisplayTest, TheLanguageComesFromTheSettingOrElseTheSystem) {
     EXPECT_TRUE(GameSettings::Eng());
     GameSettings::SetEng(false);
     EXPECT_FALSE(GameSettings::Eng()) << "a stored choice wins over the system language";
+}
+
+// A title sleeps while it reads as it should; what wakes it shows in the next frame, and it
+// sleeps again.
+TEST_F(FieldDisplayTest, ATitleSleepsUntilItsLanguageChanges) {
+    Show("Field");
+    Localizer* title = nullptr;
+    for (Localizer* l : host::Scene::FindAll<Localizer>())
+        if (l->sceneObject()->name() == std::string("MovesTitle")) title = l;
+    ASSERT_TRUE(title);
+    driver.StepFrames(3);
+    EXPECT_TRUE(title->framesAsleep());
+    GameSettings::SetEng(false);
+    EXPECT_FALSE(title->framesAsleep());
+    driver.Step();
+    EXPECT_EQ(title->text()->text, UiStrings::Get("hud.moves", false));
+    EXPECT_TRUE(title->framesAsleep());
+    host::Application::SetSystemLanguage("en");
+    host::SettingsStore::DeleteKey(GameSettings::LANGUAGE_ENG);
+    driver.Step();
+    EXPECT_EQ(title->text()->text, UiStrings::Get("hud.moves", true));
 }
 
 // Calm motion is read every frame from a kept answer: every way the store changes must show.
