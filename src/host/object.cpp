@@ -874,7 +874,7 @@ void Behaviour::WakeFrames() {
 }
 
 namespace {
-void SetAlarm(double at, Behaviour* b, bool call) {
+[[gnu::always_inline]] inline void SetAlarm(double at, Behaviour* b, bool call) {
     auto& s = S();
     if (s.alarmQueue.empty() || s.alarmQueue.back().at <= at) {
         s.alarmQueue.push_back({at, b, call});
@@ -1118,7 +1118,7 @@ void Scene::CompactLists(bool all) {
     // place, so waking stays cheap. The list of every behaviour loses its emptied entries at
     // the same time (or when the scene is cleared): until then they are stepped over, and a
     // search by serial still finds its way, the serials staying in order.
-    constexpr std::int64_t kLongSleep = 16;
+    constexpr std::int64_t kLongSleep = 8;
     const std::int64_t frame = Clock::frameCount();
     if (++s.framesSinceSweep >= kLongSleep || all) {
         s.framesSinceSweep = 0;
