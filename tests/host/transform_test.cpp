@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,9 @@
 
 // The kept world transforms must give the floats a fresh computation gives, to the last bit:
 // falling chips compare positions exactly, so a cache that rounds differently, or keeps a turn
-// or scale that has changed, changes a play. And the lookups of behaviours by type, kept by
-// kind, must answer as casting each behaviour does.
+// or scale that has changed, changes a play. The lookups of behaviours by type, kept by kind,
+// must answer as casting each behaviour does, and a message must reach the behaviours its
+// object had when it was sent, however many.
 
 using namespace host;
 
@@ -349,5 +351,50 @@ TEST_F(TransformTest, LookupsByTypeAnswerAsCastingEachBehaviour) {
     objects[2]->SetParent(parent, false);
     EXPECT_EQ(parent->FindBehaviourBelow<Heard>(), objects[2]->GetBehaviours<Heard>().front());
 }
+
+// A message reaches the behaviours the object had when it was sent, in order, except those
+// destroyed on the way; one added on the way does not hear it. With few behaviours and with
+// more than the list kept on the stack holds.
+class Greeted : public Cloneable<Greeted> {
+public:
+    int index = 0;
+    std::vector<int>* heard = nullptr;
+    std::function<void(Greeted*)> onHear;
+    bool ReceiveMessage(std::string_view message) override {
+        if (message != "Hello") return false;
+        heard->push_back(index);
+        if (onHear) onHear(this);
+        return true;
+    }
+};
+
+class SendTest : public TransformTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SendTest, AMessageReachesTheBehavioursTheObjectHadWhenItWasSent) {
+    const int count = GetParam();
+    SceneObject* go = SceneObject::Create("greeted");
+    std::vector<int> heard;
+    std::vector<Greeted*> all;
+    for (int i = 0; i < count; ++i) {
+        auto* g = go->AddBehaviour<Greeted>();
+        g->index = i;
+        g->heard = &heard;
+        all.push_back(g);
+        if (i % 2) go->AddBehaviour<Plain<1>>();  // others in between, who know no messages
+    }
+    all[1]->onHear = [&](Greeted*) {
+        Behaviour::Destroy(all.back());
+        auto* late = go->AddBehaviour<Greeted>();
+        late->index = 99;
+        late->heard = &heard;
+    };
+    EXPECT_TRUE(go->Send("Hello"));
+    std::vector<int> expected;
+    for (int i = 0; i + 1 < count; ++i) expected.push_back(i);
+    EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(go->Send("Goodbye", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SendTest, ::testing::Values(3, 20));
 
 }  // namespace
