@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdint>
 #include <numbers>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -27,8 +26,32 @@ struct ListEntry {
     Behaviour* behaviour = nullptr;
 };
 
+// Owns every scene object, each at its instance index (unique among live objects, and
+// handed out again after it is gone): taking one in or away needs no search and no allocation.
+class OwnedObjects {
+public:
+    void emplace(const SceneObject* go, std::unique_ptr<SceneObject> object) {
+        const std::size_t at = go->InstanceIndex();
+        if (at >= byIndex_.size()) byIndex_.resize(at + 1);
+        byIndex_[at] = std::move(object);
+        ++count_;
+    }
+    // Destroys the object.
+    void erase(const SceneObject* go) {
+        const std::size_t at = go->InstanceIndex();
+        if (at >= byIndex_.size() || byIndex_[at].get() != go) return;
+        --count_;
+        byIndex_[at].reset();
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    std::vector<std::unique_ptr<SceneObject>> byIndex_;
+    std::size_t count_ = 0;
+};
+
 struct SceneState {
-    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned;
+    OwnedObjects owned;
     std::vector<SceneObject*> roots;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName;
     // Every behaviour in play, in creation order (by serial); cleared where destroyed.
@@ -172,26 +195,40 @@ void UnindexName(SceneObject* go) {
 
 // Where a behaviour of one kind sits in each type list: the offset from the behaviour to
 // the listed type, or kNotListed. The same for every behaviour of that kind, so the casts
-// run once per kind rather than once per behaviour.
+// run once per kind rather than once per behaviour. Kept by the kind's type_info: a kind
+// met under two of them would only be cast twice.
 constexpr std::ptrdiff_t kNotListed = PTRDIFF_MIN;
-std::unordered_map<std::type_index, std::vector<std::ptrdiff_t>>& TypeListOffsets() {
-    static std::unordered_map<std::type_index, std::vector<std::ptrdiff_t>> offsets;
-    return offsets;
+struct KindLists {
+    std::vector<std::ptrdiff_t> offsets;  // by list index, kNotListed where not listed
+    struct Listed {
+        std::size_t list;
+        std::ptrdiff_t offset;
+    };
+    std::vector<Listed> listed;  // the lists it is in, in list order
+};
+// The offsets of `b`'s kind, cast for every list registered so far.
+KindLists& KindListsOf(Behaviour* b) {
+    static std::unordered_map<const std::type_info*, KindLists> kinds;
+    auto& lists = S().typeLists;
+    KindLists& kind = kinds[&typeid(*b)];
+    auto* base = reinterpret_cast<char*>(b);
+    while (kind.offsets.size() < lists.size()) {
+        const std::size_t index = kind.offsets.size();
+        void* typed = lists[index]->cast(b);
+        const std::ptrdiff_t offset = typed ? static_cast<char*>(typed) - base : kNotListed;
+        kind.offsets.push_back(offset);
+        if (offset != kNotListed) kind.listed.push_back({index, offset});
+    }
+    return kind;
 }
 
 void ListInTypeLists(Behaviour* b, std::uint64_t& bits) {
     auto& lists = S().typeLists;
     if (lists.empty()) return;
-    std::vector<std::ptrdiff_t>& offsets = TypeListOffsets()[std::type_index(typeid(*b))];
     auto* base = reinterpret_cast<char*>(b);
-    while (offsets.size() < lists.size()) {
-        void* typed = lists[offsets.size()]->cast(b);
-        offsets.push_back(typed ? static_cast<char*>(typed) - base : kNotListed);
-    }
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        if (offsets[i] == kNotListed) continue;
-        auto& list = *lists[i];
-        list.entries.push_back({b, base + offsets[i]});
+    for (const KindLists::Listed& l : KindListsOf(b).listed) {
+        auto& list = *lists[l.list];
+        list.entries.push_back({b, base + l.offset});
         if (list.index < 64) bits |= std::uint64_t{1} << list.index;
     }
 }
@@ -292,13 +329,8 @@ TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
         auto* base = reinterpret_cast<char*>(b);
         const std::type_info& kind = typeid(*b);
         if (&kind != lastKind) {
-            std::vector<std::ptrdiff_t>& offsets = TypeListOffsets()[std::type_index(kind)];
-            while (offsets.size() <= index) {
-                void* typed = s.typeLists[offsets.size()]->cast(b);
-                offsets.push_back(typed ? static_cast<char*>(typed) - base : kNotListed);
-            }
             lastKind = &kind;
-            offset = offsets[index];
+            offset = KindListsOf(b).offsets[index];
         }
         if (offset != kNotListed) ref.entries.push_back({b, base + offset});
     }
@@ -651,30 +683,52 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
     struct Pending {
         SceneObject* go;
         std::unique_ptr<Behaviour> b;
+        Behaviour* raw;
+    };
+    auto countBehaviours = [](auto& self, const SceneObject* src) -> std::size_t {
+        std::size_t n = src->behaviours_.size();
+        for (const SceneObject* c : src->children_) n += self(self, c);
+        return n;
     };
     std::vector<Pending> pending;
-    std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{original, nullptr}};
-    SceneObject* root = nullptr;
-    while (!stack.empty()) {
-        auto [src, dstParent] = stack.back();
-        stack.pop_back();
-        SceneObject* go = Create(src->name_);
+    pending.reserve(countBehaviours(countBehaviours, original));
+    // Object by object from the top, each before the objects below it. A copy below the top
+    // goes straight under its parent: what hanging it there from the top of the scene did to
+    // an object still without behaviours or children.
+    auto copy = [&pending](auto& self, const SceneObject* src, SceneObject* dstParent) -> SceneObject* {
+        auto owned = std::unique_ptr<SceneObject>(new SceneObject(src->name_, false));
+        SceneObject* go = owned.get();
+        auto& s = S();
+        s.owned.emplace(go, std::move(owned));
+        IndexName(go);
         go->localPosition_ = src->localPosition_;
         go->localEuler_ = src->localEuler_;
         go->localScale_ = src->localScale_;
         go->activeFlag_ = src->activeFlag_;
-        go->RefreshActiveInTree();
-        if (dstParent) go->SetParent(dstParent, false);
-        else root = go;
-        for (auto& b : src->behaviours_) pending.push_back({go, b->Clone()});
-        for (auto it = src->children_.rbegin(); it != src->children_.rend(); ++it) stack.push_back({*it, go});
-    }
-    // The first entry taken is the original, whose copy has no parent yet: root is set.
-    if (parent) root->SetParent(parent, false);  // NOLINT(clang-analyzer-core.CallAndMessage)
+        if (dstParent) {
+            go->parent_ = dstParent;
+            dstParent->children_.push_back(go);
+            dstParent->TreeChanged();
+            go->activeInTree_ = go->activeFlag_ && dstParent->activeInTree_;
+        } else {
+            s.roots.push_back(go);
+            go->activeInTree_ = go->activeFlag_;
+        }
+        go->behaviours_.reserve(src->behaviours_.size());
+        for (auto& b : src->behaviours_) {
+            std::unique_ptr<Behaviour> c = b->Clone();
+            Behaviour* raw = c.get();
+            pending.push_back({go, std::move(c), raw});
+        }
+        go->children_.reserve(src->children_.size());
+        for (const SceneObject* c : src->children_) self(self, c, go);
+        return go;
+    };
+    SceneObject* root = copy(copy, original, nullptr);
+    if (parent) root->SetParent(parent, false);
     // Attach without waking, then wake in order.
-    std::vector<Behaviour*> attached;
     for (auto& p : pending) {
-        Behaviour* b = p.b.get();
+        Behaviour* b = p.raw;
         b->sceneObject_ = p.go;
         b->awoken_ = false;
         b->started_ = false;
@@ -691,9 +745,9 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         p.go->behaviours_.push_back(std::move(p.b));
         p.go->BehavioursChanged();
         Scene::Enter(b);
-        attached.push_back(b);
     }
-    for (Behaviour* b : attached) {
+    for (auto& p : pending) {
+        Behaviour* b = p.raw;
         if (!b->sceneObject_->activeInTree() || b->awoken_) continue;
         b->awoken_ = true;
         b->OnCreate();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,78 @@ TEST_F(SceneTest, InstantiateCopiesFieldsAndWakesTheCopyOnly) {
     EXPECT_EQ(copy->GetBehaviour<Recorder>()->tag, "tpl");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"tpl.OnCreate", "tpl.OnEnabled"}));
     EXPECT_EQ(SceneObject::Find("Chip_Red"), copy);
+}
+
+// Looks, on creation, at what its copy has below it.
+class LooksBelow : public Cloneable<LooksBelow> {
+public:
+    void OnCreate() override {
+        SceneObject* c = sceneObject()->FindChild("C");
+        g_calls.push_back(std::string("look.") + (c && c->GetBehaviour<Recorder>() ? "C ready" : "C missing"));
+    }
+};
+
+TEST_F(SceneTest, ACopyOfATreeKeepsItsShapeAndWakesItsActiveBehavioursInTreeOrder) {
+    // T (t, look) with children A (a) and B (b, inactive); C (c) under B.
+    SceneObject* t = SceneObject::CreateTemplate("T");
+    auto part = [](const char* name, SceneObject* parent, const char* tag) {
+        SceneObject* go = SceneObject::CreateTemplate(name);
+        go->SetParent(parent, false);
+        go->AddBehaviour<Recorder>()->tag = tag;
+        return go;
+    };
+    t->AddBehaviour<Recorder>()->tag = "t";
+    t->AddBehaviour<LooksBelow>();
+    part("A", t, "a");
+    SceneObject* b = part("B", t, "b");
+    b->SetActive(false);
+    part("C", b, "c")->SetLocalPosition({1, 2, 0});
+    SceneObject* holder = SceneObject::Create("Holder");
+    holder->SetPosition({10, 20, 0});
+    const std::size_t objectsBefore = Scene::ObjectCount();
+    const std::size_t rootsBefore = Scene::RootObjects().size();
+
+    SceneObject* copy = SceneObject::CloneTemplate(t, holder);
+
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"t.OnCreate", "t.OnEnabled", "look.C ready", "a.OnCreate", "a.OnEnabled"}));
+    EXPECT_EQ(copy->parent(), holder);
+    ASSERT_EQ(copy->children().size(), 2u);
+    SceneObject* a = copy->children()[0];
+    SceneObject* bCopy = copy->children()[1];
+    EXPECT_EQ(a->name(), "A");
+    EXPECT_EQ(bCopy->name(), "B");
+    ASSERT_EQ(bCopy->children().size(), 1u);
+    SceneObject* c = bCopy->children()[0];
+    EXPECT_EQ(c->parent(), bCopy);
+    EXPECT_EQ(c->position(), Vector3(11, 22, 0));
+    EXPECT_TRUE(a->activeInTree());
+    EXPECT_FALSE(bCopy->activeFlag());
+    EXPECT_TRUE(c->activeFlag());
+    EXPECT_FALSE(c->activeInTree());
+    EXPECT_EQ(Scene::RootObjects().size(), rootsBefore);  // every copied object hangs under the holder
+    EXPECT_EQ(Scene::ObjectCount(), objectsBefore + 4);
+    // Behaviours are numbered in tree order, the objects' own in the order they were added.
+    std::vector<std::uint64_t> serials;
+    for (SceneObject* go : {copy, a, bCopy, c})
+        for (const auto& beh : go->behaviours()) serials.push_back(beh->CreationSerial());
+    EXPECT_TRUE(std::is_sorted(serials.begin(), serials.end()));
+    EXPECT_EQ(SceneObject::Find("A"), a);
+    EXPECT_EQ(SceneObject::Find("C"), nullptr);  // inactive
+
+    g_calls.clear();
+    bCopy->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.OnCreate", "b.OnEnabled", "c.OnCreate", "c.OnEnabled"}));
+    EXPECT_EQ(SceneObject::Find("C"), c);
+
+    // Gone, and copied again: the names lead to the new copy.
+    SceneObject::DestroyNow(copy);
+    EXPECT_EQ(Scene::ObjectCount(), objectsBefore);
+    EXPECT_EQ(SceneObject::Find("A"), nullptr);
+    SceneObject* again = SceneObject::CloneTemplate(t);
+    EXPECT_EQ(again->parent(), nullptr);
+    EXPECT_EQ(Scene::RootObjects().size(), rootsBefore + 1);
+    EXPECT_EQ(SceneObject::Find("A"), again->children()[0]);
+    EXPECT_EQ(SceneObject::Find("T"), again);
 }
 
 TEST_F(SceneTest, WorldPositionFollowsParentAndSurvivesReparenting) {
