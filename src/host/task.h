@@ -214,10 +214,12 @@ private:
     void Finish(TaskRecord* record);
     // Files a task that has just yielded under what it waits for.
     void Park(TaskRecord* record);
-    // Park for the usual yield: to the next frame, the latest in the order so far.
+    // Park for the usual yield: to the next frame (or a wait in place's next look), the latest
+    // in the order so far.
     void ParkYield(TaskRecord* record) {
         const auto& p = record->handle.promise();
-        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None) && !walkEveryTask_ &&
+        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None || p.wait == Task::Wait::Held) &&
+            !walkEveryTask_ &&
             (nextFrame_.empty() || KeyOf(nextFrame_.back()) < KeyOf(record))) {
             nextFrame_.push_back(record);
             record->listed = OnNextFrame;
