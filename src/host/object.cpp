@@ -178,20 +178,36 @@ void Relist(std::vector<ListEntry>& list, Behaviour* b) {
     if (s.passList == &list && at <= s.passIndex) ++s.passIndex;
 }
 
-void IndexName(SceneObject* go) {
-    if (go->IsTemplate()) return;
-    S().byName[go->name()].push_back(go);
-}
+}  // namespace
 
-void UnindexName(SceneObject* go) {
-    if (go->IsTemplate()) return;
-    auto it = S().byName.find(go->name());
-    if (it == S().byName.end()) return;
-    // An object is listed once, under its name of the moment: the search ends where it is.
-    auto& list = it->second;
-    if (auto at = std::find(list.begin(), list.end(), go); at != list.end()) list.erase(at);
-    if (list.empty()) S().byName.erase(it);
-}
+// The objects in play by name, each name's in creation order. A name's list stays once made
+// (there are as many as names ever given), so an object and a template keep theirs at hand.
+struct NameIndex {
+    static void Add(SceneObject* go) {
+        if (go->isTemplate_) return;
+        go->nameList_ = &S().byName[go->name_];
+        go->nameList_->push_back(go);
+    }
+    // A new copy of `original`, under the same name.
+    static void AddCopy(SceneObject* copy, const SceneObject* original) {
+        if (!original->nameList_) original->nameList_ = &S().byName[original->name_];
+        copy->nameList_ = original->nameList_;
+        copy->nameList_->push_back(copy);
+    }
+    static void Remove(SceneObject* go) {
+        std::vector<SceneObject*>* list = go->nameList_;
+        go->nameList_ = nullptr;  // a template's copies find their list afresh, by the new name
+        if (go->isTemplate_ || !list) return;
+        // An object is listed once, under its name of the moment: the search ends where it is.
+        if (auto at = std::find(list->begin(), list->end(), go); at != list->end()) list->erase(at);
+    }
+};
+
+namespace {
+
+void IndexName(SceneObject* go) { NameIndex::Add(go); }
+
+void UnindexName(SceneObject* go) { NameIndex::Remove(go); }
 
 // Where a behaviour of one kind sits in each type list: the offset from the behaviour to
 // the listed type, or kNotListed. The same for every behaviour of that kind, so the casts
@@ -206,11 +222,9 @@ struct KindLists {
     };
     std::vector<Listed> listed;  // the lists it is in, in list order
 };
-// The offsets of `b`'s kind, cast for every list registered so far.
-KindLists& KindListsOf(Behaviour* b) {
-    static std::unordered_map<const std::type_info*, KindLists> kinds;
+// Casts `b` for the lists registered since its kind was last cast.
+[[gnu::noinline]] void CastForNewLists(KindLists& kind, Behaviour* b) {
     auto& lists = S().typeLists;
-    KindLists& kind = kinds[&typeid(*b)];
     auto* base = reinterpret_cast<char*>(b);
     while (kind.offsets.size() < lists.size()) {
         const std::size_t index = kind.offsets.size();
@@ -219,6 +233,24 @@ KindLists& KindListsOf(Behaviour* b) {
         kind.offsets.push_back(offset);
         if (offset != kNotListed) kind.listed.push_back({index, offset});
     }
+}
+
+// The offsets of `b`'s kind, cast for every list registered so far.
+KindLists& KindListsOf(Behaviour* b) {
+    // The kinds met last, by their type_info's address: most behaviours made are of a few kinds.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        KindLists* kind = nullptr;
+    };
+    static Recent recent[64];
+    const std::type_info* type = &typeid(*b);
+    Recent& r = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (r.type != type) {
+        static std::unordered_map<const std::type_info*, KindLists> kinds;
+        r = {type, &kinds[type]};  // a map's entries stay where they are
+    }
+    KindLists& kind = *r.kind;
+    if (kind.offsets.size() < S().typeLists.size()) CastForNewLists(kind, b);
     return kind;
 }
 
@@ -690,7 +722,13 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         for (const SceneObject* c : src->children_) n += self(self, c);
         return n;
     };
+    // Kept from one copy to the next; a copy made by the OnCreate of another's takes its own.
+    static std::vector<std::vector<Pending>> spare;
     std::vector<Pending> pending;
+    if (!spare.empty()) {
+        pending = std::move(spare.back());
+        spare.pop_back();
+    }
     pending.reserve(countBehaviours(countBehaviours, original));
     // Object by object from the top, each before the objects below it. A copy below the top
     // goes straight under its parent: what hanging it there from the top of the scene did to
@@ -700,7 +738,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
         SceneObject* go = owned.get();
         auto& s = S();
         s.owned.emplace(go, std::move(owned));
-        IndexName(go);
+        NameIndex::AddCopy(go, src);
         go->localPosition_ = src->localPosition_;
         go->localEuler_ = src->localEuler_;
         go->localScale_ = src->localScale_;
@@ -756,6 +794,8 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
             b->OnEnabled();
         }
     }
+    pending.clear();
+    spare.push_back(std::move(pending));
     return root;
 }
 

@@ -197,6 +197,7 @@ public:
                 first = t;
                 break;
             }
+        if (found_.capacity() == 0) found_.reserve(4);  // an object is asked for a few types
         found_.push_back({key, first});
         return first;
     }
@@ -274,6 +275,7 @@ public:
 private:
     friend class Scene;
     friend class Behaviour;
+    friend struct NameIndex;
     SceneObject(std::string name, bool isTemplate);
     void Attach(std::unique_ptr<Behaviour> behaviour);
     // One address per type, to key found_ by.
@@ -306,6 +308,9 @@ private:
     }
 
     std::string name_;
+    // The list the name index keeps under name_: the one this object is in, or for a template
+    // the one its copies go in (found on its first copy).
+    mutable std::vector<SceneObject*>* nameList_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -214,6 +214,39 @@ TEST_F(SceneTest, ACopyOfATreeKeepsItsShapeAndWakesItsActiveBehavioursInTreeOrde
     EXPECT_EQ(SceneObject::Find("T"), again);
 }
 
+TEST_F(SceneTest, ANameLeadsToTheObjectsThatBearItNow) {
+    SceneObject* tpl = SceneObject::CreateTemplate("Bubble");
+    SceneObject* first = SceneObject::CloneTemplate(tpl);
+    SceneObject* second = SceneObject::CloneTemplate(tpl);
+    EXPECT_EQ(SceneObject::Find("Bubble"), first);  // the first made
+    first->SetActive(false);
+    EXPECT_EQ(SceneObject::Find("Bubble"), second);  // the first active one
+    first->SetActive(true);
+
+    // Renamed in play: found under the new name only, behind those that bore it before.
+    SceneObject* star = SceneObject::Create("Star");
+    second->SetName("Star");
+    EXPECT_EQ(SceneObject::Find("Star"), star);
+    SceneObject::DestroyNow(star);
+    EXPECT_EQ(SceneObject::Find("Star"), second);
+    SceneObject::DestroyNow(first);
+    EXPECT_EQ(SceneObject::Find("Bubble"), nullptr);
+
+    // The template renamed: its next copies go by the new name; a name all of whose objects
+    // are gone leads to a new one that takes it.
+    tpl->SetName("Spark");
+    SceneObject* spark = SceneObject::CloneTemplate(tpl);
+    EXPECT_EQ(spark->name(), "Spark");
+    EXPECT_EQ(SceneObject::Find("Spark"), spark);
+    EXPECT_EQ(SceneObject::Find("Bubble"), nullptr);
+    SceneObject* bubble = SceneObject::Create("Bubble");
+    EXPECT_EQ(SceneObject::Find("Bubble"), bubble);
+    // A copy of an object in play goes by that object's name.
+    SceneObject* copyOfSecond = SceneObject::CloneTemplate(second);
+    SceneObject::DestroyNow(second);
+    EXPECT_EQ(SceneObject::Find("Star"), copyOfSecond);
+}
+
 TEST_F(SceneTest, WorldPositionFollowsParentAndSurvivesReparenting) {
     SceneObject* slot = SceneObject::Create("Slot");
     slot->SetPosition({2, 3, 0});
