@@ -31,7 +31,7 @@ bool ContentAssistant::Enter(host::SceneObject* item) {
 }
 
 host::SceneObject* ContentAssistant::GetItem(std::string_view key) {
-    auto it = content.find(std::string(key));
+    auto it = content.find(key);
     host::SceneObject* original = it == content.end() ? nullptr : it->second.Get();
     if (!original) {
         host::Log::Error("content catalogue has no template \"" + std::string(key) + "\"");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,7 +17,12 @@ public:
     static inline ContentAssistant* main = nullptr;
 
     std::vector<ContentAssistantItem> cItems;
-    std::unordered_map<std::string, host::Ref<host::SceneObject>> content;
+    // Looked up by any string view, without a string made for it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, host::Ref<host::SceneObject>, NameHash, std::equal_to<>> content;
     // The copy made by the last positioned GetItem.
     host::Ref<host::SceneObject> zObj;
 
