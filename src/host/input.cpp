@@ -54,7 +54,7 @@ struct State {
     bool settled = false;
 };
 
-constinit State state;
+State state;
 
 State& S() { return state; }
 
