@@ -130,17 +130,20 @@ TEST_P(RestWakeTest, ASleepingBoardPlaysFrameForFrameAsAWakefulOne) {
     EXPECT_TRUE(changed) << "the change set nothing going";
 }
 
+// A chip standing on another in the first column, the cell to its right empty.
+Chip* ChipOnAChip(RestWakeTest& board) {
+    board.Empty(1, 3);
+    board.Build();
+    board.Put(0, 0, 1);
+    return board.Put(0, 1, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Wakes, RestWakeTest,
     ::testing::Values(
         // The chip below is crushed: the one above falls.
         RestWakeCase{"fall",
-                     [](RestWakeTest& board) {
-                         board.Empty(1, 3);
-                         board.Build();
-                         board.Put(0, 0, 1);
-                         return board.Put(0, 1, 2);
-                     },
+                     ChipOnAChip,
                      [](RestWakeTest& board, Chip*) { board.Crush(0, 0); }},
         // The chip below stays; the shadowed cell beside it empties: a slide.
         RestWakeCase{"slide",
@@ -229,12 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The chip below is crushed while the falls are held back: the cell above finds it
         // may not act and waits for the falls to be free again, then its chip falls.
         RestWakeCase{"fallsHeld",
-                     [](RestWakeTest& board) {
-                         board.Empty(1, 3);
-                         board.Build();
-                         board.Put(0, 0, 1);
-                         return board.Put(0, 1, 2);
-                     },
+                     ChipOnAChip,
                      [](RestWakeTest& board, Chip*) {
                          host::SceneObject::Create("Hold")->AddBehaviour<FallsHeld>();
                          EXPECT_FALSE(SlotGravity::GateOpen());

@@ -396,6 +396,13 @@ host::SceneObject* Tinted(const char* name, host::SceneObject* parent) {
     return go;
 }
 
+// Two children of one name: the first, returned, is the one the path finds.
+host::SceneObject* TwinChildren(host::SceneObject* root) {
+    host::SceneObject* first = Tinted("Child", root);
+    Tinted("Child", root);
+    return first;
+}
+
 class TreeChangeTest : public scene_test::HostFixture, public ::testing::WithParamInterface<TreeChange> {
 protected:
     TreeChangeTest() : HostFixture(1) {}
@@ -475,32 +482,20 @@ INSTANTIATE_TEST_SUITE_P(
                        return root->children()[0];
                    }},
         TreeChange{"ChildDestroyedAtOnce", "Child",
-                   [](auto* root) {
-                       host::SceneObject* first = Tinted("Child", root);
-                       Tinted("Child", root);
-                       return first;
-                   },
+                   TwinChildren,
                    [](auto* root, auto* before) {
                        host::SceneObject::DestroyNow(before);
                        return root->children()[0];
                    }},
         TreeChange{"ChildDestroyedAtTheFrameEnd", "Child",
-                   [](auto* root) {
-                       host::SceneObject* first = Tinted("Child", root);
-                       Tinted("Child", root);
-                       return first;
-                   },
+                   TwinChildren,
                    [](auto* root, auto* before) {
                        host::SceneObject::Destroy(before);
                        host::FrameDriver(1.0 / 60).StepFrames(1);
                        return root->children()[0];
                    }},
         TreeChange{"SiblingsReordered", "Child",
-                   [](auto* root) {
-                       host::SceneObject* first = Tinted("Child", root);
-                       Tinted("Child", root);
-                       return first;
-                   },
+                   TwinChildren,
                    [](auto* root, auto*) {
                        host::SceneObject* second = root->children()[1];
                        second->SetOrderAmongSiblings(0);
