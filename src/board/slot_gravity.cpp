@@ -173,33 +173,33 @@ void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
 }
 
 void SlotGravity::WakeSleepers(int index) {
-    std::vector<SlotGravity*>& woken = woken_;
-    woken.clear();
-    if (index < 0) {
-        woken.swap(sleepers_);
-        sleepers_.clear();
-        pendingDraws_.clear();
-        settleFromKnown_ = false;
-    } else {
+    if (index >= 0) {
         const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
         const std::size_t word = static_cast<std::size_t>(index) / 64;
-        std::erase_if(sleepers_, [&](SlotGravity* g) {
-            if (g->transit_ || !(g->restMask_[word] & bit)) return false;
-            woken.push_back(g);
-            return true;
-        });
-        if (woken.empty()) return;
-        RenumberSleepers();
+        WakeSleepersIf([&](const SlotGravity* g) { return (g->restMask_[word] & bit) != 0; });
+        return;
     }
+    std::vector<SlotGravity*>& woken = woken_;
+    woken.clear();
+    woken.swap(sleepers_);
+    sleepers_.clear();
+    pendingDraws_.clear();
+    settleFromKnown_ = false;
     Wake(woken);
     woken.clear();
 }
 
 void SlotGravity::WakeStale() {
+    WakeSleepersIf([](const SlotGravity* g) { return !g->Resting(); });
+}
+
+template <class Wanted>
+void SlotGravity::WakeSleepersIf(Wanted wanted) {
+    // A cell waiting for its chip on the way stays asleep whatever it read.
     std::vector<SlotGravity*>& woken = woken_;
     woken.clear();
     std::erase_if(sleepers_, [&](SlotGravity* g) {
-        if (g->transit_ || g->Resting()) return false;
+        if (g->transit_ || !wanted(g)) return false;
         woken.push_back(g);
         return true;
     });

@@ -134,6 +134,9 @@ private:
     static void WakeSleepers(int index);
     // Wakes the sleeping cells whose answer no longer stands.
     static void WakeStale();
+    // Wakes the sleeping cells for which `wanted` holds, keeping the others' order.
+    template <class Wanted>
+    static void WakeSleepersIf(Wanted wanted);
     static void Wake(const std::vector<SlotGravity*>& woken);
 
 public:
