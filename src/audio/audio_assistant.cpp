@@ -62,6 +62,8 @@ void AudioAssistant::OnFrame() {
         if (source) inactiveAudio.push_back(activeAudio[i]);
         activeAudio.erase(activeAudio.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // With no sound playing there is none to take back: PlaySound wakes it.
+    if (activeAudio.empty()) SleepFrames();
 }
 
 void AudioAssistant::OnDestroyed() {
@@ -103,6 +105,7 @@ void AudioAssistant::PlaySound(std::string_view soundName, float pitch) {
     host::Ref<host::AudioSource> source = inactiveAudio.front();
     inactiveAudio.erase(inactiveAudio.begin());
     activeAudio.push_back(source);
+    WakeFrames();
     auto clip = std::find_if(Sounds.begin(), Sounds.end(), [&](const host::AudioClipPtr& c) {
         return c && c->name == soundName;
     });

@@ -153,6 +153,7 @@ void StartCurrentLevel() {
     const auto profile = LevelProfile::main;
     if (!profile || !FieldAssistant::main || !SessionAssistant::main) return;
     FieldAssistant::main->CreateField();
+    BoardCursor::BoardChanged();
     SessionAssistant::main->StartSession(profile->target, profile->limitation);
     if (FieldCamera::main) FieldCamera::main->ShowField();
     if (UIServer::main) UIServer::main->ShowPage("Field");

@@ -7,6 +7,7 @@
 
 #include "host/screen.h"
 #include "host/clock.h"
+#include "host/object.h"
 
 namespace host {
 
@@ -57,6 +58,18 @@ struct State {
 State state;
 
 State& S() { return state; }
+
+// The sleepers waiting for input.
+std::vector<Ref<Behaviour>> inputWatchers;
+
+// Something was fed: whoever waits for input wakes (before the frame that reads it).
+inline void Fed() {
+    S().settled = false;
+    if (inputWatchers.empty()) return;
+    for (const Ref<Behaviour>& w : inputWatchers)
+        if (Behaviour* b = w.Get()) b->WakeFrames();
+    inputWatchers.clear();
+}
 
 Button& KeyButton(State& s, KeyCode key) { return s.keys[static_cast<std::size_t>(key)]; }
 
@@ -225,7 +238,7 @@ void Queue(Event e) {
     Sync();  // commits older input first, so the queue never grows while nobody reads
     e.stamp = Clock::frameCount();
     S().pending.push_back(e);
-    S().settled = false;
+    Fed();
 }
 
 }  // namespace
@@ -275,7 +288,7 @@ bool Input::PointerButtonOrWheel() {
 
 void Input::FeedWheel(float steps) {
     S().pendingWheel += steps;
-    S().settled = false;
+    Fed();
 }
 
 bool Input::GetKey(KeyCode key) {
@@ -409,6 +422,17 @@ InputDevice Input::lastDevice() {
     return S().device;
 }
 
+bool Input::Quiet() {
+    Sync();
+    return S().settled;
+}
+
+void Input::WakeOnInput(Behaviour* sleeper) {
+    for (const Ref<Behaviour>& w : inputWatchers)
+        if (w.Get() == sleeper) return;
+    inputWatchers.emplace_back(sleeper);
+}
+
 std::string_view KeyName(KeyCode key) { return keyNames[static_cast<std::size_t>(key)]; }
 
 bool KeyFromName(std::string_view name, KeyCode& key) {
@@ -433,6 +457,7 @@ bool PadButtonFromName(std::string_view name, PadButton& button) {
 
 void Input::SetScreenSize(int width, int height) {
     Screen::SetSize(width, height);
+    Fed();
     InputChange change{InputChange::Kind::ScreenSize};
     change.width = width;
     change.height = height;
@@ -454,7 +479,10 @@ void Input::Feed(const InputChange& c) {
 
 void Input::SetFeedListener(std::function<void(const InputChange&)> listener) { Listener() = std::move(listener); }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+    Fed();
+}
 
 const std::vector<KeyPress>& Input::KeyPresses() {
     Sync();
@@ -474,16 +502,19 @@ bool Input::GetSecondaryButton() {
 void Input::FeedKeyPress(KeyPress press) {
     Sync();
     S().pendingPresses.push_back(press);
-    S().settled = false;
+    Fed();
 }
 
 void Input::FeedText(std::string_view utf8) {
     Sync();
     S().pendingText += utf8;
-    S().settled = false;
+    Fed();
 }
 
-void Input::SetSecondaryButton(bool down) { S().secondary = down; }
+void Input::SetSecondaryButton(bool down) {
+    S().secondary = down;
+    Fed();
+}
 
 namespace {
 std::vector<std::pair<const void*, Input::ScreenClaim>>& Claims() {

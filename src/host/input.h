@@ -10,6 +10,8 @@
 
 namespace host {
 
+class Behaviour;
+
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen, as the game sees it in the current frame.
@@ -125,6 +127,14 @@ public:
     // Takes this frame's press of `nav`: later readers see none. For the one who acted on it.
     static void ConsumeNav(Nav nav);
     static InputDevice lastDevice();
+    // Nothing was fed since this frame began and nothing of it lasts one frame only (no edges,
+    // wheel, presses, text, fingers or taken commands): until more is fed every frame reads
+    // exactly as this one, held keys and buttons still held.
+    static bool Quiet();
+    // Wakes `sleeper` (Behaviour::WakeFrames) at the next input fed, whatever it is, or at
+    // Reset: for a behaviour that reads the input and sleeps while it is quiet. One watch lasts
+    // until that wake.
+    static void WakeOnInput(Behaviour* sleeper);
 
     // --- Feeding (back ends and scripts) --------------------------------------------
     // The pointer moved to (x, y) with the primary button held or not.

@@ -97,6 +97,21 @@ void BoardCursor::Move(int dx, int dy) {
         }
 }
 
+void BoardCursor::BoardChanged() {
+    if (main) main->WakeFrames();
+}
+
+void BoardCursor::SleepWhileQuiet() {
+    // Hidden, with no key coming and the cell placed on the board there is (or none): every
+    // frame would do nothing until input arrives or another board is made.
+    if (shown || !host::Input::Quiet()) return;
+    const FieldAssistant* fa = FieldAssistant::main;
+    const Field* field = fa ? fa->field.get() : nullptr;
+    if (field && (field != board_ || !CellAt(x, y))) return;
+    SleepFrames();
+    host::Input::WakeOnInput(this);
+}
+
 void BoardCursor::OnFrame() {
     using host::Input;
     using host::Nav;
@@ -106,10 +121,14 @@ void BoardCursor::OnFrame() {
     }
     if (!TakesKeys()) {
         holding = false;
+        SleepWhileQuiet();
         return;
     }
     PlaceOnBoard();
-    if (!Input::AnyKeyDown()) return;  // no command this frame
+    if (!Input::AnyKeyDown()) {  // no command this frame
+        SleepWhileQuiet();
+        return;
+    }
     const Nav directions[4]{Nav::Up, Nav::Down, Nav::Left, Nav::Right};
     const int dx[4]{0, 0, -1, 1}, dy[4]{1, -1, 0, 0};
     const Side sides[4]{Side::Top, Side::Bottom, Side::Left, Side::Right};

@@ -26,6 +26,8 @@ public:
     static bool TakesKeys();
     // Whether the board is the page shown (the page's buttons may still have the focus).
     static bool BoardOnScreen();
+    // A board was made: the cursor finds its cell on it the next time the board takes keys.
+    static void BoardChanged();
     // The chip chosen for the cut booster since the last call, once; nullptr when none.
     Chip* TakeCutChoice();
 
@@ -42,4 +44,6 @@ private:
 
     void Move(int dx, int dy);
     void PlaceOnBoard();
+    // Sleeps until input comes or a board is made, when neither could find it work before.
+    void SleepWhileQuiet();
 };

@@ -76,6 +76,12 @@ void ControlAssistant::Drag(host::Vector2 screen) {
 }
 
 void ControlAssistant::OnFrame() {
+    if (host::Input::Quiet() && !host::Input::GetMouseButton(0)) {
+        // No press, drag, finger or wheel now, nor any before more input comes.
+        SleepFrames();
+        host::Input::WakeOnInput(this);
+        return;
+    }
     if (host::Clock::timeScale() == 0) return;
     if (isMobilePlatform) {
         if (host::Input::touchCount() < 1) return;

@@ -6,6 +6,12 @@
 #include "ui/ui_server.h"
 
 void BackButtonHandler::OnFrame() {
+    if (host::Input::Quiet()) {
+        // No key went down, nor will one before more input comes.
+        SleepFrames();
+        host::Input::WakeOnInput(this);
+        return;
+    }
     if (!host::Input::NavDown(host::Nav::Cancel)) return;
     // Only the frontmost handler acts on a press.
     const auto handlers = host::Scene::FindAll<BackButtonHandler>();

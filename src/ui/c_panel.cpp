@@ -49,6 +49,7 @@ void CPanel::SetActive(bool a) {
     }
     state->time = 0;
     ++uiAnimation;
+    WakeFrames();
     // Posed by its show clip before it is first drawn.
     if (a) Step();
 }
@@ -75,6 +76,12 @@ void CPanel::Step() {
         --uiAnimation;
         if (hiding) go->SetActive(false);
     }
+}
+
+void CPanel::OnFrame() {
+    Step();
+    // Between clips it has nothing to do: SetActive wakes it with the next one.
+    if (currentClip.empty()) SleepFrames();
 }
 
 void CPanel::OnDisabled() {

@@ -21,7 +21,7 @@ public:
     void SetActive(bool a);
 
 protected:
-    void OnFrame() override { Step(); }
+    void OnFrame() override;
     void OnDisabled() override;
     void OnDestroyed() override;
 

@@ -27,6 +27,9 @@ void FieldCamera::OnFrame() {
         currentOrientation = now;
         ShowField();
     }
+    // The orientation changes only with the screen's size.
+    SleepFrames();
+    host::Screen::WakeOnResize(this);
 }
 
 host::Camera* FieldCamera::CameraComponent() const { return GetBehaviour<host::Camera>(); }

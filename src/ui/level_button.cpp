@@ -9,6 +9,7 @@
 #include "ui/c_panel.h"
 #include "ui/level_button_locker.h"
 #include "ui/ui_server.h"
+#include "input/board_cursor.h"
 
 void LevelButton::OnCreate() {
     locker = GetBehaviour<LevelButtonLocker>();
@@ -44,6 +45,7 @@ void LevelButton::LoadLevel() {
     LevelProfile::main = std::make_shared<LevelProfile>(*profile);
     if (LevelProfile::main->target == FieldTarget::Color && FieldAssistant::main && SessionAssistant::main) {
         FieldAssistant::main->CreateField();
+        BoardCursor::BoardChanged();
         SessionAssistant::main->StartSession(LevelProfile::main->target, LevelProfile::main->limitation);
     }
     if (UIServer::main) UIServer::main->ShowPage("LevelSelectPopup");

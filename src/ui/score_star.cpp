@@ -7,10 +7,16 @@ void ScoreStar::OnEnabled() {
     filled = false;
     lastUpdate = 0;
     image = emptyStar;
+    WakeFrames();
 }
 
 void ScoreStar::OnFrame() {
-    if (filled || host::Clock::realTime() - lastUpdate < 0.5f) return;
+    if (filled) {
+        // Filled it stays, until enabled again.
+        SleepFrames();
+        return;
+    }
+    if (host::Clock::realTime() - lastUpdate < 0.5f) return;
     lastUpdate = host::Clock::realTime();
     const int score = fromCurrentScore ? (SessionAssistant::main ? SessionAssistant::main->score : 0) : SavedBestScore();
     if (StarScore(starType) <= score) {

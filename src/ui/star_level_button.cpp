@@ -6,6 +6,7 @@
 #include "ui/c_panel.h"
 #include "ui/field_camera.h"
 #include "ui/ui_server.h"
+#include "input/board_cursor.h"
 
 void StarLevelButton::OnClick() {
     if (CPanel::uiAnimation > 0) return;
@@ -17,6 +18,7 @@ void StarLevelButton::StartLevel() {
     if (!profile || !FieldAssistant::main || !SessionAssistant::main) return;
     if (profile->target != FieldTarget::Color) {
         FieldAssistant::main->CreateField();
+        BoardCursor::BoardChanged();
         SessionAssistant::main->StartSession(profile->target, profile->limitation);
     }
     if (FieldCamera::main) {

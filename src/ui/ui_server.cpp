@@ -58,6 +58,8 @@ void UIServer::OnFrame() {
         noticeUntil_ = -1;
         if (NoticePanel) NoticePanel->SetActive(false);
     }
+    // Without a notice up there is nothing to take down: ShowNotice wakes it.
+    if (noticeUntil_ < 0) SleepFrames();
 }
 
 void UIServer::ArraysConvertation() {
@@ -133,6 +135,7 @@ void UIServer::ShowNotice(std::string_view key) {
     }
     notice->SetActive(true);
     noticeUntil_ = host::Clock::realTime() + 2.5f;
+    WakeFrames();
 }
 
 void UIServer::ShowRewardedAd() {
