@@ -109,6 +109,16 @@ TEST_F(AudioAssistantTest, ThePoolPlaysAtMostItsSizeAtOnceAndRecyclesFinishedSou
     EXPECT_TRUE(a->activeAudio.empty());
 }
 
+TEST_F(AudioAssistantTest, ASoundAfterALongSilenceStillComesBackToThePool) {
+    AudioAssistant* a = Make();
+    driver.StepFrames(120);  // nothing sounded for two seconds
+    a->PlaySound("block crash", 1);
+    ASSERT_EQ(a->activeAudio.size(), 1u);
+    driver.StepFrames(40);
+    EXPECT_TRUE(a->activeAudio.empty());
+    EXPECT_EQ(a->inactiveAudio.size(), 10u);
+}
+
 TEST_F(AudioAssistantTest, AMissingPoolClipTakesASourceThatComesBackNextFrame) {
     AudioAssistant* a = Make();
     a->PlaySound("no such clip", 1);
