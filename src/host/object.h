@@ -439,10 +439,12 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class Scheduler;
     friend detail::TypeList& detail::RegisterTypeList(void* (*cast)(Behaviour*));
 
     SceneObject* sceneObject_ = nullptr;
     std::uint64_t serial_ = 0;
+    std::uint32_t liveTasks_ = 0;  // its tasks not ended (kept by the scheduler)
     std::uint64_t typeLists_ = 0;  // bit i: listed in the i-th FindAll type list
     bool enabled_ = true;
     bool awoken_ = false;

@@ -17,7 +17,45 @@ std::shared_ptr<TaskRecord> SelfOf(Task::Handle h) {
     TaskRecord* r = h.promise().record;
     return r ? r->self.lock() : nullptr;
 }
+
+// Freed task blocks by size, in steps of kBlockStep bytes; larger ones go to the heap as usual.
+// Under the address sanitizer every block goes to the heap, so that a frame or record used
+// after it was freed is still caught.
+constexpr std::size_t kBlockStep = 16;
+constexpr std::size_t kBlockSizes = 64;
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local FreeBlock* freeBlocks[kBlockSizes];
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
 }  // namespace
+
+namespace detail {
+void* TaskBlockNew(std::size_t size) {
+    const std::size_t steps = (size + kBlockStep - 1) / kBlockStep;
+    if (!kKeepBlocks || steps >= kBlockSizes) return ::operator new(size);
+    if (FreeBlock* b = freeBlocks[steps]) {
+        freeBlocks[steps] = b->next;
+        return b;
+    }
+    return ::operator new(steps * kBlockStep);
+}
+
+void TaskBlockFree(void* block, std::size_t size) noexcept {
+    const std::size_t steps = (size + kBlockStep - 1) / kBlockStep;
+    if (!kKeepBlocks || steps >= kBlockSizes) {
+        ::operator delete(block, size);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = freeBlocks[steps];
+    freeBlocks[steps] = b;
+}
+}  // namespace detail
 
 void NextFrame::await_suspend(Task::Handle h) const noexcept {
     auto& p = h.promise();
@@ -109,19 +147,15 @@ TaskRecord* Scheduler::HandOnHeld(TaskRecord* record) {
         ++heldEnded_;  // the task it stands for is stopped as well
         return nullptr;
     }
-    auto heir = std::make_shared<TaskRecord>();
-    heir->serial = held->serial;
-    heir->order = held->serial;
+    auto heir = NewRecord(record->counted ? record->owner : nullptr, held->serial);
+    heir->owner = record->owner;  // an owner that went while the task ran stays uncounted
     heir->handle = HoldOn(std::move(held->condition), held->delay, held->held).Release();
-    heir->owner = record->owner;
-    heir->self = heir;
     auto& hp = heir->handle.promise();
     hp.record = heir.get();
     hp.wait = Task::Wait::NextFrame;
     hp.waitFrame = p.waitFrame;
     auto at = std::upper_bound(records_.begin(), records_.end(), heir->serial,
                                [](std::uint64_t s, const std::shared_ptr<TaskRecord>& r) { return s < r->serial; });
-    ++liveByOwner_[record->owner];
     return records_.insert(at, std::move(heir))->get();
 }
 
@@ -148,17 +182,31 @@ TaskRef Scheduler::Start(Behaviour* owner, Task task) {
         Log::Warning("a task cannot start on the inactive object \"" + owner->sceneObject()->name() + "\"");
         return {};
     }
-    auto record = std::make_shared<TaskRecord>();
-    record->serial = nextSerial_++;
-    record->order = record->serial;
+    auto record = NewRecord(owner, nextSerial_++);
     record->handle = task.Release();
-    record->owner = owner;
-    record->self = record;
     record->handle.promise().record = record.get();
     records_.push_back(record);
-    ++liveByOwner_[owner];
     Resume(record.get());
     return TaskRef(std::move(record));
+}
+
+std::shared_ptr<TaskRecord> Scheduler::NewRecord(Behaviour* owner, std::uint64_t serial) {
+    auto record = std::allocate_shared<TaskRecord>(detail::TaskBlocks<TaskRecord>{});
+    record->serial = serial;
+    record->order = serial;
+    record->owner = owner;
+    record->self = record;
+    if (owner) {
+        ++owner->liveTasks_;
+        record->counted = true;
+    }
+    return record;
+}
+
+void Scheduler::Uncount(TaskRecord* record) {
+    if (!record->counted) return;
+    record->counted = false;
+    --record->owner->liveTasks_;
 }
 
 bool Scheduler::StepHeld(TaskRecord* record) {
@@ -269,9 +317,8 @@ void Scheduler::Finish(TaskRecord* record) {
     if (record->ended) return;
     record->ended = true;
     dirty_ = true;
-    if (auto live = liveByOwner_.find(record->owner); live != liveByOwner_.end() && --live->second == 0)
-        liveByOwner_.erase(live);
     TaskRecord* heir = record->handle.promise().wait == Task::Wait::Held ? HandOnHeld(record) : nullptr;
+    Uncount(record);
     if (heir && record->listed == OnDue) {
         // Due in this pass: the wait's own look is still to come in it.
         std::replace(due_.begin(), due_.end(), record, heir);
@@ -300,11 +347,13 @@ void Scheduler::Stop(std::shared_ptr<TaskRecord> record) {
 }
 
 void Scheduler::StopAllOf(const Behaviour* owner) {
-    if (!liveByOwner_.contains(owner)) return;  // most behaviours that go have no task
+    if (owner && owner->liveTasks_ == 0) return;  // most behaviours that go have no task
     std::vector<std::shared_ptr<TaskRecord>> mine;
     for (auto& r : records_)
         if (r->owner == owner && !r->ended) {
             r->stopRequested = true;
+            // One running ends when it yields, which may be after its owner has gone.
+            if (r->running) Uncount(r.get());
             mine.push_back(r);
         }
     const Behaviour* const* outer = std::exchange(stoppingOwner_, &owner);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +16,26 @@ class Behaviour;
 class Scheduler;
 struct TaskRecord;
 struct WaitHeld;
+
+namespace detail {
+// Memory for task frames and task records. A block that is freed is kept for the next one of
+// its size, so once the first tasks of a kind have come and gone, starting another allocates
+// nothing. Tasks run on the main thread; each thread keeps its own blocks all the same.
+void* TaskBlockNew(std::size_t size);
+void TaskBlockFree(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct TaskBlocks {
+    using value_type = T;
+    TaskBlocks() = default;
+    template <class U>
+    TaskBlocks(const TaskBlocks<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TaskBlockNew(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { TaskBlockFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TaskBlocks<U>&) const noexcept { return true; }
+};
+}  // namespace detail
 
 // A resumable task: a coroutine that returns Task. Creating one runs nothing; it starts
 // when a behaviour hands it to StartTask (or when another task awaits it), which runs its
@@ -46,6 +66,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return detail::TaskBlockNew(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::TaskBlockFree(frame, size); }
     };
 
     Task() = default;
@@ -86,6 +108,7 @@ struct TaskRecord {
     bool running = false;
     bool ended = false;                 // finished or stopped
     bool stopRequested = false;         // stopped while running; torn down when it yields
+    bool counted = false;               // counted among its owner's tasks not ended
     std::uint8_t listed = 0;            // where the scheduler keeps it while it waits (Scheduler::List)
     std::vector<std::weak_ptr<TaskRecord>> waiters;
     std::weak_ptr<TaskRecord> self;
@@ -212,6 +235,10 @@ private:
     // One frame's look of a wait in place: true when it is over and the task goes on now.
     bool StepHeld(TaskRecord* record);
     void Finish(TaskRecord* record);
+    // A new record of a task of `owner`, counted among the owner's tasks not ended; Uncount
+    // takes it off that count (when it ends, or when its owner goes while it runs).
+    static std::shared_ptr<TaskRecord> NewRecord(Behaviour* owner, std::uint64_t serial);
+    static void Uncount(TaskRecord* record);
     // Files a task that has just yielded under what it waits for.
     void Park(TaskRecord* record);
     // Park for the usual yield: to the next frame (or a wait in place's next look), the latest
@@ -243,7 +270,6 @@ private:
     std::vector<Timer> timers_;           // a heap: the earliest wake time on top, then the first started
     std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
     std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass
-    std::unordered_map<const Behaviour*, std::size_t> liveByOwner_;  // tasks not ended, by owner
     std::uint64_t nextSerial_ = 1;
     std::size_t heldLive_ = 0;            // waits in place going on
     std::size_t heldEnded_ = 0;           // waits in place ended since the last Compact

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/utils.h"
@@ -101,6 +103,119 @@ TEST_F(TaskTest, DeactivatingOrDestroyingTheOwnerEndsItsTasks) {
     driver.Step();
     EXPECT_FALSE(b.IsRunning());
     EXPECT_EQ(g_log.back(), "b freed");
+}
+
+// Stopping an owner's tasks ends what it has going at that moment, whichever way the tasks
+// came to it, and only those: a task started on it afterwards runs until the owner's tasks are
+// stopped again. Each row begins in a different state of the owner's tasks.
+struct OwnerStopCase {
+    const char* name;
+    // Sets the owner going; returns the tasks that must be ended by the stop that follows.
+    std::function<std::vector<TaskRef>(Runner&, FrameDriver&)> setUp;
+};
+
+class OwnerStopTest : public TaskTest, public ::testing::WithParamInterface<OwnerStopCase> {};
+
+TEST_P(OwnerStopTest, StoppingTheOwnerEndsWhatItHasGoingAndNothingStartedLater) {
+    Runner* other = SceneObject::Create("other")->AddBehaviour<Runner>();
+    TaskRef bystander = other->StartTask(other->Steps("bystander", 50));
+    std::vector<TaskRef> going = GetParam().setUp(*runner, driver);
+    runner->StopAllTasks();
+    for (const TaskRef& t : going) EXPECT_FALSE(t.IsRunning());
+    EXPECT_TRUE(bystander.IsRunning());
+
+    TaskRef later = runner->StartTask(runner->Steps("later", 50));
+    driver.StepFrames(3);
+    EXPECT_TRUE(later.IsRunning());
+    runner->sceneObject()->SetActive(false);
+    EXPECT_FALSE(later.IsRunning());
+    EXPECT_TRUE(bystander.IsRunning());
+}
+
+// A task that stops its owner's tasks from inside one of them and goes on to start another.
+Task StopsItsOwnerThenStarts(Runner* owner, TaskRef* started) {
+    co_await NextFrame{};
+    owner->StopAllTasks();
+    *started = owner->StartTask(owner->Steps("restarted", 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, OwnerStopTest,
+    ::testing::Values(
+        OwnerStopCase{"nothing", [](Runner&, FrameDriver&) { return std::vector<TaskRef>{}; }},
+        OwnerStopCase{"all_ended",
+                      [](Runner& r, FrameDriver& d) {
+                          r.StartTask(r.Steps("a", 1));
+                          r.StartTask(r.Sleeper(0.02f));
+                          d.StepFrames(3);
+                          return std::vector<TaskRef>{};
+                      }},
+        OwnerStopCase{"some_ended",
+                      [](Runner& r, FrameDriver& d) {
+                          r.StartTask(r.Steps("a", 1));
+                          TaskRef b = r.StartTask(r.Steps("b", 9));
+                          d.StepFrames(3);
+                          return std::vector<TaskRef>{b};
+                      }},
+        OwnerStopCase{"parent_and_child",
+                      [](Runner& r, FrameDriver&) { return std::vector<TaskRef>{r.StartTask(r.Parent())}; }},
+        // The wait goes on as a task of its own: stopping the owner must reach it all the same.
+        OwnerStopCase{"a_wait_handed_on",
+                      [](Runner& r, FrameDriver& d) {
+                          TaskRef awaiting = r.StartTask(r.Awaits([] { return true; }, 10.0f));
+                          d.Step();
+                          Scheduler::Instance().Stop(awaiting.Record());
+                          return std::vector<TaskRef>{};
+                      }},
+        OwnerStopCase{"stopped_from_its_own_task",
+                      [](Runner& r, FrameDriver& d) {
+                          static TaskRef started;
+                          started = {};
+                          TaskRef self = r.StartTask(StopsItsOwnerThenStarts(&r, &started));
+                          TaskRef sleeper = r.StartTask(r.Sleeper(5.0f));
+                          d.Step();
+                          EXPECT_FALSE(self.IsRunning());
+                          EXPECT_FALSE(sleeper.IsRunning());
+                          EXPECT_TRUE(started.IsRunning());
+                          return std::vector<TaskRef>{std::exchange(started, {})};
+                      }}),
+    [](const ::testing::TestParamInfo<OwnerStopCase>& row) { return std::string(row.param.name); });
+
+// Task frames are reused once freed. Tasks of several frame sizes come and go in an
+// interleaved pattern; each fills its locals with its own number and checks them at every
+// step, so two live tasks handed the same memory show.
+template <std::size_t N>
+Task Filled(int id, int frames, int* faults) {
+    std::array<int, N> mine;
+    mine.fill(id);
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame{};
+        for (int v : mine)
+            if (v != id) ++*faults;
+        mine.fill(id);
+    }
+}
+
+TEST_F(TaskTest, FramesFreedAndReusedKeepEachTasksLocalsApart) {
+    int faults = 0;
+    int id = 0;
+    std::vector<TaskRef> tasks;
+    for (int round = 0; round < 12; ++round) {
+        for (int k = 0; k < 6; ++k) {
+            const int frames = 1 + (round * 7 + k * 3) % 5;
+            switch ((round + k) % 4) {
+                case 0: tasks.push_back(runner->StartTask(Filled<1>(++id, frames, &faults))); break;
+                case 1: tasks.push_back(runner->StartTask(Filled<9>(++id, frames, &faults))); break;
+                case 2: tasks.push_back(runner->StartTask(Filled<40>(++id, frames, &faults))); break;
+                default: tasks.push_back(runner->StartTask(Filled<400>(++id, frames, &faults))); break;
+            }
+        }
+        if (round % 3 == 2) Scheduler::Instance().Stop(tasks[tasks.size() - 4].Record());
+        driver.Step();
+    }
+    driver.StepFrames(6);
+    for (const TaskRef& t : tasks) EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(faults, 0);
 }
 
 TEST_F(TaskTest, NoTaskStartsOnAnInactiveObject) {
