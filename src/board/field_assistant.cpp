@@ -311,7 +311,7 @@ BlockInterface* FieldAssistant::GetBlock(int x, int y) const {
 void FieldAssistant::SetBlockCode(int x, int y, int code) {
     if (!main || !main->field || !main->field->GetSlot(x, y)) return;
     main->field->blocks[U(x)][U(y)] = code;
-    SlotGravity::BoardChanged();  // the move search reads the block grid
+    SlotGravity::MatchesChanged();  // the move search reads the block grid
 }
 
 // --- Hits -----------------------------------------------------------------------------

@@ -59,7 +59,7 @@ void SlotForChip::SetChip(Chip* c) {
 }
 
 void SlotForChip::NoteFill(bool full) {
-    SlotGravity::SetOccupied(occupancyIndex_, full);
+    SlotGravity::SetOccupied(occupancyIndex_, full, !gravity_ || gravity_->DrawsAsleep());
     if (!full) {
         if (SlotGenerator* g = generator.Get()) g->Wake();
     } else if (SlotTeleport* t = teleport.Get()) {

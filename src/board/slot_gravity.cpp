@@ -17,6 +17,7 @@ void SlotGravity::OnCreate() {
     slotForChip = GetBehaviour<SlotForChip>();
     transit_ = false;
     asleep_ = false;
+    pending_ = false;
     waitsForGate_ = false;
     if (SlotForChip* holder = slotForChip.Get()) holder->gravity_ = this;
 }
@@ -67,8 +68,13 @@ void SlotGravity::ChipMayHaveArrived() {
     SetTransit(false);
     asleep_ = false;
     LeaveSleepers(this);
-    NoteRestEvent();
     WakeFrames();
+}
+
+void SlotGravity::ChipRestChanged(const Chip* c) {
+    const SlotForChip* holder = c->parentSlot.Get();
+    const SlotGravity* g = holder ? holder->gravity_ : nullptr;
+    if (!g || g->pending_) NoteRestEvent();
 }
 
 void SlotGravity::OnDestroyed() {
@@ -79,6 +85,7 @@ void SlotGravity::OnDestroyed() {
     std::erase(pendingDraws_, this);
     settleFromKnown_ = false;
     asleep_ = false;
+    pending_ = false;
     waitsForGate_ = false;
     SetTransit(false);
 }
@@ -103,12 +110,11 @@ void SlotGravity::SleepUntilGateOpens() {
     asleep_ = true;
     waitsForGate_ = true;
     gated_.push_back(this);
-    NoteRestEvent();
+    WakeCheck();
     SleepFrames();
 }
 
 void SlotGravity::WakeGated() {
-    NoteRestEvent();
     for (SlotGravity* g : gated_) {
         g->asleep_ = false;
         g->waitsForGate_ = false;
@@ -127,6 +133,7 @@ void SlotGravity::Sleep(bool draws) {
                                              return a->CreationSerial() < b->CreationSerial();
                                          });
         pendingDraws_.insert(at, this);
+        pending_ = true;
         // It has drawn for this frame itself, and every one before it has had its draw made.
         NewFrameSettles();
         settledSerial_ = std::max(settledSerial_, CreationSerial());
@@ -135,7 +142,7 @@ void SlotGravity::Sleep(bool draws) {
     asleep_ = true;
     sleeperAt_ = sleepers_.size();
     sleepers_.push_back(this);
-    NoteRestEvent();
+    if (draws) NoteRestEvent();
     SleepFrames();
 }
 
@@ -164,8 +171,9 @@ void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
     for (SlotGravity* g : woken) {
         g->asleep_ = false;
         g->SetTransit(false);
-        if (g->restDraws_) {
+        if (g->pending_) {
             std::erase(pendingDraws_, g);
+            g->pending_ = false;
             settleFromKnown_ = false;
         }
         g->WakeFrames();
@@ -279,10 +287,27 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
     if (draws) host::Random::Skip(draws);
 }
 
+void SlotGravity::WakeCheck() {
+    if (check_ && check_->framesAsleep()) check_->WakeFrames();
+}
+
+void RestingCheck::OnCreate() { SlotGravity::check_ = this; }
+
+void RestingCheck::OnDestroyed() {
+    if (SlotGravity::check_ == this) SlotGravity::check_ = nullptr;
+}
+
 void RestingCheck::OnFrame() {
     SlotGravity::inCellsPass_ = true;
     if (!SlotGravity::gated_.empty() && SlotGravity::GateOpen()) SlotGravity::WakeGated();
-    if (SlotGravity::sleepers_.empty()) return;
+    if (!SlotGravity::sleepers_.empty()) Look();
+    // Until a change outside the cells' pass, or a cell waiting, there is nothing to look at.
+    if (SlotGravity::gated_.empty() && SlotGravity::waitingForChips_.empty() && SlotGravity::sleepAtRest &&
+        SlotGravity::check_ == this)
+        SleepFrames();
+}
+
+void RestingCheck::Look() {
     // Whatever moves a chip tells its cell (Chip::Moved); this look before the cells' turn
     // makes sure none waits on after its chip came.
     auto& waiting = SlotGravity::waitingForChips_;
@@ -331,16 +356,17 @@ void SlotGravity::Shading() {
     if (!self || !fa) return;
     BoardChanged();
     const int top = FieldAssistant::height();
-    for (int yy = self->y; yy < top; ++yy) {
-        Slot* s = fa->GetSlot(self->x, yy);
-        if (!s) break;
+    // Up the column by the links: a cell's link up leads to the cell above it on the board,
+    // and stands only while nothing cuts the way.
+    Slot* s = fa->GetSlot(self->x, self->y);
+    for (int yy = self->y; s && yy < top; ++yy) {
         // A source is checked before gravity: a generator or teleport target lights itself.
         if (!s->GetBlock() && (s->generator || s->teleportTarget)) {
             shadow = false;
             return;
         }
         if (!s->gravity) break;
-        if (!(*s)[Side::Top]) break;
+        s = (*s)[Side::Top];
     }
     shadow = true;
 }

@@ -10,6 +10,7 @@
 class Chip;
 class Slot;
 class SlotForChip;
+class RestingCheck;
 
 // Falling on one cell: hands the cell's resting chip to the cell below, or diagonally into a
 // shadowed cell that nothing above will fill.
@@ -52,6 +53,12 @@ public:
         NoteRestEvent();
         Changed(-1);
     }
+    // A change that the match analysis reads and no fall does: a chip's kind or its
+    // `destroing` flag, a blocker's code in the block grid. The resting answers stand.
+    static void MatchesChanged() {
+        ++boardEpoch;
+        NoteRestEvent();
+    }
     // A chip outside every cell went: nothing a fall reads changed.
     static void ChipGone() { ++boardEpoch; }
     // Raised by every BoardChanged, every write of a holder's chip (SetOccupied) and ChipGone.
@@ -60,9 +67,11 @@ public:
     // every change of a holder's chip. Which chip a cell holds does not matter to a resting
     // chip's neighbours, only whether it holds one, so a swap, and the trial swaps of the move
     // search, leave the resting answers standing.
-    static void SetOccupied(int index, bool full) {
+    // `restEvent`: whether the holder's cell is one whose draws the settling counts (or not
+    // known to be other): only then does its chip matter to the settling.
+    static void SetOccupied(int index, bool full, bool restEvent = true) {
         ++boardEpoch;
-        NoteRestEvent();
+        if (restEvent) NoteRestEvent();
         if (index < 0) {
             BoardChanged();
             return;
@@ -86,12 +95,19 @@ public:
     // anything in the stretch draws or changes what they depend on: every behaviour of the
     // cells' pass calls this first with its creation serial. It makes this frame's draws of
     // the sleeping cells created before `serial` that have not yet had their turn.
+    // The cells' pass has begun once one of them runs (RestingCheck may be asleep).
     static void SettleRestingDraws(std::uint64_t serial) {
+        inCellsPass_ = true;
         if (!pendingDraws_.empty()) SettleDraws(serial);
     }
     // Something that the settling of the draws reads may have changed: a cell's chip, a chip
     // going to sleep or waking, a cell going to sleep or waking, a change of the board.
     static void NoteRestEvent() { ++restEvents_; }
+    // Chip `c` went to sleep or woke. The settling counts only the chips of the sleeping cells
+    // that draw, each held by its own cell.
+    static void ChipRestChanged(const Chip* c);
+    // Whether this cell sleeps with a draw every frame (in pendingDraws_).
+    bool DrawsAsleep() const { return pending_; }
 
     // The cell's chip moved or changed: one asleep until its chip reaches it wakes.
     void ChipMayHaveArrived();
@@ -125,7 +141,10 @@ private:
     // the cells' pass the sleeping cells whose answer read it wake at once; outside it
     // RestingCheck wakes them before the cells' next turn, unless the board is back as it was.
     static void Changed(int index) {
-        if (!inCellsPass_) return;
+        if (!inCellsPass_) {
+            WakeCheck();
+            return;
+        }
         if (!sleepers_.empty()) WakeSleepers(index);
         sleptEpoch_ = shapeEpoch_;
         sleptOccupancy_ = occupancy_;
@@ -151,6 +170,11 @@ private:
     // Between a board's RestingCheck and its RestingDraws in the frame pass (or not known to
     // be outside).
     static inline bool inCellsPass_ = true;
+    // The board's RestingCheck. It sleeps while it has nothing to look at: no cell waits for
+    // the gate or for its chip, and the board is as every sleeping cell found it. A change of
+    // the board outside the cells' pass, a cell starting to wait, wake it.
+    static inline RestingCheck* check_ = nullptr;
+    static void WakeCheck();
     // The board as every sleeping cell found it.
     static inline std::uint64_t sleptEpoch_ = 0;
     static void SettleDraws(std::uint64_t serial);
@@ -176,6 +200,8 @@ private:
     static inline std::size_t settleFrom_ = 0;
     static inline bool settleFromKnown_ = false;
     bool asleep_ = false;
+    // In pendingDraws_.
+    bool pending_ = false;
     // Asleep until its chip, on its way here, arrives.
     bool transit_ = false;
     static inline std::vector<SlotGravity*> waitingForChips_;  // the cells asleep in transit
@@ -185,8 +211,12 @@ private:
     void SetTransit(bool on) {
         if (transit_ == on) return;
         transit_ = on;
-        if (on) waitingForChips_.push_back(this);
-        else std::erase(waitingForChips_, this);
+        if (on) {
+            waitingForChips_.push_back(this);
+            WakeCheck();
+        } else {
+            std::erase(waitingForChips_, this);
+        }
     }
     // Counted at every NoteRestEvent; the count of the last settling of all the pending draws
     // at once holds while it stands (and only if every chip counted slept).
@@ -243,7 +273,13 @@ private:
 // found their answers.
 class RestingCheck : public host::Cloneable<RestingCheck> {
 protected:
+    void OnCreate() override;
     void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    // Wakes the sleeping cells whose chip came or whose answer no longer stands.
+    void Look();
 };
 
 // On the cells' folder, made right after the board's last cell, so that it stands in the frame

@@ -11,7 +11,7 @@
 int BombCell::Born(Chip* chip, const char* kindName, const char* sound) {
     if (chip) {
         chip->chipType = kindName;
-        SlotGravity::BoardChanged();
+        SlotGravity::MatchesChanged();
     }
     const int birth = SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
     AudioAssistant::Shot(sound);
@@ -23,7 +23,7 @@ bool BombCell::BornNow(int birth) { return SessionAssistant::main && SessionAssi
 bool BombCell::StaysOnBoard(Chip* chip, int birth) {
     if (!BornNow(birth)) return false;
     chip->destroing = false;
-    SlotGravity::BoardChanged();  // it matches again
+    SlotGravity::MatchesChanged();  // it matches again
     return true;
 }
 

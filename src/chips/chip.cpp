@@ -59,7 +59,7 @@ void Chip::LeaveGravity() {
 void Chip::OnFrame() {
     if (destroing) {
         if (SlotGravity::sleepAtRest && !framesAsleep()) {  // a chip on its way out never moves by itself again
-            SlotGravity::NoteRestEvent();
+            SlotGravity::ChipRestChanged(this);
             SleepFrames();
         }
         return;
@@ -77,7 +77,7 @@ void Chip::OnFrame() {
     if (!move && !Knocked() && SlotGravity::sleepAtRest) {
         SlotForChip* holder = parentSlot.Get();
         if (!holder || sceneObject()->position() == holder->sceneObject()->position()) {
-            SlotGravity::NoteRestEvent();
+            SlotGravity::ChipRestChanged(this);
             SleepFrames();
         }
     }
@@ -91,7 +91,7 @@ bool Chip::Knocked() const {
 void Chip::Wake() {
     if (SlotForChip* holder = parentSlot.Get()) holder->ChipMoved();
     if (!framesAsleep()) return;
-    SlotGravity::NoteRestEvent();
+    SlotGravity::ChipRestChanged(this);
     WakeFrames();
 }
 
@@ -250,7 +250,7 @@ void Chip::DestroyChip() {
         return;
     }
     destroing = true;
-    SlotGravity::BoardChanged();  // it no longer matches
+    SlotGravity::MatchesChanged();  // it no longer matches
     // A chip on its way out no longer moves towards a cell: a knock-back or fall it was in the
     // middle of stops holding the board now, however long its destruction plays.
     LeaveGravity();

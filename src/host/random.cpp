@@ -22,7 +22,25 @@ std::uint32_t Random::NextUInt() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
+namespace {
+
+// The last jump built: a settled board moves the sequence on by the same count every frame.
+struct Jump {
+    std::uint64_t steps = 0;
+    std::uint64_t inc = 0;
+    std::uint64_t mult = 1;
+    std::uint64_t plus = 0;
+};
+Jump lastJump;
+
+}  // namespace
+
 void Random::Skip(std::uint64_t n) {
+    if (n == lastJump.steps && inc_ == lastJump.inc) {
+        state_ = lastJump.mult * state_ + lastJump.plus;
+        return;
+    }
+    const std::uint64_t steps = n;
     // n steps of state = state * m + inc fold into one step of state = state * m^n + c_n,
     // built by squaring.
     std::uint64_t mult = 6364136223846793005ULL;
@@ -38,6 +56,7 @@ void Random::Skip(std::uint64_t n) {
         mult *= mult;
     }
     state_ = accMult * state_ + accPlus;
+    lastJump = {steps, inc_, accMult, accPlus};
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

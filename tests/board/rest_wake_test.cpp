@@ -38,6 +38,19 @@ protected:
     }
 };
 
+// Runs `action` once, `frames` frames after it is made: a second change well after the first.
+class Later : public host::Cloneable<Later> {
+public:
+    int frames = 40;
+    std::function<void()> action;
+
+protected:
+    void OnFrame() override {
+        if (frames <= 0 || --frames > 0) return;
+        if (action) action();
+    }
+};
+
 struct RestWakeCase {
     const char* name;
     // Lays out and builds the board, puts the chips; returns the chip the change is meant for.
@@ -101,6 +114,9 @@ protected:
         Step(30);
         if (sleep) {
             EXPECT_TRUE(target && target->framesAsleep()) << "the chip never went to sleep";
+            // With nothing to look at, the check before the cells sleeps too: the change must
+            // wake it.
+            EXPECT_TRUE(fa->slotFolder->GetBehaviour<RestingCheck>()->framesAsleep()) << "the check before the cells";
             for (int x = 0; x < profile->width; ++x)
                 for (int y = 0; y < profile->height; ++y)
                     if (Slot* cell = S(x, y)) {
@@ -167,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(
                          board.NextEvent();
                          board.fa->BlockCrush(0, 0, false);
                      }},
+        // A strong block below is hit once and stands: nothing falls. The second hit breaks it.
+        RestWakeCase{"blockHitTwice",
+                     [](RestWakeTest& board) {
+                         board.Empty(1, 2);
+                         board.BlockCode(0, 0, 2);
+                         board.Build();
+                         return board.Put(0, 1, 2);
+                     },
+                     [](RestWakeTest& board, Chip*) {
+                         board.NextEvent();
+                         board.fa->BlockCrush(0, 0, false);
+                         Later* second = host::SceneObject::Create("Second")->AddBehaviour<Later>();
+                         second->action = [&board] {
+                             board.NextEvent();
+                             board.fa->BlockCrush(0, 0, false);
+                         };
+                     }},
+        // An explosion knocks the chip of a cell that draws every frame off its place: the cell
+        // draws only while its chip stands on it.
+        RestWakeCase{"knockedOffADrawingCell",
+                     ChipOnAChip,
+                     [](RestWakeTest& board, Chip*) { board.animation->Explode(board.S(0, 0)->sceneObject()->position(), 3, 20); }},
         // The teleport's target empties: the chip on the teleport jumps across.
         RestWakeCase{"teleport",
                      [](RestWakeTest& board) {

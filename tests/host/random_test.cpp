@@ -64,4 +64,20 @@ TEST(RandomTest, SkippingDrawsLandsWhereDrawingThemDoes) {
     }
 }
 
+// A settled board skips the same count frame after frame: the jump is kept from one skip to
+// the next, and it must still land right after the seed (and so the stream) changed.
+TEST(RandomTest, RepeatedSkipsLandWhereDrawingDoesAcrossSeeds) {
+    for (std::uint64_t seed : {99ull, 5ull, 99ull}) {
+        for (int round = 0; round < 3; ++round) {
+            Random::InitState(seed);
+            for (int frame = 0; frame < round + 1; ++frame)
+                for (int i = 0; i < 5; ++i) Random::NextUInt();
+            const std::uint64_t drawn = Random::Position();
+            Random::InitState(seed);
+            for (int frame = 0; frame < round + 1; ++frame) Random::Skip(5);
+            EXPECT_EQ(Random::Position(), drawn) << "seed " << seed << ", " << round + 1 << " skips";
+        }
+    }
+}
+
 }  // namespace
