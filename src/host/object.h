@@ -532,6 +532,19 @@ public:
         for (const auto& e : ListOf<T>().entries)
             if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
     }
+    // Whether FindAll<T>() would give exactly `seen` (its answers as pointers), in that order:
+    // for a caller that keeps an answer, at the cost of one read of the list.
+    template <class T>
+    static bool FindAllWouldGive(const std::vector<const void*>& seen) {
+        std::size_t i = 0;
+        for (const auto& e : ListOf<T>().entries) {
+            const Behaviour* b = e.behaviour;
+            if (b->destroyPending_ || !b->enabled_ || !b->sceneObject_ || !b->sceneObject_->activeInTree_) continue;
+            if (i == seen.size() || seen[i] != static_cast<const void*>(static_cast<T*>(e.typed))) return false;
+            ++i;
+        }
+        return i == seen.size();
+    }
     template <class T>
     static T* FindFirst() {
         for (const auto& e : ListOf<T>().entries)

@@ -72,12 +72,12 @@ std::vector<SessionAssistant::Solution> SessionAssistant::FindSolutions() { retu
 const std::vector<SessionAssistant::Solution>& SessionAssistant::LookForSolutions() {
     Look& look = look_;
     look.found.clear();
-    host::Scene::FindAll(look.holders);
-    const std::vector<SlotForChip*>& holders = look.holders;
     const BoardStamp now = BoardStamp::Now();
     NoMatchSeen& seen = noMatch_;
-    if (seen.stamp == now && std::equal(holders.begin(), holders.end(), seen.holders.begin(), seen.holders.end()))
-        return look.found;
+    // The kept empty answer stands while the board and its holders do.
+    if (seen.stamp == now && host::Scene::FindAllWouldGive<SlotForChip>(seen.holders)) return look.found;
+    host::Scene::FindAll(look.holders);
+    const std::vector<SlotForChip*>& holders = look.holders;
     MatchAnalysis::AnalizAll(holders, look.grid, look.found);
     if (look.found.empty() && (!main || main->gravity == 0)) {
         seen.stamp = now;

@@ -256,6 +256,7 @@ public:
     AnimationAssistant& Animation() { return *animation; }
     Chip* ChipIn(int x, int y) { return ChipAt(x, y); }
     Chip* Place(int x, int y, char c) { return Put(x, y, c); }
+    host::Behaviour* HolderIn(int x, int y) { return fa->GetSlot(x, y)->slotForChip; }
 };
 
 TEST_P(KeptNoMatchWakes, ANewMatchIsFound) {
@@ -283,7 +284,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A bomb that went off in the very event it was made stays on the board and matches again.
         WakeCase{"ABombThatStays", {"...", "0a0"},
                  [](KeptNoMatchWakes& k) { ASSERT_TRUE(BombCell::StaysOnBoard(k.ChipIn(1, 0), k.Session().eventCount)); },
-                 [](KeptNoMatchWakes& k) { k.ChipIn(1, 0)->destroing = true; }}),  // as its destruction begins
+                 [](KeptNoMatchWakes& k) { k.ChipIn(1, 0)->destroing = true; }},  // as its destruction begins
+        // A holder back in play: the board itself is as it was, only the holders listed differ.
+        // With none of the row's holders listed no match is looked for from its cells.
+        WakeCase{"AHolderEnabledAgain", {"...", "000"}, [](KeptNoMatchWakes& k) { k.HolderIn(1, 0)->SetEnabled(true); },
+                 [](KeptNoMatchWakes& k) {
+                     for (int x = 0; x < 3; ++x) k.HolderIn(x, 0)->SetEnabled(false);
+                 }},
+        WakeCase{"AHoldersCellActiveAgain", {"...", "000"},
+                 [](KeptNoMatchWakes& k) { k.HolderIn(1, 0)->sceneObject()->SetActive(true); },
+                 [](KeptNoMatchWakes& k) {
+                     for (int x = 0; x < 3; ++x) k.HolderIn(x, 0)->SetEnabled(false);
+                     k.HolderIn(1, 0)->SetEnabled(true);
+                     k.HolderIn(1, 0)->sceneObject()->SetActive(false);
+                 }}),
     [](const ::testing::TestParamInfo<WakeCase>& param) { return std::string(param.param.name); });
 
 // A chip falling into the gap of a row completes it: found once it has landed.
