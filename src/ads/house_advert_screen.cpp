@@ -32,7 +32,13 @@ void HouseAdvertScreen::OnFrame() {
     if (!p) return;
     const bool up = host::HouseAdverts::OnScreen().has_value();
     if (up != p->activeFlag()) p->SetActive(up);
-    if (up) Fill();
+    if (up) {
+        Fill();
+        return;
+    }
+    // Nothing to show until the next advert comes up.
+    SleepFrames();
+    host::HouseAdverts::WakeOnShow(this);
 }
 
 void HouseAdvertScreen::Fill() {

@@ -5,16 +5,27 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/ad_networks.h"
 #include "host/clock.h"
 #include "host/main_thread.h"
+#include "host/object.h"
 
 namespace host {
 
 namespace {
 
 constexpr double never = std::numeric_limits<double>::infinity();
+
+// Those asleep until an advert comes on the screen.
+std::vector<Ref<Behaviour>> showWatchers;
+
+void WakeShowWatchers() {
+    for (const Ref<Behaviour>& w : showWatchers)
+        if (Behaviour* b = w.Get()) b->WakeFrames();
+    showWatchers.clear();
+}
 
 // What both built-in networks share: the settings and the one screen they show on.
 struct HouseState {
@@ -47,6 +58,7 @@ struct HouseState {
         onWatched = std::move(watchedHook);
         onClose = std::move(closeHook);
         const int serial = ++shows;
+        WakeShowWatchers();
         if (kind == HouseAdKind::RewardedVideo) {
             std::weak_ptr<HouseState> weak = Self();
             MainThread::PostAfter(length, [weak, serial] {
@@ -232,6 +244,12 @@ bool HouseAdverts::Installed() { return !Current().expired(); }
 HouseAdSettings HouseAdverts::Settings() {
     auto s = Current().lock();
     return s ? s->settings : HouseAdSettings{};
+}
+
+void HouseAdverts::WakeOnShow(Behaviour* sleeper) {
+    for (const Ref<Behaviour>& w : showWatchers)
+        if (w.Get() == sleeper) return;
+    showWatchers.emplace_back(sleeper);
 }
 
 std::optional<HouseAdOnScreen> HouseAdverts::OnScreen() {

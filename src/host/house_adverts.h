@@ -10,6 +10,8 @@
 
 namespace host {
 
+class Behaviour;
+
 // What one built-in network does with the adverts asked of it.
 enum class HouseAdMode {
     Ready,    // an advert loads after the load delay and plays
@@ -56,6 +58,9 @@ public:
 
     // The advert on the screen, if any.
     static std::optional<HouseAdOnScreen> OnScreen();
+    // Wakes `sleeper` (Behaviour::WakeFrames) when the next advert comes on the screen: for a
+    // behaviour that shows adverts and sleeps while none is up. One watch lasts until that wake.
+    static void WakeOnShow(Behaviour* sleeper);
     // Seconds until the advert on the screen reaches its length (0 once it has).
     static float SecondsLeft();
     // Whether the video on the screen has been watched to its end.

@@ -50,6 +50,15 @@ public:
         }
         return *this;
     }
+    // Numbers: the value moved by `by`, as `value = value + by` would.
+    Watched& operator+=(const T& by) requires std::is_arithmetic_v<T> {
+        Set(static_cast<T>(value_ + by));
+        return *this;
+    }
+    Watched& operator-=(const T& by) requires std::is_arithmetic_v<T> {
+        Set(static_cast<T>(value_ - by));
+        return *this;
+    }
     ~Watched() { Changed(); }
 
     const T& get() const { return value_; }

@@ -66,7 +66,7 @@ host::Task SessionAssistant::CollapseAllPowerups() {
 host::Task SessionAssistant::BurnLastMovesToPowerups() {
     co_await CollapseAllPowerups();
     const bool timed = LevelProfile::main && LevelProfile::main->limitation == Limitation::Time;
-    int newBombs = timed ? static_cast<int>(std::ceil(timeLeft)) : movesCount;
+    int newBombs = timed ? static_cast<int>(std::ceil(timeLeft)) : movesCount.get();
     while (newBombs > 0) {
         int count = std::min(newBombs, bonusBatch);
         while (count > 0) {

@@ -9,6 +9,7 @@
 #include "core/limitation.h"
 #include "host/object.h"
 #include "host/task.h"
+#include "host/watched.h"
 #include "session/match_analysis.h"
 #include "session/move.h"
 #include "session/solution.h"
@@ -39,7 +40,7 @@ public:
     // The last movement number handed out.
     int lastMovementId = 0;
     // Moves left.
-    int movesCount = 0;
+    host::Watched<int> movesCount = 0;
     // Successful player swaps so far.
     int swapEvent = 0;
     // Colour levels: chips of each colour id 0..5 still to be destroyed.
@@ -48,7 +49,7 @@ public:
     float timeLeft = 0;
     // Board events so far: any change means that something happened on the board.
     int eventCount = 0;
-    int score = 0;
+    host::Watched<int> score = 0;
     // Level colour index 0..5 -> chip colour id shown on the board.
     std::array<int, 6> colorMask{};
     // Sugar drops still to be brought down.

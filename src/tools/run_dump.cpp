@@ -47,8 +47,8 @@ std::string ClassName(const host::Behaviour& b) {
 json SessionJson() {
     const SessionAssistant* s = SessionAssistant::main;
     if (!s) return nullptr;
-    return json{{"score", s->score},
-                {"movesCount", s->movesCount},
+    return json{{"score", s->score.get()},
+                {"movesCount", s->movesCount.get()},
                 {"timeLeft", Rounded(s->timeLeft)},
                 {"eventCount", s->eventCount},
                 {"swapEvent", s->swapEvent},

@@ -7,7 +7,11 @@ void MoveCounter::OnFrame() {
     const auto write = [this](int moves) { shown_.Write(moves, label, [moves] { return std::to_string(moves); }); };
     if (IsLevelTarget) {
         if (LevelProfile::main) write(LevelProfile::main->moveCount);
-    } else if (SessionAssistant::main) {
-        write(SessionAssistant::main->movesCount);
+    } else if (SessionAssistant* session = SessionAssistant::main) {
+        write(session->movesCount);
+        // Until the moves left or the label change, every frame would write the same.
+        session->movesCount.Watch(this);
+        label.Watch(this);
+        SleepFrames();
     }
 }

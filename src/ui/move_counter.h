@@ -13,7 +13,10 @@ public:
     bool IsLevelTarget = false;
 
 protected:
-    void OnEnabled() override { OnFrame(); }
+    void OnEnabled() override {
+        WakeFrames();
+        OnFrame();
+    }
     void OnFrame() override;
 
 private:

@@ -8,11 +8,12 @@
 
 namespace {
 
-int LiveScore() { return SessionAssistant::main ? SessionAssistant::main->score : 0; }
+int LiveScore() { return SessionAssistant::main ? SessionAssistant::main->score.get() : 0; }
 
 }  // namespace
 
 void ScoreCounter::OnEnabled() {
+    WakeFrames();
     current = LiveScore();
     label = std::to_string(current);
 }
@@ -23,6 +24,12 @@ void ScoreCounter::OnFrame() {
     constexpr int exact = 1 << 24;
     if (target == current && current <= exact && current >= -exact) {
         shown_.Write(current, label, [this] { return std::to_string(current); });
+        // Until the score or the label changes, every frame would find the same.
+        if (SessionAssistant* session = SessionAssistant::main) {
+            session->score.Watch(this);
+            label.Watch(this);
+            SleepFrames();
+        }
         return;
     }
     const float gap = static_cast<float>(target - current);

@@ -18,7 +18,7 @@ void ScoreStar::OnFrame() {
     }
     if (host::Clock::realTime() - lastUpdate < 0.5f) return;
     lastUpdate = host::Clock::realTime();
-    const int score = fromCurrentScore ? (SessionAssistant::main ? SessionAssistant::main->score : 0) : SavedBestScore();
+    const int score = fromCurrentScore ? (SessionAssistant::main ? SessionAssistant::main->score.get() : 0) : SavedBestScore();
     if (StarScore(starType) <= score) {
         filled = true;
         image = fullStar;

@@ -189,7 +189,13 @@ void WidgetFeed::OnAfterFrame() {
     if (source_ == Source::ScoreBar) {
         auto* bar = static_cast<ScoreBar*>(own.source);
         auto* slider = static_cast<host::SliderWidget*>(own.widget);
-        if (bar && slider) slider->SetValue(bar->value);
+        if (bar && slider) {
+            slider->SetValue(bar->value);
+            // The slider shows the bar's value until one of them changes.
+            bar->value.Watch(this);
+            slider->watchedValue().Watch(this);
+            SleepFrames();
+        }
         return;
     }
     if (source_ == Source::ScoreBarNotch) {

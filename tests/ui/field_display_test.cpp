@@ -17,6 +17,7 @@
 #include "host/object.h"
 #include "host/random.h"
 #include "host/settings_store.h"
+#include "host/ui/slider_widget.h"
 #include "host/ui/text_widget.h"
 #include "host/ui/widget_canvas.h"
 #include "host/clock.h"
@@ -27,6 +28,7 @@
 #include "ui/level_counter.h"
 #include "ui/localizer.h"
 #include "ui/move_counter.h"
+#include "ui/score_bar.h"
 #include "ui/score_counter.h"
 #include "ui/score_star.h"
 #include "ui/target_description_display.h"
@@ -238,6 +240,52 @@ TEST_F(FieldDisplayTest, EveryChangeOfWhatTheDisplayShowsShowsAtOnce) {
         EXPECT_NE(std::find(after.begin(), after.end(), want), after.end()) << c.change << ": no \"" << want << "\"";
         EXPECT_EQ(std::count(after.begin(), after.end(), "?"), 0) << c.change;
         EXPECT_EQ(std::find(before.begin(), before.end(), want) != before.end(), c.putsBack) << c.change;
+    }
+}
+
+TEST_F(FieldDisplayTest, TheCountersAndTheBarAtRestFollowEveryChangeOfTheScoreAndTheMoves) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        int score, moves;  // what the display then shows
+    };
+    const Case cases[] = {
+        {"points scored", [this] { session->score = 40; }, 40, 0},
+        {"points scored again after a rest",
+         [this] {
+             session->score = 40;
+             driver.StepFrames(300);
+             session->score += 60;
+         },
+         100, 0},
+        {"the score set back", [this] { session->score = 0; }, 0, 0},
+        {"moves made", [this] { session->movesCount = 12; }, 0, 12},
+        {"a move taken after a rest",
+         [this] {
+             session->movesCount = 12;
+             driver.StepFrames(300);
+             session->movesCount -= 1;
+         },
+         0, 11},
+        {"the score's label written over", [this] { Widget<ScoreCounter>()->label = "?"; }, 0, 0},
+        {"the moves' label written over", [this] { Widget<MoveCounter>()->label = "?"; }, 0, 0},
+        {"the bar's value written over",
+         [this] { Widget<ScoreBar>()->GetBehaviour<host::SliderWidget>()->SetValue(0.5f); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Show("Field");
+        driver.StepFrames(120);  // everything at rest
+        c.make();
+        driver.StepFrames(300);
+        ScoreBar* bar = Widget<ScoreBar>();
+        ASSERT_TRUE(bar);
+        const auto* slider = bar->GetBehaviour<host::SliderWidget>();
+        ASSERT_TRUE(slider);
+        EXPECT_EQ(Widget<ScoreCounter>()->label, std::to_string(c.score)) << c.change;
+        EXPECT_EQ(slider->value(), static_cast<float>(c.score) / 300.0f) << c.change;
+        EXPECT_EQ(Widget<MoveCounter>()->label, std::to_string(c.moves)) << c.change;
     }
 }
 

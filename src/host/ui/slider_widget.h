@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/ui/widget.h"
+#include "host/watched.h"
 
 namespace host {
 
@@ -25,6 +26,8 @@ public:
     std::function<void()> onValueChanged;
 
     float value() const { return value_; }
+    // The value as a watched one: a display that put it there can sleep until it changes.
+    const Watched<float>& watchedValue() const { return value_; }
     // Sets the value, kept within the range (and whole with wholeNumbers); no callback.
     void SetValue(float v);
     // The value as a share of the range, 0 to 1.
@@ -40,7 +43,7 @@ public:
     void PointerUp(Vector2 at, bool inside) override;
 
 private:
-    float value_ = 0;
+    Watched<float> value_ = 0;
     bool pressed_ = false;
     void DragTo(Vector2 at);
 };

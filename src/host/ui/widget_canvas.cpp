@@ -347,6 +347,9 @@ void WidgetCanvas::OnDisabled() { Input::ReleaseScreenArea(this); }
 
 void WidgetCanvas::OnFrame() {
     Layout();
+    // No press, drag, wheel or key now and no focus showing: neither the pointer nor the keys
+    // have anything to do.
+    if (!focusShown_ && Input::Quiet() && !Input::GetMouseButton(0)) return;
     HandlePointer();
     HandleNavigation();
 }
