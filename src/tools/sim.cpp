@@ -204,7 +204,13 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     run.info = SimRunInfo::Of(options);
     run.shard = options.shard;
     std::vector<SimPool::Job> jobs;
+    // On the shared screen the plays of a level also share its first frame, run once in a
+    // process of the level's own that their workers are forked from (unless that frame draws a
+    // random number: then each play runs it after its own seeding).
+    std::vector<std::function<bool()>> levelFrames;
     for (const auto& [level, profile] : profiles) {
+        const std::size_t group = shared ? levelFrames.size() : SimPool::noGroup;
+        if (shared) levelFrames.push_back([profile] { return PrepareSimLevel(profile); });
         for (int play = 0; play < options.plays; ++play) {
             if (!options.shard.Has(SimPlayIndex(run.info, level, play))) continue;
             const std::uint64_t seed = SimPlaySeed(options.seed, level, play);
@@ -216,13 +222,18 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
                     // build tears it down for the leak check.
                     return PlayOnSimScene(profile, options.bot, seed, options.limit, options.offer, nullptr,
                                           host::sanitizerBuild);
+                },
+                group,
+                [profile, seed, &options] {
+                    return PlayPreparedSimLevel(*profile, options.bot, seed, options.limit, options.offer, nullptr,
+                                                host::sanitizerBuild);
                 }});
             run.plays.push_back(SimPlay{level, play, {}});
         }
     }
 
     SimProgress line(err, progress, jobs.size());
-    const std::string failure = SimPool::Run(jobs, options.jobs, [&](std::size_t job, const SimPlayResult& r) {
+    const std::string failure = SimPool::Run(jobs, levelFrames, options.jobs, [&](std::size_t job, const SimPlayResult& r) {
         run.plays[job].result = r;
         line.Played();
     });

@@ -58,13 +58,12 @@ bool SameCells(const Move& a, const Move& b) {
     return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
 }
 
-// The play on a built screen whose level is set: the first frame, the level started as its play
-// button starts it, then the bot's moves until a result page or the limit.
-SimPlayResult PlayBuiltLevel(const LevelProfile& profile, SimBotKind bot, double limit, SimOfferAnswer offer,
-                             const SimPlayWatch* watch, bool clear) {
+// The play on a built screen whose level is set and whose first frame has run: the level started
+// as its play button starts it, then the bot's moves until a result page or the limit.
+SimPlayResult PlayStartedScreen(const LevelProfile& profile, SimBotKind bot, double limit, SimOfferAnswer offer,
+                                const SimPlayWatch* watch, bool clear) {
     SimPlayResult result;
     host::FrameDriver driver(step);
-    driver.Step();
     StartCurrentLevel();
 
     const double start = host::Clock::realTime();
@@ -146,6 +145,13 @@ SimPlayResult PlayBuiltLevel(const LevelProfile& profile, SimBotKind bot, double
     return result;
 }
 
+// The same on a screen whose first frame has not run yet.
+SimPlayResult PlayBuiltLevel(const LevelProfile& profile, SimBotKind bot, double limit, SimOfferAnswer offer,
+                             const SimPlayWatch* watch, bool clear) {
+    host::FrameDriver(step).Step();
+    return PlayStartedScreen(profile, bot, limit, offer, watch, clear);
+}
+
 }  // namespace
 
 std::uint64_t SimPlaySeed(std::uint64_t seed, int level, int play) {
@@ -199,4 +205,18 @@ SimPlayResult PlayOnSimScene(std::shared_ptr<LevelProfile> profile, SimBotKind b
     // As the fresh world seeded them: nothing has drawn a number since, on a screen that drew none.
     host::Random::InitState(seed);
     return PlayBuiltLevel(*profile, bot, limit, offer, watch, clear);
+}
+
+bool PrepareSimLevel(std::shared_ptr<LevelProfile> profile) {
+    SetStartLevel(std::move(profile));
+    const std::uint64_t chance = host::Random::Position();
+    host::FrameDriver(step).Step();
+    return host::Random::Position() == chance;
+}
+
+SimPlayResult PlayPreparedSimLevel(const LevelProfile& profile, SimBotKind bot, std::uint64_t seed, double limit,
+                                   SimOfferAnswer offer, const SimPlayWatch* watch, bool clear) {
+    // The frame drew nothing: seeding after it is seeding before it.
+    host::Random::InitState(seed);
+    return PlayStartedScreen(profile, bot, limit, offer, watch, clear);
 }

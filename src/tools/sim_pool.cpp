@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -43,6 +44,14 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Ends a forked process that has done its part. A sanitizer build ends it normally, so that the
+// leak check looks at it; otherwise _exit leaves the process's copy of the parent's exit handlers
+// untouched (the buffers were flushed before the fork).
+[[noreturn]] void EndForked(int status) {
+    if constexpr (host::sanitizerBuild) std::exit(status);
+    _exit(status);
+}
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
@@ -64,72 +73,279 @@ std::string Finish(Worker& w, SimPlayResult& result) {
     return "";
 }
 
+// Forks a worker that calls `run` and sends its result back; `inherited` are the descriptors
+// of this process's other pipes, which the worker closes so that their ends see their own
+// processes only. "" when it started, else why not.
+std::string StartWorker(const std::function<SimPlayResult()>& run, const std::vector<int>& inherited,
+                        std::size_t job, const std::string& name, std::vector<Worker>& running) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::string("cannot make a pipe: ") + std::strerror(errno);
+    // Nothing buffered may be written twice, once by each process.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        const std::string why = std::string("cannot start a worker: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return why;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        for (int fd : inherited) close(fd);
+        for (const Worker& w : running) close(w.fd);
+        const SimPlayResult r = run();
+        const int status = WriteAll(fds[1], Encode(r)) ? 0 : 1;
+        close(fds[1]);
+        EndForked(status);
+    }
+    close(fds[1]);
+    running.push_back(Worker{pid, fds[0], job, name, {}});
+    return "";
+}
+
+// Reads what a worker sent; true when it has ended (then `why` tells how, "" for a result).
+bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
+    char buffer[256];
+    const ssize_t n = read(w.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return false;
+    if (n > 0) {
+        w.text.append(buffer, static_cast<std::size_t>(n));
+        return false;
+    }
+    why = Finish(w, result);
+    return true;
+}
+
+// The process that serves one group: prepared once, it forks a worker for every job index the
+// pool sends it ("J\n" on `commands`) and tells of each ended worker on `reports`: "J 0 RESULT"
+// or "J 1 WHY". It ends when the pool closes its commands and the last of its workers has ended.
+[[noreturn]] void ServeGroup(const std::vector<SimPool::Job>& jobs, int commands, int reports) {
+    std::vector<Worker> running;
+    std::string pending;
+    bool open = true;
+    const auto report = [&](std::size_t job, const std::string& why, const SimPlayResult& result) {
+        const std::string line = std::to_string(job) + (why.empty() ? " 0 " + Encode(result) : " 1 " + why + "\n");
+        if (!WriteAll(reports, line)) EndForked(1);
+    };
+    while (open || !running.empty()) {
+        std::vector<pollfd> polls;
+        for (const Worker& w : running) polls.push_back(pollfd{w.fd, POLLIN, 0});
+        if (open) polls.push_back(pollfd{commands, POLLIN, 0});
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            EndForked(1);
+        }
+        if (open && polls.back().revents != 0) {
+            char buffer[256];
+            const ssize_t n = read(commands, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR)) {
+                open = false;
+                close(commands);
+            } else if (n > 0) {
+                pending.append(buffer, static_cast<std::size_t>(n));
+                for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                    const std::size_t job = std::stoul(pending.substr(0, end));
+                    const std::string why =
+                        StartWorker(jobs[job].runPrepared, {commands, reports}, job, jobs[job].name, running);
+                    if (!why.empty()) report(job, why, {});
+                }
+            }
+        }
+        for (std::size_t i = running.size(); i-- > 0;) {
+            if (polls[i].revents == 0) continue;
+            SimPlayResult result;
+            std::string why;
+            if (!ReadWorker(running[i], result, why)) continue;
+            report(running[i].job, why, result);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    EndForked(0);
+}
+
+// A group's serving process as the pool sees it.
+struct Server {
+    pid_t pid = -1;
+    int commands = -1;  // closed once the group's last job is sent
+    int reports = -1;
+    std::string text;
+    std::vector<std::size_t> running;  // jobs sent and not yet told of
+};
+
 }  // namespace
 
 std::string SimPool::Run(const std::vector<Job>& jobs, int workers,
                          const std::function<void(std::size_t, const SimPlayResult&)>& done) {
-    std::vector<Worker> running;
+    return Run(jobs, {}, workers, done);
+}
+
+std::string SimPool::Run(const std::vector<Job>& jobs, const std::vector<std::function<bool()>>& groups,
+                         int workers, const std::function<void(std::size_t, const SimPlayResult&)>& done) {
+    enum class Way { Unknown, Served, Direct };
+    std::vector<Way> ways(groups.size(), Way::Unknown);
+    std::vector<std::size_t> unsent(groups.size(), 0);
+    for (const Job& job : jobs)
+        if (job.group < groups.size()) unsent[job.group] += 1;
+    std::map<std::size_t, Server> servers;  // by group
+    std::vector<Worker> direct;
     std::size_t next = 0;
     std::string failure;
-    while ((next < jobs.size() && failure.empty()) || !running.empty()) {
-        while (failure.empty() && next < jobs.size() && static_cast<int>(running.size()) < workers) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                failure = std::string("cannot make a pipe: ") + std::strerror(errno);
-                break;
-            }
-            // Nothing buffered may be written twice, once by each process.
-            std::cout.flush();
-            std::cerr.flush();
-            std::fflush(nullptr);
+
+    // The pipes of this process, which every process forked from it closes.
+    const auto ourPipes = [&] {
+        std::vector<int> fds;
+        for (const Worker& w : direct) fds.push_back(w.fd);
+        for (const auto& [group, s] : servers) {
+            if (s.commands >= 0) fds.push_back(s.commands);
+            fds.push_back(s.reports);
+        }
+        return fds;
+    };
+    const auto closeCommands = [](Server& s) {
+        if (s.commands < 0) return;
+        close(s.commands);
+        s.commands = -1;
+    };
+    // Forks the group's serving process and waits for its word on whether it serves.
+    const auto serve = [&](std::size_t group) {
+        int commands[2], reports[2];
+        if (pipe(commands) != 0) return false;
+        if (pipe(reports) != 0) {
+            close(commands[0]);
+            close(commands[1]);
+            return false;
+        }
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        const std::vector<int> inherited = ourPipes();
             const pid_t pid = fork();
-            if (pid < 0) {
-                failure = std::string("cannot start a worker: ") + std::strerror(errno);
-                close(fds[0]);
-                close(fds[1]);
-                break;
+        if (pid == 0) {
+            close(commands[1]);
+            close(reports[0]);
+            for (int fd : inherited) close(fd);
+            const bool served = groups[group]();
+            if (!WriteAll(reports[1], served ? "ready\n" : "no\n") || !served) EndForked(0);
+            ServeGroup(jobs, commands[0], reports[1]);
+        }
+        close(commands[0]);
+        close(reports[1]);
+        std::string word;
+        char c = 0;
+        if (pid > 0) {
+            while (word.size() < 8) {
+                const ssize_t n = read(reports[0], &c, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0 || c == '\n') break;
+                word += c;
             }
-            if (pid == 0) {
-                close(fds[0]);
-                for (const Worker& w : running) close(w.fd);
-                const SimPlayResult r = jobs[next].run();
-                const int status = WriteAll(fds[1], Encode(r)) ? 0 : 1;
-                close(fds[1]);
-                // A sanitizer build ends the worker normally, so that the leak check looks at it;
-                // otherwise _exit leaves the worker's copy of the parent's exit handlers untouched
-                // (the buffers were flushed before the fork).
-                if constexpr (host::sanitizerBuild) std::exit(status);
-                _exit(status);
+        }
+        if (pid > 0 && word == "ready") {
+            servers[group] = Server{pid, commands[1], reports[0], {}, {}};
+            return true;
+        }
+        // No word or a no: the group's jobs start from this process instead.
+        close(commands[1]);
+        close(reports[0]);
+        if (pid > 0) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            close(fds[1]);
-            running.push_back(Worker{pid, fds[0], next, jobs[next].name, {}});
+        }
+        return false;
+    };
+    const auto busy = [&] {
+        std::size_t n = direct.size();
+        for (const auto& [group, s] : servers) n += s.running.size();
+        return n;
+    };
+
+    while ((next < jobs.size() && failure.empty()) || !direct.empty() || !servers.empty()) {
+        while (failure.empty() && next < jobs.size() && busy() < static_cast<std::size_t>(workers)) {
+            const Job& job = jobs[next];
+            const std::size_t group = job.group;
+            if (group < groups.size() && ways[group] == Way::Unknown)
+                ways[group] = serve(group) ? Way::Served : Way::Direct;
+            if (group < groups.size() && ways[group] == Way::Served) {
+                Server& s = servers.at(group);
+                if (!WriteAll(s.commands, std::to_string(next) + "\n")) {
+                    failure = "the worker of " + job.name + " could not be started";
+                    break;
+                }
+                s.running.push_back(next);
+                if (--unsent[group] == 0) closeCommands(s);
+            } else {
+                failure = StartWorker(job.run, ourPipes(), next, job.name, direct);
+                if (!failure.empty()) break;
+            }
             next += 1;
         }
-        if (running.empty()) break;
+        // No job will be sent any more: the serving processes end with their last workers.
+        if (!failure.empty())
+            for (auto& [group, s] : servers) closeCommands(s);
+        if (direct.empty() && servers.empty()) break;
 
         std::vector<pollfd> polls;
-        for (const Worker& w : running) polls.push_back(pollfd{w.fd, POLLIN, 0});
+        for (const Worker& w : direct) polls.push_back(pollfd{w.fd, POLLIN, 0});
+        for (const auto& [group, s] : servers) polls.push_back(pollfd{s.reports, POLLIN, 0});
         if (poll(polls.data(), polls.size(), -1) < 0) {
             if (errno == EINTR) continue;
-            failure = std::string("cannot wait for the workers: ") + std::strerror(errno);
-            // Without poll, wait for each worker in turn by reading to the end.
+            if (failure.empty()) failure = std::string("cannot wait for the workers: ") + std::strerror(errno);
+            // Without poll, wait for each in turn by reading to the end.
             for (pollfd& p : polls) p.revents = POLLIN;
         }
-        for (std::size_t i = polls.size(); i-- > 0;) {
-            if (polls[i].revents == 0) continue;
-            Worker& w = running[i];
-            char buffer[256];
-            const ssize_t n = read(w.fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n > 0) {
-                w.text.append(buffer, static_cast<std::size_t>(n));
+        std::size_t at = direct.size();
+        for (auto it = servers.begin(); it != servers.end(); ++at) {
+            Server& s = it->second;
+            if (polls[at].revents == 0) {
+                ++it;
                 continue;
             }
+            char buffer[512];
+            const ssize_t n = read(s.reports, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                ++it;
+                continue;
+            }
+            if (n > 0) {
+                s.text.append(buffer, static_cast<std::size_t>(n));
+                for (std::size_t end; (end = s.text.find('\n')) != std::string::npos; s.text.erase(0, end + 1)) {
+                    std::istringstream line(s.text.substr(0, end));
+                    std::size_t job = 0;
+                    int failed = 1;
+                    line >> job >> failed;
+                    line.get();
+                    std::string rest;
+                    std::getline(line, rest);
+                    std::erase(s.running, job);
+                    SimPlayResult result;
+                    if (failed == 0 && Decode(rest, result)) done(job, result);
+                    else if (failure.empty())
+                        failure = failed != 0 ? rest : "the worker of " + jobs[job].name + " ended without a result";
+                }
+                ++it;
+                continue;
+            }
+            // The serving process has ended: each job it did not tell of has no result.
+            closeCommands(s);
+            close(s.reports);
+            int status = 0;
+            while (waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (!s.running.empty() && failure.empty())
+                failure = "the worker of " + jobs[s.running.front()].name + " ended without a result";
+            it = servers.erase(it);
+        }
+        for (std::size_t i = direct.size(); i-- > 0;) {
+            if (polls[i].revents == 0) continue;
             SimPlayResult result;
-            const std::string why = Finish(w, result);
-            if (why.empty()) done(w.job, result);
+            std::string why;
+            if (!ReadWorker(direct[i], result, why)) continue;
+            if (why.empty()) done(direct[i].job, result);
             else if (failure.empty()) failure = why;
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            direct.erase(direct.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     return failure;

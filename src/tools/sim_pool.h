@@ -13,10 +13,17 @@
 // screen the simulator builds once, the levels it read) each worker starts from as it stands.
 class SimPool {
 public:
+    static constexpr std::size_t noGroup = static_cast<std::size_t>(-1);
+
     // One play to run: `run` is called in the worker and its result sent back through a pipe.
+    // The jobs of one group (the plays of one level) may share the work they all begin with:
+    // the group's `prepare` (see Run) is then called once, in a process forked from this one,
+    // and the group's workers are forked from that process and call `runPrepared` instead.
     struct Job {
         std::string name;  // names the play in a failure, e.g. "level 3, play 7"
         std::function<SimPlayResult()> run;
+        std::size_t group = noGroup;
+        std::function<SimPlayResult()> runPrepared;
     };
 
     // Runs every job with at most `workers` processes at a time, in job order. `done` is called
@@ -25,4 +32,10 @@ public:
     // running workers are then waited for and no new ones started.
     static std::string Run(const std::vector<Job>& jobs, int workers,
                            const std::function<void(std::size_t, const SimPlayResult&)>& done);
+    // The same with groups: `groups[g]` prepares the process the jobs of group g are forked from,
+    // and tells whether it may serve them: when it returns false (or the process ends without a
+    // word) the group's jobs call `run` in workers forked from this process, as jobs of no
+    // group. The order, the limit of `workers` plays at a time and the failures are as above.
+    static std::string Run(const std::vector<Job>& jobs, const std::vector<std::function<bool()>>& groups,
+                           int workers, const std::function<void(std::size_t, const SimPlayResult&)>& done);
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -319,9 +321,10 @@ TEST_F(SimTest, MergeRefusesShardsOfAnotherRunWithOneLine) {
     }
 }
 
-// Every play of a simulation is forked from one game screen built before any of them: each must
-// go as it goes on a screen built for it alone, whatever its level, seed, bot or answer to the
-// out-of-moves offer, and whichever plays were forked before it.
+// Every play of a simulation is forked from one game screen built before any of them, through a
+// process of its level's own that ran the level's first frame: each must go as it goes on a
+// screen built for it alone, whatever its level, seed, bot or answer to the out-of-moves offer,
+// and whichever plays were forked before it.
 TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     struct Play {
         int level;
@@ -343,36 +346,68 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
         ASSERT_TRUE(file.Ok()) << p.level;
         profiles.push_back(file.profile);
     }
-    auto run = [&](bool shared) {
+    // Fresh: a screen of its own per play. Shared: every play forked from one screen. Prepared:
+    // the plays of a level forked from a process of the level's own whose first frame ran once
+    // before any of them was seeded (level 1's serves two plays).
+    enum class Way { Fresh, Shared, Prepared };
+    // Whether each level's first frame drew nothing, as its process tells.
+    int told[2] = {-1, -1};
+    ASSERT_EQ(pipe(told), 0);
+    auto run = [&](Way way) {
         std::vector<SimPool::Job> jobs;
+        std::vector<std::function<bool()>> levelFrames;
+        std::map<int, std::size_t> groupOf;
         for (std::size_t i = 0; i < plays.size(); ++i) {
             const Play p = plays[i];
             const std::shared_ptr<LevelProfile> profile = profiles[i];
-            jobs.push_back({"play " + std::to_string(i), [=, &adverts] {
-                                return shared ? PlayOnSimScene(profile, p.bot, p.seed, limit, p.offer)
-                                              : PlaySimLevel(profile, p.bot, p.seed, limit, p.offer, adverts);
-                            }});
+            if (way == Way::Prepared && !groupOf.contains(p.level)) {
+                groupOf[p.level] = levelFrames.size();
+                levelFrames.push_back([profile, &told] {
+                    const bool quiet = PrepareSimLevel(profile);
+                    EXPECT_EQ(write(told[1], quiet ? "1" : "0", 1), 1);
+                    return quiet;
+                });
+            }
+            jobs.push_back({"play " + std::to_string(i),
+                            [=, &adverts] {
+                                return way == Way::Fresh ? PlaySimLevel(profile, p.bot, p.seed, limit, p.offer, adverts)
+                                                         : PlayOnSimScene(profile, p.bot, p.seed, limit, p.offer);
+                            },
+                            way == Way::Prepared ? groupOf[p.level] : SimPool::noGroup,
+                            [=] { return PlayPreparedSimLevel(*profile, p.bot, p.seed, limit, p.offer); }});
         }
         std::vector<SimPlayResult> results(plays.size());
-        EXPECT_EQ(SimPool::Run(jobs, 2, [&](std::size_t i, const SimPlayResult& r) { results[i] = r; }), "");
+        EXPECT_EQ(SimPool::Run(jobs, levelFrames, 2, [&](std::size_t i, const SimPlayResult& r) { results[i] = r; }),
+                  "");
         return results;
     };
-    const std::vector<SimPlayResult> fresh = run(false);
+    const std::vector<SimPlayResult> fresh = run(Way::Fresh);
     const SimScene scene = BuildSimScene(adverts, 99);
     ASSERT_TRUE(scene.built) << scene.error;
     // Otherwise the simulation builds a screen for every play.
     EXPECT_FALSE(scene.drewChance) << "building the game screen drew a random number";
-    const std::vector<SimPlayResult> forked = run(true);
+    const std::vector<SimPlayResult> forked = run(Way::Shared);
+    const std::vector<SimPlayResult> prepared = run(Way::Prepared);
     ClearSimScene();
+    close(told[1]);
+    char quiet[8] = {};
+    EXPECT_EQ(read(told[0], quiet, sizeof quiet), 3);
+    close(told[0]);
+    // Otherwise every play runs its level's first frame itself.
+    EXPECT_STREQ(quiet, "111") << "a level's first frame drew a random number";
     for (std::size_t i = 0; i < plays.size(); ++i) {
         SCOPED_TRACE("play " + std::to_string(i) + " of level " + std::to_string(plays[i].level));
         EXPECT_GT(fresh[i].movesUsed, 0);
-        EXPECT_EQ(forked[i].won, fresh[i].won);
-        EXPECT_EQ(forked[i].capped, fresh[i].capped);
-        EXPECT_EQ(forked[i].score, fresh[i].score);
-        EXPECT_EQ(forked[i].stars, fresh[i].stars);
-        EXPECT_EQ(forked[i].movesUsed, fresh[i].movesUsed);
-        EXPECT_EQ(forked[i].seconds, fresh[i].seconds);
+        for (const std::vector<SimPlayResult>* way : {&forked, &prepared}) {
+            const SimPlayResult& r = (*way)[i];
+            SCOPED_TRACE(way == &forked ? "on the shared screen" : "on the level's prepared screen");
+            EXPECT_EQ(r.won, fresh[i].won);
+            EXPECT_EQ(r.capped, fresh[i].capped);
+            EXPECT_EQ(r.score, fresh[i].score);
+            EXPECT_EQ(r.stars, fresh[i].stars);
+            EXPECT_EQ(r.movesUsed, fresh[i].movesUsed);
+            EXPECT_EQ(r.seconds, fresh[i].seconds);
+        }
     }
 }
 
