@@ -541,10 +541,22 @@ const float* SceneObject::LocalAffine() const {
     if (stale_ & kStaleLocalLinear) {
         ComputeLocalLinear(*this, local_);
         stale_ &= ~kStaleLocalLinear;
+        localBounded_ = std::fabs(local_[0]) < kLocalBound && std::fabs(local_[1]) < kLocalBound &&
+                        std::fabs(local_[2]) < kLocalBound && std::fabs(local_[3]) < kLocalBound;
     }
     local_[4] = localPosition_.x;
     local_[5] = localPosition_.y;
     return local_;
+}
+
+[[gnu::always_inline]] inline void SceneObject::TranslateUp(const SceneObject* parent, float& x, float& y) {
+    for (const SceneObject* p = parent; p; p = p->parent_) {
+        const float* a = p->LocalAffine();
+        const float r4 = a[0] * x + a[2] * y + a[4];
+        const float r5 = a[1] * x + a[3] * y + a[5];
+        x = r4;
+        y = r5;
+    }
 }
 
 const float* SceneObject::ComposeWorld() const {
@@ -560,16 +572,38 @@ const float* SceneObject::ComposeWorld() const {
     stale_ &= ~kStaleWorld;
     float t4 = localPosition_.x;
     float t5 = localPosition_.y;
-    for (const SceneObject* p = parent_; p; p = p->parent_) {
-        const float* a = p->LocalAffine();
-        const float r4 = a[0] * t4 + a[2] * t5 + a[4];
-        const float r5 = a[1] * t4 + a[3] * t5 + a[5];
-        t4 = r4;
-        t5 = r5;
-    }
+    TranslateUp(parent_, t4, t5);
     world_[4] = t4;
     world_[5] = t5;
     return world_;
+}
+
+const float* SceneObject::WorldTranslation() const {
+    // The translation never reads the turn and scale of this object itself.
+    if (stale_ & kStaleWorld) {
+        stale_ &= ~kStaleWorld;
+        float t4 = localPosition_.x;
+        float t5 = localPosition_.y;
+        TranslateUp(parent_, t4, t5);
+        world_[4] = t4;
+        world_[5] = t5;
+    }
+    return world_;
+}
+
+bool SceneObject::WorldLinearBounded() const {
+    // Each entry of a local turn and scale is at most the scale's size (|cos|, |sin| <= 1), and
+    // each step of the product from this object up at most doubles the product of the largest
+    // entries: with every entry below 2^30 and at most four objects, all stay below 2^123.
+    constexpr float kAngleBound = 0x1p60f;  // degrees whose radians stay finite
+    if (!(std::fabs(localScale_.x) < kLocalBound && std::fabs(localScale_.y) < kLocalBound &&
+          std::fabs(localEuler_.x) < kAngleBound && std::fabs(localEuler_.y) < kAngleBound &&
+          std::fabs(localEuler_.z) < kAngleBound))
+        return false;
+    int depth = 1;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (++depth > 4 || (p->stale_ & kStaleLocalLinear) || !p->localBounded_) return false;
+    return true;
 }
 
 void SceneObject::RefreshPosition() const {
@@ -580,6 +614,19 @@ void SceneObject::RefreshPosition() const {
     }
     float z = localPosition_.z;
     for (const SceneObject* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
+    // At the parent's origin (a chip's trail), m0 * x + m2 * y is a zero for any finite m0 and
+    // m2, and a zero added to a translation that is not itself a zero (nor NaN) leaves it as it
+    // is: a parent that has just turned (a popping chip spins every frame) need not work out
+    // its new turn and scale, sines and cosines, for this read.
+    constexpr std::uint8_t kTurnedOrScaled = kStaleLocalLinear | kStaleWorldLinear;
+    if ((parent_->stale_ & kTurnedOrScaled) == kTurnedOrScaled && parent_->localEuler_.z != 0 &&
+        localPosition_.x == 0 && localPosition_.y == 0 && parent_->WorldLinearBounded()) {
+        const float* t = parent_->WorldTranslation();
+        if (t[4] != 0 && t[5] != 0 && t[4] == t[4] && t[5] == t[5]) {
+            position_ = {t[4], t[5], z};
+            return;
+        }
+    }
     const float* m = parent_->AffineWorld();
     position_ = {m[0] * localPosition_.x + m[2] * localPosition_.y + m[4],
                  m[1] * localPosition_.x + m[3] * localPosition_.y + m[5], z};

@@ -288,8 +288,17 @@ private:
     // Brings activeInTree_ of this subtree in line with the flags above it.
     void RefreshActiveInTree();
     // This object's local-to-world matrix, [a c e; b d f] as a[0..5].
-    const float* AffineWorld() const { return stale_ & kStaleWorld ? ComposeWorld() : world_; }
+    const float* AffineWorld() const {
+        return stale_ & (kStaleWorld | kStaleWorldLinear) ? ComposeWorld() : world_;
+    }
     const float* ComposeWorld() const;
+    // world_[4..5] alone brought up to date, the turn and scale part left as it is.
+    const float* WorldTranslation() const;
+    // Whether this object's world turn and scale, once composed, are sure to be finite.
+    bool WorldLinearBounded() const;
+    // Takes a point of `parent`'s space to the world, one local matrix at a time from `parent`
+    // up: the steps (r4, r5) of the whole product.
+    static void TranslateUp(const SceneObject* parent, float& x, float& y);
     const float* LocalAffine() const;
     void RefreshPosition() const;
     // This object moved (`moved`: its place in the world changed), or the turn or scale of its
@@ -349,12 +358,16 @@ private:
     // gives, to the last bit.
     // local_[4..5] is the local position, copied on every read; local_[0..3] (turn and scale)
     // is recomputed only after they change. world_[0..3] depends on the turns and scales from
-    // here up only, so a move here or above recomputes world_[4..5] alone.
+    // here up only, so a move here or above recomputes world_[4..5] alone; and world_[4..5] does
+    // not depend on world_[0..3], so it may be brought up to date while world_[0..3] stays stale.
     static constexpr std::uint8_t kStaleLocalLinear = 1;  // local_[0..3]
-    static constexpr std::uint8_t kStaleWorld = 2;        // world_
-    static constexpr std::uint8_t kStaleWorldLinear = 4;  // world_[0..3] too
+    static constexpr std::uint8_t kStaleWorld = 2;        // world_[4..5] (a move marks world_[0..3] too)
+    static constexpr std::uint8_t kStaleWorldLinear = 4;  // world_[0..3]
     static constexpr std::uint8_t kStalePosition = 8;     // position_
     mutable std::uint8_t stale_ = kStaleLocalLinear | kStaleWorld | kStaleWorldLinear | kStalePosition;
+    // Every entry of local_[0..3] is below kLocalBound (set with local_[0..3]).
+    static constexpr float kLocalBound = 0x1p30f;
+    mutable bool localBounded_ = false;
     mutable float local_[6] = {};
     mutable float world_[6] = {};
     mutable Vector3 position_{};

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -92,7 +93,9 @@ struct Chain {
     std::vector<SceneObject*> all() const { return {board, cell, chip, trail}; }
 };
 
-Chain MakeChain() {
+// `trailAtOrigin`: the trail sits on its chip's origin, as a chip's trail does in play, so that
+// reading it takes only the chip's translation while the chip's turn and scale may be stale.
+Chain MakeChain(bool trailAtOrigin = false) {
     Chain c{SceneObject::Create("board"), SceneObject::Create("cell"), SceneObject::Create("chip"),
             SceneObject::Create("trail")};
     c.cell->SetParent(c.board, false);
@@ -102,7 +105,7 @@ Chain MakeChain() {
     c.board->SetLocalScale({0.83f, 0.83f, 1});
     c.cell->SetLocalPosition({-2.37f, 1.11f, 0.01f});
     c.chip->SetLocalPosition({0.013f, 0.771f, -0.2f});
-    c.trail->SetLocalPosition({0.0f, -0.05f, 0.0f});
+    c.trail->SetLocalPosition({0.0f, trailAtOrigin ? 0.0f : -0.05f, 0.0f});
     return c;
 }
 
@@ -130,13 +133,18 @@ struct SequenceCase {
     std::vector<ChangeStep> steps;
 };
 
-class TransformSequenceTest : public TransformTest, public ::testing::WithParamInterface<SequenceCase> {};
+class TransformSequenceTest : public TransformTest,
+                              public ::testing::WithParamInterface<std::tuple<SequenceCase, bool>> {
+protected:
+    const std::vector<ChangeStep>& Steps() const { return std::get<0>(GetParam()).steps; }
+    Chain Make() const { return MakeChain(std::get<1>(GetParam())); }
+};
 
 TEST_P(TransformSequenceTest, EveryPositionIsTheFreshOneToTheBit) {
-    Chain c = MakeChain();
+    Chain c = Make();
     ExpectAllFresh(c, "at first");
     int n = 0;
-    for (const ChangeStep& step : GetParam().steps) {
+    for (const ChangeStep& step : Steps()) {
         step.change(c);
         if (step.read >= 0) (void)c.all()[static_cast<std::size_t>(step.read)]->position();
         ExpectAllFresh(c, "after step " + std::to_string(++n));
@@ -144,11 +152,21 @@ TEST_P(TransformSequenceTest, EveryPositionIsTheFreshOneToTheBit) {
 }
 
 TEST_P(TransformSequenceTest, ReadingOnlyAtTheEndGivesTheSame) {
-    Chain c = MakeChain();
+    Chain c = Make();
     (void)c.trail->position();
-    for (const ChangeStep& step : GetParam().steps) {
+    for (const ChangeStep& step : Steps()) {
         step.change(c);
         if (step.read >= 0) (void)c.all()[static_cast<std::size_t>(step.read)]->position();
+    }
+    ExpectAllFresh(c, "at the end");
+}
+
+// Only the trail is read while its chip spins, as in play, and then everything.
+TEST_P(TransformSequenceTest, ReadingOnlyTheTrailGivesTheSame) {
+    Chain c = Make();
+    for (const ChangeStep& step : Steps()) {
+        step.change(c);
+        ExpectSameBits(c.trail->position(), FreshPosition(c.trail), "trail");
     }
     ExpectAllFresh(c, "at the end");
 }
@@ -158,9 +176,16 @@ void Fall(const Chain& c) {
     c.chip->SetPosition({p.x, p.y - 0.1371f, p.z});
 }
 
+void Pop(const Chain& c) {
+    const Vector3 p = c.chip->position();
+    const Vector3 e = c.chip->localAngles();
+    const Vector3 s = c.chip->localScale();
+    c.chip->SetPose({p.x + 0.0913f, p.y - 0.2117f, p.z}, {e.x, e.y, e.z + 23.17f}, s + Vector3{0.031f, 0.031f, 0});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, TransformSequenceTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         SequenceCase{"ChipFalls", {{Fall, 3}, {Fall, 3}, {Fall, 2}, {Fall, -1}, {Fall, 3}}},
         SequenceCase{"ChipSpinsWhileFalling",
                      {{Fall, 3},
@@ -209,8 +234,34 @@ INSTANTIATE_TEST_SUITE_P(
                            c.chip->SetPose({p.x + 0.07f, p.y - 0.31f, p.z}, c.chip->localAngles(), c.chip->localScale());
                        },
                        3},
-                      {Fall, 3}}}),
-    [](const ::testing::TestParamInfo<SequenceCase>& param) { return std::string(param.param.name); });
+                      {Fall, 3}}},
+        SequenceCase{"ChipPopsSpinningAndGrowing", {{Pop, 3}, {Pop, 3}, {Pop, -1}, {Pop, 2}, {Pop, 3}, {Fall, 3}}},
+        // The chip's translation lands on exact zeros: then the trail's position takes the
+        // signs of the chip's turn, which must be worked out.
+        SequenceCase{"ChipSpinsOntoTheWorldsOrigin",
+                     {{[](const Chain& c) {
+                           c.board->SetLocalScale({1, 1, 1});
+                           // The chip's world x comes out as -0, where a turned chip's trail reads +0.
+                           c.board->SetLocalPosition({-0.0f, 0.0f, 0});
+                           c.cell->SetLocalPosition({-0.0f, 0.0f, 0});
+                           c.chip->SetLocalPosition({-0.0f, 0.0f, 0});
+                       },
+                       3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 30}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 135}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 180, 200}); }, 3}}},
+        // Turns and scales whose product is no longer finite: the trail's position is NaN.
+        SequenceCase{"ChipGrowsBeyondTheFloats",
+                     {{[](const Chain& c) { c.cell->SetLocalScale({1e20f, 1e20f, 1}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalScale({1e20f, 1e20f, 1}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 30}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalScale({1, 1, 1}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 1e38f}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 40}); }, 3}}}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<SequenceCase, bool>>& param) {
+        return std::string(std::get<0>(param.param).name) + (std::get<1>(param.param) ? "TrailAtOrigin" : "");
+    });
 
 // SetPose against the three setters in turn, on twin objects: the same local values to the
 // bit, the same layout mark, and the same behaviours woken by the move.
