@@ -1228,6 +1228,7 @@ void Scene::RunFrame() {
     pass(s.onFrame, &Behaviour::OnFrame, &Behaviour::noFrameHandler_);
     Scheduler::Instance().ResumeDue();
     s.afterPassFrame = s.frameStamp;
+    if (afterPassHook_) afterPassHook_();
     pass(s.onAfterFrame, &Behaviour::OnAfterFrame, &Behaviour::noAfterFrameHandler_);
     s.updatedLastFrame = updated;
     // End of frame: destructions, including those that OnDestroyed asks for.

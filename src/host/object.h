@@ -569,6 +569,11 @@ public:
     // Numbers the frames: the frame running now, or the last one run (0 before the first).
     static std::uint64_t FrameStamp() { return frameStamp_; }
 
+    // Calls `hook` as each frame's OnAfterFrame pass begins, before its first handler (nullptr:
+    // none; one at a time). For sleepers that work out later what the passes they slept through
+    // would have done: it can note the game time each pass ran at.
+    static void SetAfterPassHook(void (*hook)()) { afterPassHook_ = hook; }
+
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();
     static const std::vector<SceneObject*>& RootObjects();
@@ -594,6 +599,7 @@ private:
     static void RunFrame();
     static inline std::uint64_t frameStamp_ = 0;
     static inline bool framesCutShort_ = false;  // some frame's OnAfterFrame pass was cut short by an error
+    static inline void (*afterPassHook_)() = nullptr;
 };
 
 inline bool Behaviour::AfterFramePassWentPast(std::uint64_t frame) const {

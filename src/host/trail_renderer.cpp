@@ -1,39 +1,107 @@
 #include "host/trail_renderer.h"
 
+#include <algorithm>
 #include <cstring>
-#include <iterator>
-#include <vector>
 
-#include "host/strip_builder.h"
 #include "host/clock.h"
+#include "host/object.h"
+#include "host/strip_builder.h"
 
 namespace host {
 
-TrailRenderer::TrailRenderer(const TrailRenderer& other) : Cloneable<TrailRenderer, Drawable>(other) {
-    other.Settle(false);
-    startWidth = other.startWidth;
-    endWidth = other.endWidth;
-    widthMultiplier = other.widthMultiplier;
-    startColor = other.startColor;
-    endColor = other.endColor;
-    texture = other.texture;
-    time_ = other.time_;
-    minVertexDistance_ = other.minVertexDistance_;
-    emitting_ = other.emitting_;
-    lastPosition_ = other.lastPosition_;
-    hasLastPosition_ = other.hasLastPosition_;
-    points_ = other.points_;  // the copy starts awake, not resting
+namespace {
+
+// The resting trails, and the game time of every frame's OnAfterFrame pass that one of them may
+// not have caught up on yet. Made on first use and never freed, so that a trail destroyed while
+// the program's statics are torn down still finds it.
+struct RestLog {
+    std::vector<const TrailRenderer*> trails;
+    std::uint64_t first = 0;    // the frame of times[0]
+    std::vector<double> times;  // never falling: a clock set back begins the log afresh
+    // While every trail catches up before the log begins afresh: for a point born at times[i]
+    // that lives `life`, the first index after i at whose time it is gone (times.size(): none).
+    std::vector<std::uint32_t> next;
+    float life = 0;
+};
+RestLog* restLog = nullptr;
+RestLog& Log() {
+    if (!restLog) restLog = new RestLog;
+    return *restLog;
+}
+
+// The log is this many frames long at most: then every resting trail catches up and it
+// begins afresh.
+constexpr std::size_t kLogFrames = 256;
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The first index in [lo, hi) at whose game time a point born at `born` is gone, or hi: game
+// time never falls along `times`, so once gone it stays gone. `guess` is looked at first.
+std::size_t FirstGone(const double* times, std::size_t lo, std::size_t hi, double born, float life,
+                      std::size_t guess) {
+    auto gone = [&](std::size_t i) { return times[i] - born > life; };
+    if (guess >= lo && guess < hi) {
+        if (gone(guess)) {
+            if (guess == lo || !gone(guess - 1)) return guess;
+            hi = guess - 1;
+        } else {
+            lo = guess + 1;
+        }
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (gone(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+}  // namespace
+
+TrailRenderer::Rest::Rest(const Rest& other) {
+    if (other.trail) other.trail->CatchUpPasses();
+}
+
+TrailRenderer::Rest::~Rest() { Leave(); }
+
+void TrailRenderer::Rest::Leave() {
+    if (!trail) return;
+    RestLog& log = Log();
+    const TrailRenderer* last = log.trails.back();
+    log.trails[place] = last;
+    last->rest_.place = place;
+    log.trails.pop_back();
+    trail = nullptr;
+    if (log.trails.empty()) {
+        log.times.clear();
+        Scene::SetAfterPassHook(nullptr);
+    }
+}
+
+void TrailRenderer::PopFront() const {
+    if (++head_ == points_.size()) {
+        points_.clear();
+        head_ = 0;
+    } else if (head_ >= 8 && head_ * 2 >= points_.size()) {
+        points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+}
+
+void TrailRenderer::ClearPoints() {
+    points_.clear();
+    head_ = 0;
 }
 
 void TrailRenderer::Clear() {
-    StopResting();
-    points_.clear();
+    rest_.Leave();  // its points go: nothing to catch up on
+    ClearPoints();
     WakeFrames();
 }
 
 void TrailRenderer::OnEnabled() {
-    StopResting();
-    points_.clear();
+    rest_.Leave();
+    ClearPoints();
     WakeFrames();
 }
 
@@ -57,107 +125,178 @@ void TrailRenderer::SetMinVertexDistance(float distance) {
     WakeFrames();
 }
 
-void TrailRenderer::StopResting() {
-    if (!resting_) return;
-    Settle(true);
-    resting_ = false;
-    CancelAlarm();
-}
-
-void TrailRenderer::SettleDue(bool final) const {
-    if (AfterFramePassWentPast(dueFrame_)) {
-        Age(dueTime_);
-    } else if (!final && dueFrame_ == Scene::FrameStamp()) {
-        return;  // its pass may still come in this frame
+void TrailRenderer::StartResting() {
+    RestLog& log = Log();
+    const std::uint64_t frame = Scene::FrameStamp();
+    if (log.trails.empty()) {
+        log.times.clear();
+        log.first = frame + 1;
+        Scene::SetAfterPassHook(&NoteAfterPass);
     }
-    dueFrame_ = 0;
+    rest_.trail = this;
+    rest_.place = static_cast<std::uint32_t>(log.trails.size());
+    rest_.next = frame + 1;
+    // Its last point left in this frame's pass: the renewals step on from there.
+    rest_.renewed = head_ + 1 == points_.size() && front().born == Clock::timeAsDouble() ? frame : 0;
+    log.trails.push_back(this);
 }
 
-void TrailRenderer::Age(double now) const {
+void TrailRenderer::StopResting() {
+    if (!rest_.trail) return;
+    CatchUpPasses();
+    rest_.Leave();
+}
+
+void TrailRenderer::NoteAfterPass() {
+    RestLog& log = Log();
+    const std::uint64_t frame = Scene::FrameStamp();
+    const double now = Clock::timeAsDouble();
+    if (!log.times.empty() && (log.times.size() >= kLogFrames || now < log.times.back())) {
+        // Most trails live as long as the first: the renewals of their last point step from
+        // frame to frame through one table.
+        const std::size_t count = log.times.size();
+        log.life = log.trails.front()->time_;
+        log.next.resize(count);
+        for (std::size_t i = 0, j = 1; i < count; ++i) {
+            j = std::max(j, i + 1);
+            while (j < count && !(log.times[j] - log.times[i] > log.life)) ++j;
+            log.next[i] = static_cast<std::uint32_t>(j);
+        }
+        for (const TrailRenderer* t : log.trails) t->CatchUpPasses();
+        log.next.clear();
+        log.times.clear();
+    }
+    if (log.times.empty()) log.first = frame;
+    // A frame that an error ended before its pass began ages nothing; it keeps the time before
+    // it, so that the log stays in order.
+    while (log.first + log.times.size() < frame) log.times.push_back(log.times.back());
+    log.times.push_back(now);
+}
+
+void TrailRenderer::CatchUpPasses() const {
+    const RestLog& log = Log();
+    const double* times = log.times.data();
+    const std::size_t count = log.times.size();
+    // The frames before the log's first are caught up on, or had no pass.
+    std::size_t at = rest_.next > log.first ? static_cast<std::size_t>(rest_.next - log.first) : 0;
+    while (at < count) {
+        if (log.next.size() == count && head_ + 1 == points_.size() && time_ == log.life &&
+            rest_.renewed >= log.first && rest_.renewed - log.first < at) {
+            // Its last point was renewed at a frame of the log: on from there, frame by frame
+            // through the table to the last renewal the passes went past.
+            const auto born = static_cast<std::size_t>(rest_.renewed - log.first);
+            if (times[born] == front().born && log.next[born] >= at) {
+                std::size_t before = born;
+                std::size_t last = born;
+                std::size_t gone = log.next[born];
+                while (gone < count && AfterFramePassWentPast(log.first + gone)) {
+                    before = last;
+                    last = gone;
+                    gone = log.next[gone];
+                }
+                if (last != born) {
+                    front() = {lastPosition_, times[last]};
+                    rest_.renewed = log.first + last;
+                    if (before != last) rest_.stride = static_cast<std::uint32_t>(last - before);
+                }
+                if (gone >= count) break;
+                at = gone;  // a pass that did not go past: looked at below
+            }
+        }
+        // Its last renewal's stride on from there is where the next one most likely falls.
+        const std::size_t guess = rest_.renewed != 0 && rest_.renewed + rest_.stride >= log.first
+                                      ? static_cast<std::size_t>(rest_.renewed + rest_.stride - log.first)
+                                      : count;
+        const std::size_t gone = FirstGone(times, at, count, front().born, time_, guess);
+        if (gone == count) break;
+        const std::uint64_t frame = log.first + gone;
+        at = gone + 1;
+        if (!AfterFramePassWentPast(frame)) {
+            if (frame == Scene::FrameStamp()) {
+                rest_.next = frame;  // its place in this frame's pass is still to come
+                return;
+            }
+            continue;  // an error ended that frame's pass before its place
+        }
+        if (Age(times[gone])) {
+            if (rest_.renewed != 0) rest_.stride = static_cast<std::uint32_t>(frame - rest_.renewed);
+            rest_.renewed = frame;
+        }
+    }
+    rest_.next = log.first + count;
+}
+
+bool TrailRenderer::Age(double now) const {
     // As OnAfterFrame below on a still trail: the oldest points go; the last one gone, the
     // object leaves a new one where it stands (in the place of the last, which is the same).
-    while (now - points_.front().born > time_) {
-        if (&points_.front() == &points_.back()) {
-            points_.front() = {lastPosition_, now};
-            return;
+    while (now - front().born > time_) {
+        if (head_ + 1 == points_.size()) {
+            front() = {lastPosition_, now};
+            return true;
         }
-        points_.pop_front();
+        PopFront();
     }
-}
-
-void TrailRenderer::OnAlarm() {
-    if (!resting_) return;
-    Settle(false);  // an earlier frame's change comes first
-    // The frame that now begins would wake the trail: does its pass age the points?
-    const double now = Clock::timeAsDouble();
-    const double first = points_.front().born;
-    if (!(now - first > time_)) {
-        AlarmAt(OldestPointEnds());  // a hair early: the next frame looks again
-        return;
-    }
-    dueFrame_ = Scene::FrameStamp();
-    dueTime_ = now;
-    // The oldest point once that is done: the first one left, or the new one.
-    double oldest = now;
-    if (&points_.front() != &points_.back())
-        for (auto it = std::next(points_.begin()); it != points_.end(); ++it)
-            if (!(now - it->born > time_)) {
-                oldest = it->born;
-                break;
-            }
-    AlarmAt(oldest + static_cast<double>(time_) - 1e-6);
+    return false;
 }
 
 void TrailRenderer::OnAfterFrame() {
-    StopResting();
-    if (points_.empty() && !emitting_) {
+    if (rest_.trail) {
+        // Woken by a move of its object or of one above it. One that leaves it where it stood
+        // (the object it hangs under turned or scaled about it) leaves it resting: its pass
+        // here would only have aged its points.
+        if (SameBits(sceneObject()->position(), lastPosition_)) {
+            SleepFrames();
+            WakeFramesOnMove();
+            return;
+        }
+        StopResting();
+    }
+    if (empty() && !emitting_) {
         SleepFrames();  // nothing to age and nothing to add until it emits again
         return;
     }
     const double now = Clock::timeAsDouble();
     if (time_ <= 0) {
-        points_.clear();
+        ClearPoints();
         SleepFrames();  // forgets every point each frame: nothing to do until the time is set
         return;
     }
-    while (!points_.empty() && now - points_.front().born > time_) points_.pop_front();
+    while (!empty() && now - front().born > time_) PopFront();
     if (!emitting_) {
         // Fading out: the next thing to happen is the oldest point's end.
-        if (!points_.empty()) {
+        if (!empty()) {
             SleepFrames();
             WakeFramesAt(OldestPointEnds());
         }
         return;
     }
     const Vector3 p = sceneObject()->position();
-    if (points_.empty() || Vector3::Distance(points_.back().position, p) >= minVertexDistance_)
-        points_.push_back({p, now});
+    if (empty() || Vector3::Distance(points_.back().position, p) >= minVertexDistance_) points_.push_back({p, now});
     // Still since the last frame, the trail only waits for its oldest point's end or a move
     // (while it moves, it stays on the passes). A trail that would add a point at every
     // frame without moving never rests.
-    const bool still = hasLastPosition_ && std::memcmp(&p, &lastPosition_, sizeof p) == 0;
+    const bool still = hasLastPosition_ && SameBits(p, lastPosition_);
     lastPosition_ = p;
     hasLastPosition_ = true;
     if (still && minVertexDistance_ > 0 && Vector3::Distance(points_.back().position, p) < minVertexDistance_) {
         SleepFrames();
         WakeFramesOnMove();
-        resting_ = true;
-        AlarmAt(OldestPointEnds());
+        StartResting();
     }
 }
 
 double TrailRenderer::OldestPointEnds() const {
     // A frame at this time or a hair later finds the point gone; waking a frame early only
     // costs a call that finds it still there.
-    return points_.front().born + static_cast<double>(time_) - 1e-6;
+    return front().born + static_cast<double>(time_) - 1e-6;
 }
 
 void TrailRenderer::Draw(DrawList& list) const {
-    Settle(false);
-    if (time_ <= 0 || points_.empty()) return;
+    CatchUp();
+    if (time_ <= 0 || empty()) return;
     const double now = Clock::timeAsDouble();
     std::vector<StripPoint> pts;
-    pts.reserve(points_.size() + 1);
+    pts.reserve(points_.size() - head_ + 1);
     auto add = [&](const Vector3& pos, double born) {
         const float t = Clamp01(static_cast<float>((now - born) / time_));
         const Color c{Lerp(startColor.r, endColor.r, t), Lerp(startColor.g, endColor.g, t),
@@ -167,7 +306,7 @@ void TrailRenderer::Draw(DrawList& list) const {
     // Newest first: the head follows the object itself.
     const Vector3 head = sceneObject()->position();
     add(head, now);
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->born);
+    for (std::size_t i = points_.size(); i-- > head_;) add(points_[i].position, points_[i].born);
     if (pts.size() < 2) return;
     AddStrip(list, *this, head.z, pts, texture.name());
 }

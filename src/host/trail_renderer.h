@@ -1,6 +1,7 @@
 #pragma once
 
-#include <deque>
+#include <cstdint>
+#include <vector>
 
 #include "host/drawable.h"
 #include "host/sprite.h"
@@ -11,14 +12,15 @@ namespace host {
 // time; width and colour blend from the start (at the object) to the end (oldest point).
 // A time of 0 draws nothing and forgets the points, so a jump leaves no streak.
 // A trail with nothing to add or forget until its object moves or its oldest point's time is
-// up is off the frame's passes (the setters below bring it back). A still one stays off them
-// while its points run out and its last one is renewed where it stands: an alarm marks the
-// frame of each change, which is made when the points are next read or the trail wakes, to the
-// same points and times as a trail that ran every frame.
+// up is off the frame's passes (the setters below bring it back). A still one rests: off the
+// passes until its object moves, it costs nothing while its points run out and its last one is
+// renewed where it stands. The passes it sleeps through are worked out from their game times when
+// its points are next read or it wakes, to the same points and times as a trail that ran every
+// frame.
 class TrailRenderer : public Cloneable<TrailRenderer, Drawable> {
 public:
     TrailRenderer() = default;
-    TrailRenderer(const TrailRenderer& other);
+    TrailRenderer(const TrailRenderer&) = default;
     TrailRenderer& operator=(const TrailRenderer&) = delete;
 
     // How long a point lives, in seconds of game time.
@@ -41,8 +43,8 @@ public:
     // Forgets every point.
     void Clear();
     int positionCount() const {
-        Settle(false);
-        return static_cast<int>(points_.size());
+        CatchUp();
+        return static_cast<int>(points_.size() - head_);
     }
     // A point of the ribbon (0: the oldest) and the game time the object left it.
     struct Point {
@@ -50,8 +52,8 @@ public:
         double born = 0;
     };
     Point PointAt(int index) const {
-        Settle(false);
-        return points_.at(static_cast<std::size_t>(index));
+        CatchUp();
+        return points_.at(head_ + static_cast<std::size_t>(index));
     }
 
     void Draw(DrawList& list) const override;
@@ -60,7 +62,6 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnAfterFrame() override;
-    void OnAlarm() override;
 
 private:
     float time_ = 0.3f;
@@ -68,27 +69,51 @@ private:
     bool emitting_ = true;
     Vector3 lastPosition_{};  // where the object was at the last frame's update
     bool hasLastPosition_ = false;
+
+    // A still trail's rest. Declared before the points: a copy of a resting trail catches the
+    // original up first, so that the points it copies are those of now; the copy starts awake.
+    struct Rest {
+        Rest() = default;
+        Rest(const Rest& other);
+        Rest& operator=(const Rest&) = delete;
+        ~Rest();
+        // Leaves the rest as it stands.
+        void Leave();
+        const TrailRenderer* trail = nullptr;  // the trail while it rests, else none
+        std::uint32_t place = 0;               // its place among the resting trails
+        // The first frame (Scene::FrameStamp) whose OnAfterFrame pass it has not been aged by.
+        std::uint64_t next = 0;
+        // The frame of the last renewal of its last point worked out (0: none yet), and the
+        // frames from the one before: where the search for the next renewal looks first.
+        std::uint64_t renewed = 0;
+        std::uint32_t stride = 0;
+    };
+    mutable Rest rest_;
+
+    // Oldest first, from head_ on: the aged points leave at the front and their room is taken
+    // back now and then, so a trail that keeps a few points moves no memory about.
+    mutable std::vector<Point> points_;
+    mutable std::size_t head_ = 0;
+    bool empty() const { return head_ == points_.size(); }
+    Point& front() const { return points_[head_]; }
+    void PopFront() const;
+    void ClearPoints();
+
     // The game time from which the oldest point may be gone.
     double OldestPointEnds() const;
-    mutable std::deque<Point> points_;  // oldest first
-
-    // Still and asleep until it moves: the points change only where the frame's pass would have
-    // aged them, at the frames the alarm marks.
-    bool resting_ = false;
-    // A frame (Scene::FrameStamp) whose OnAfterFrame pass ages the points at game time dueTime_,
-    // if it goes past this trail; 0 for none.
-    mutable std::uint64_t dueFrame_ = 0;
-    mutable double dueTime_ = 0;
-    // Makes the change of dueFrame_ if its pass went past this trail. `final`: the trail runs
-    // from here itself (woken, or stopped), so a change still to come in this frame is dropped.
-    void Settle(bool final) const {
-        if (dueFrame_ != 0) SettleDue(final);
-    }
-    void SettleDue(bool final) const;
-    // What the pass makes of the still trail's points at game time `now`.
-    void Age(double now) const;
-    // Settles and leaves the rest: from here it runs (or stops) as any trail.
+    // Still where it stands and asleep until it moves, from the frame's pass now running.
+    void StartResting();
+    // Catches up and leaves the rest: from here it runs (or stops) as any trail.
     void StopResting();
+    // Ages a resting trail's points as the passes since it last caught up did.
+    void CatchUp() const {
+        if (rest_.trail) CatchUpPasses();
+    }
+    void CatchUpPasses() const;
+    // What the pass at game time `now` makes of a still trail's points; whether it renewed the last.
+    bool Age(double now) const;
+    // Notes the game time of the OnAfterFrame pass beginning, while any trail rests.
+    static void NoteAfterPass();
 };
 
 }  // namespace host

@@ -38,12 +38,12 @@ protected:
 
 class AwakeTrail : public TrailRenderer {
 protected:
+    // Its points change in its own OnAfterFrame only, never worked out from the passes it slept
+    // through: setting a field leaves at once the rest it may have come to.
     void OnAfterFrame() override {
         TrailRenderer::OnAfterFrame();
-        WakeFrames();
+        SetEmitting(emitting());
     }
-    // Its points change in its own OnAfterFrame only, never worked out from an alarm.
-    void OnAlarm() override {}
 };
 
 // Runs a hook in its frame handlers, for scripts that act from inside a pass.
@@ -223,6 +223,12 @@ struct TrailCase {
     // runs in them) or from its OnAfterFrame (those after it do not run).
     std::vector<int> throwsInFrame = {};
     std::vector<int> throwsInAfterFrame = {};
+    // How many frames it plays, and every how many the ribbons are read (and compared): a
+    // resting trail works out the passes it slept through when it is read, however many.
+    int frames = 60;
+    int readEvery = 1;
+    // Acts on the world once a frame, before the sides' scripts.
+    std::function<void(int frame)> world = {};
 };
 
 void PrintTo(const TrailCase& c, std::ostream* os) { *os << c.name; }
@@ -271,19 +277,25 @@ TEST_P(TrailSleepTest, RibbonIsThatOfATrailThatNeverRests) {
     auto throwsAt = [&frame](const std::vector<int>& frames) {
         if (std::find(frames.begin(), frames.end(), frame) != frames.end()) throw std::runtime_error("hook");
     };
+    auto read = [&] { return frame % c.readEvery == 0; };
     // Read in the passes too: a resting trail's points are the same at every moment.
     hook->onFrame = [&] {
-        EXPECT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame << ", OnFrame pass";
+        if (read()) {
+            EXPECT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame << ", OnFrame pass";
+        }
         throwsAt(c.throwsInFrame);
     };
     hook->onAfterFrame = [&] {
         c.script(plain, frame, true);
         c.script(awake, frame, true);
-        EXPECT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame << ", OnAfterFrame pass";
+        if (read()) {
+            EXPECT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame << ", OnAfterFrame pass";
+        }
         throwsAt(c.throwsInAfterFrame);
     };
     int slept = 0;
-    for (frame = 1; frame <= 60; ++frame) {
+    for (frame = 1; frame <= c.frames; ++frame) {
+        if (c.world) c.world(frame);
         c.script(plain, frame, false);
         c.script(awake, frame, false);
         try {
@@ -291,7 +303,9 @@ TEST_P(TrailSleepTest, RibbonIsThatOfATrailThatNeverRests) {
         } catch (const std::runtime_error&) {
         }
         if (plain.behaviour->framesAsleep()) ++slept;
-        ASSERT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame;
+        if (read() || frame == c.frames) {
+            ASSERT_EQ(Drawn(*plain.behaviour), Drawn(*awake.behaviour)) << "frame " << frame;
+        }
     }
     EXPECT_GT(slept, 0);
 }
@@ -396,7 +410,7 @@ std::vector<TrailCase> AtEveryFrameOfARound() {
                              [at](Side<TrailRenderer>& s, int f, bool inPass) {
                                  if (!inPass || f != at) return;
                                  // The copy takes the original's place from here on: it
-                                 // starts afresh, not resting on the original's alarm.
+                                 // starts awake, not resting with the original.
                                  SceneObject* copy = SceneObject::CloneTemplate(s.object, s.parent);
                                  s.object->SetActive(false);
                                  s.object = copy;
@@ -421,7 +435,130 @@ std::vector<TrailCase> AtEveryFrameOfARound() {
     return cases;
 }
 
+// Resting for hundreds of frames unread, past however long a stretch of the passes is kept:
+// what it works out when it is read, moved or copied at last, after a clock set back or
+// passes that an error ended, is the ribbon of a trail that ran every frame.
+std::vector<TrailCase> LongUnread() {
+    auto still = [](Side<TrailRenderer>&, int, bool) {};
+    std::vector<TrailCase> cases;
+    for (int readEvery : {97, 300, 1000}) {
+        const std::string every = "ReadEvery" + std::to_string(readEvery);
+        cases.push_back({"still" + every, false, still, {}, {}, 1000, readEvery});
+        cases.push_back({"movedAt" + every, false,
+                         [](Side<TrailRenderer>& s, int f, bool inPass) {
+                             if (!inPass) MoveAt(s, f, {290, 291, 700});
+                             if (inPass) MoveAt(s, f, {520});
+                         },
+                         {}, {}, 1000, readEvery});
+        cases.push_back({"copiedAt" + every, false,
+                         [](Side<TrailRenderer>& s, int f, bool inPass) {
+                             if (f != 610 || inPass) return;
+                             SceneObject* copy = SceneObject::CloneTemplate(s.object, s.parent);
+                             s.object->SetActive(false);
+                             s.object = copy;
+                             s.behaviour = copy->GetBehaviour<TrailRenderer>();
+                         },
+                         {}, {}, 1000, readEvery});
+        cases.push_back({"itsClockSetBack" + every, false, still, {}, {}, 1000, readEvery, [](int f) {
+                             if (f == 333 || f == 334 || f == 800) Clock::Reset();
+                         }});
+        // Twice within a few frames: the second time the trail has rested since the first.
+        cases.push_back({"itsClockSetBackTwice" + every, false,
+                         [](Side<TrailRenderer>& s, int f, bool inPass) {
+                             if (!inPass && f == 335) s.behaviour->Clear();
+                         },
+                         {}, {}, 1000, readEvery, [](int f) {
+                             if (f == 333 || f == 356 || f == 390) Clock::Reset();
+                             if (f == 334 || f == 357) Clock::SetTimeScale(0.7f);
+                         }});
+        cases.push_back({"pausedAndSlowed" + every, false, still, {}, {}, 1000, readEvery, [](int f) {
+                             if (f == 100) Clock::SetTimeScale(0);
+                             if (f == 400) Clock::SetTimeScale(0.01f);
+                             if (f == 700) Clock::SetTimeScale(1);
+                         }});
+        for (bool hookFirst : {true, false})
+            cases.push_back({std::string("errorsEndPasses") + (hookFirst ? "BeforeIt" : "AfterIt") + every,
+                             hookFirst, still, {50, 51, 400}, {100, 101, 102, 103, 104, 105, 106, 107, 108, 600},
+                             1000, readEvery});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LongUnread, TrailSleepTest, ::testing::ValuesIn(LongUnread()),
+                         [](const ::testing::TestParamInfo<TrailCase>& param) { return param.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(AtRest, TrailSleepTest, ::testing::ValuesIn(AtEveryFrameOfARound()),
                          [](const ::testing::TestParamInfo<TrailCase>& param) { return param.param.name; });
+
+// Trails of several lives rest together for hundreds of frames while some of them are
+// destroyed, disabled, moved or given another life, and the clock is set back: each one, read
+// now and then, shows the ribbon of its twin that never rests.
+TEST_F(IdleSleepTest, TrailsRestingTogetherEachShowTheirTwinsRibbon) {
+    const std::vector<float> lives = {0.12f, 0.05f, 0.12f, 0.3f, 0.12f, 0.7f, 0.12f, 0.2f, 0.12f, 0.12f};
+    struct Pair {
+        Side<TrailRenderer> plain, awake;
+        bool gone = false;
+    };
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+        const std::string name = "pair" + std::to_string(i);
+        Pair p{MakeTrailSide<TrailRenderer>((name + "plain").c_str()), MakeTrailSide<AwakeTrail>((name + "awake").c_str())};
+        for (Side<TrailRenderer>* s : {&p.plain, &p.awake}) {
+            s->behaviour->SetTime(lives[i]);
+            s->parent->SetLocalPosition({0, static_cast<float>(i), 0});
+        }
+        pairs.push_back(p);
+    }
+    enum What { kDestroy, kDisable, kEnable, kMove, kLife, kClockBack };
+    struct Act {
+        int frame;
+        std::size_t pair;
+        What what;
+    };
+    const Act acts[] = {{40, 0, kDestroy},  {120, 3, kDisable}, {200, 3, kEnable},   {260, 5, kMove},
+                        {300, 7, kLife},    {333, 0, kClockBack}, {420, 9, kDestroy}, {500, 2, kMove},
+                        {610, 4, kDestroy}, {700, 1, kDisable}, {701, 6, kMove}};
+    int slept = 0;
+    for (int frame = 1; frame <= 900; ++frame) {
+        for (const Act& a : acts) {
+            if (a.frame != frame) continue;
+            Pair& p = pairs[a.pair];
+            if (a.what == kClockBack) Clock::Reset();
+            for (Side<TrailRenderer>* s : {&p.plain, &p.awake}) {
+                if (a.what == kDestroy) SceneObject::DestroyNow(s->object);
+                if (a.what == kDisable) s->behaviour->SetEnabled(false);
+                if (a.what == kEnable) s->behaviour->SetEnabled(true);
+                if (a.what == kMove) MoveAt(*s, frame, {frame});
+                if (a.what == kLife) s->behaviour->SetTime(0.12f);
+            }
+            if (a.what == kDestroy) p.gone = true;
+        }
+        driver.Step();
+        if (!pairs[8].plain.behaviour->framesAsleep()) continue;
+        ++slept;
+        if (frame % 131 != 0 && frame != 900) continue;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (pairs[i].gone) continue;
+            ASSERT_EQ(Drawn(*pairs[i].plain.behaviour), Drawn(*pairs[i].awake.behaviour)) << "pair " << i << ", frame " << frame;
+        }
+    }
+    EXPECT_GT(slept, 800);
+}
+
+// A copy of a trail that has rested unread for long, made where it does not run yet (under an
+// inactive object), holds the points the original holds now.
+TEST_F(IdleSleepTest, ACopyOfARestingTrailHoldsItsPointsOfNow) {
+    Side<TrailRenderer> s = MakeTrailSide<TrailRenderer>("original");
+    SceneObject* shelf = SceneObject::Create("shelf");
+    shelf->SetActive(false);
+    driver.StepFrames(400);
+    ASSERT_TRUE(s.behaviour->framesAsleep());
+    const auto* copy = SceneObject::CloneTemplate(s.object, shelf)->GetBehaviour<TrailRenderer>();
+    ASSERT_EQ(copy->positionCount(), s.behaviour->positionCount());
+    for (int i = 0; i < copy->positionCount(); ++i) {
+        EXPECT_EQ(copy->PointAt(i).born, s.behaviour->PointAt(i).born) << "point " << i;
+        EXPECT_TRUE(SameBits(copy->PointAt(i).position, s.behaviour->PointAt(i).position)) << "point " << i;
+    }
+}
 
 }  // namespace
