@@ -42,7 +42,7 @@ static void BM_FrameCascade(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["swaps"] = SessionAssistant::main->swapEvent;
-    state.counters["score"] = SessionAssistant::main->score;
+    state.counters["score"] = SessionAssistant::main->score.get();
 }
 BENCHMARK(BM_FrameCascade);
 
