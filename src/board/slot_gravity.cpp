@@ -1,6 +1,7 @@
 #include "board/slot_gravity.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "board/field_assistant.h"
 #include "board/slot.h"
@@ -18,6 +19,7 @@ void SlotGravity::OnCreate() {
     transit_ = false;
     asleep_ = false;
     pending_ = false;
+    listed_ = false;
     waitsForGate_ = false;
     if (SlotForChip* holder = slotForChip.Get()) holder->gravity_ = this;
 }
@@ -86,6 +88,7 @@ void SlotGravity::OnDestroyed() {
     settleFromKnown_ = false;
     asleep_ = false;
     pending_ = false;
+    UnlistReads();
     waitsForGate_ = false;
     SetTransit(false);
 }
@@ -142,6 +145,7 @@ void SlotGravity::Sleep(bool draws) {
     asleep_ = true;
     sleeperAt_ = sleepers_.size();
     sleepers_.push_back(this);
+    ListReads();
     if (draws) NoteRestEvent();
     SleepFrames();
 }
@@ -170,6 +174,7 @@ void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
     NoteRestEvent();
     for (SlotGravity* g : woken) {
         g->asleep_ = false;
+        g->UnlistReads();
         g->SetTransit(false);
         if (g->pending_) {
             std::erase(pendingDraws_, g);
@@ -182,9 +187,15 @@ void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
 
 void SlotGravity::WakeSleepers(int index) {
     if (index >= 0) {
-        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
-        const std::size_t word = static_cast<std::size_t>(index) / 64;
-        WakeSleepersIf([&](const SlotGravity* g) { return (g->restMask_[word] & bit) != 0; });
+        // The sleepers listed as readers of this cell (a cell waiting for its chip on the way
+        // is not: it stays asleep whatever it read).
+        const std::vector<SlotGravity*>& list = readers_[static_cast<std::size_t>(index)];
+        if (list.empty()) return;
+        std::vector<SlotGravity*>& woken = woken_;
+        woken.assign(list.begin(), list.end());
+        for (SlotGravity* g : woken) LeaveSleepers(g);
+        Wake(woken);
+        woken.clear();
         return;
     }
     std::vector<SlotGravity*>& woken = woken_;
@@ -198,23 +209,36 @@ void SlotGravity::WakeSleepers(int index) {
 }
 
 void SlotGravity::WakeStale() {
-    WakeSleepersIf([](const SlotGravity* g) { return !g->Resting(); });
+    // Every sleeper found the fill as sleptOccupancy_ holds it where it read: those that read
+    // a cell whose fill differs now no longer stand.
+    for (std::size_t w = 0; w < occupancy_.size(); ++w) {
+        for (std::uint64_t differ = sleptOccupancy_[w] ^ occupancy_[w]; differ != 0; differ &= differ - 1)
+            WakeSleepers(static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(differ))));
+    }
 }
 
-template <class Wanted>
-void SlotGravity::WakeSleepersIf(Wanted wanted) {
-    // A cell waiting for its chip on the way stays asleep whatever it read.
-    std::vector<SlotGravity*>& woken = woken_;
-    woken.clear();
-    std::erase_if(sleepers_, [&](SlotGravity* g) {
-        if (g->transit_ || !wanted(g)) return false;
-        woken.push_back(g);
-        return true;
-    });
-    if (woken.empty()) return;
-    RenumberSleepers();
-    Wake(woken);
-    woken.clear();
+void SlotGravity::ListReads() {
+    if (listed_) UnlistReads();
+    listedMask_ = restMask_;
+    listed_ = true;
+    for (std::size_t w = 0; w < listedMask_.size(); ++w)
+        for (std::uint64_t bits = listedMask_[w]; bits != 0; bits &= bits - 1)
+            readers_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))].push_back(this);
+}
+
+void SlotGravity::UnlistReads() {
+    if (!listed_) return;
+    listed_ = false;
+    for (std::size_t w = 0; w < listedMask_.size(); ++w) {
+        for (std::uint64_t bits = listedMask_[w]; bits != 0; bits &= bits - 1) {
+            std::vector<SlotGravity*>& list = readers_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            // Their order does not matter.
+            const auto at = std::find(list.begin(), list.end(), this);
+            if (at == list.end()) continue;
+            *at = list.back();
+            list.pop_back();
+        }
+    }
 }
 
 void SlotGravity::NoteRead(const Slot* cell) {

@@ -153,9 +153,10 @@ private:
     static void WakeSleepers(int index);
     // Wakes the sleeping cells whose answer no longer stands.
     static void WakeStale();
-    // Wakes the sleeping cells for which `wanted` holds, keeping the others' order.
-    template <class Wanted>
-    static void WakeSleepersIf(Wanted wanted);
+    // Lists this sleeping cell as a reader of every cell its answer read (restMask_), or
+    // takes it off those lists.
+    void ListReads();
+    void UnlistReads();
     static void Wake(const std::vector<SlotGravity*>& woken);
 
 public:
@@ -213,6 +214,7 @@ private:
         transit_ = on;
         if (on) {
             waitingForChips_.push_back(this);
+            UnlistReads();
             WakeCheck();
         } else {
             std::erase(waitingForChips_, this);
@@ -243,6 +245,12 @@ private:
     Occupancy restOccupancy_{};
     // The cells whose fill the answer read.
     Occupancy restMask_{};
+    // While asleep on its answer (not waiting for its chip): listed in readers_ under every
+    // cell of listedMask_, restMask_ as it was when it went to sleep.
+    Occupancy listedMask_{};
+    bool listed_ = false;
+    // By occupancy index, the sleeping cells listed as readers of that cell's fill.
+    static inline std::array<std::vector<SlotGravity*>, occupancyCells> readers_;
     bool restDraws_ = false;
     // The holder the rest was found in: the one on this cell's object, which lives as long as
     // this behaviour.
