@@ -21,6 +21,13 @@ namespace {
 
 bool IsColour(int id) { return id >= 0 && id <= 5; }
 
+// What sending "GravityReaction" to the cell's object does: its gravity is the one behaviour
+// that answers it, unless it is on its way out.
+void ReactGravity(host::SceneObject* cell) {
+    if (SlotGravity* gravity = cell->GetBehaviour<SlotGravity>(); gravity && !gravity->IsDestroyPending())
+        gravity->GravityReaction();
+}
+
 }  // namespace
 
 void Chip::OnCreate() {
@@ -171,7 +178,7 @@ void Chip::FallStep(float dt) {
         if (go->position() == target) {
             // Gravity may hand the chip on to a cell further down; a chip passing through a
             // cell then goes on from where it was, without stopping on it.
-            holder->sceneObject()->Send("GravityReaction", false);
+            ReactGravity(holder->sceneObject());
             holder = parentSlot.Get();
             if (holder) target = holder->sceneObject()->position();
             if (holder && go->position() != target) go->SetPosition(lastPosition);

@@ -316,6 +316,16 @@ void ComputeLocalLinear(const SceneObject& go, float m[6]) {
     m[0] = c * sx; m[1] = sn * sx; m[2] = -sn * sy; m[3] = c * sy;
 }
 
+// Takes `go` out of a list of children (or of the top objects), where it is once. The search
+// runs from the end: an object made a moment ago is the last one there.
+void Unlink(std::vector<SceneObject*>& list, const SceneObject* go) {
+    for (auto it = list.end(); it != list.begin();)
+        if (*--it == go) {
+            list.erase(it);
+            return;
+        }
+}
+
 bool SameBits(const Vector3& a, const Vector3& b) {
     return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
            std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
@@ -500,7 +510,7 @@ void SceneObject::SetLocalScale(const Vector3& sc) {
 }
 
 void SceneObject::SetPose(const Vector3& world, const Vector3& angles, const Vector3& scale) {
-    const Vector3 p = parent_ ? parent_->WorldToLocal(world) : world;
+    const Vector3 p = parent_ ? parent_->ToLocal(world) : world;
     const bool moved = !SameBits(p, localPosition_);
     const bool turned = !SameBits(angles, localEuler_);
     const bool scaled = !SameBits(scale, localScale_);
@@ -637,7 +647,7 @@ Vector3 SceneObject::LocalToWorld(const Vector3& local) const {
     return {m[0] * local.x + m[2] * local.y + m[4], m[1] * local.x + m[3] * local.y + m[5], position().z + local.z};
 }
 
-Vector3 SceneObject::WorldToLocal(const Vector3& world) const {
+[[gnu::always_inline]] inline Vector3 SceneObject::ToLocal(const Vector3& world) const {
     const float* m = AffineWorld();
     const float det = m[0] * m[3] - m[2] * m[1];
     if (std::fabs(det) < 1e-12f) return {};
@@ -646,9 +656,9 @@ Vector3 SceneObject::WorldToLocal(const Vector3& world) const {
     return {(m[3] * dx - m[2] * dy) / det, (-m[1] * dx + m[0] * dy) / det, world.z - position().z};
 }
 
-void SceneObject::SetPosition(const Vector3& world) {
-    SetLocalPosition(parent_ ? parent_->WorldToLocal(world) : world);
-}
+Vector3 SceneObject::WorldToLocal(const Vector3& world) const { return ToLocal(world); }
+
+void SceneObject::SetPosition(const Vector3& world) { SetLocalPosition(parent_ ? parent_->ToLocal(world) : world); }
 
 float SceneObject::WorldRotationZ() const {
     float r = localEuler_.z;
@@ -691,10 +701,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent_) parent_->LayoutInputChanged();
     if (parent) parent->LayoutInputChanged();
     if (parent_) {
-        std::erase(parent_->children_, this);
+        Unlink(parent_->children_, this);
         parent_->TreeChanged();
     } else {
-        std::erase(S().roots, this);
+        Unlink(S().roots, this);
     }
     parent_ = parent;
     if (parent_) {
@@ -897,10 +907,10 @@ void Scene::DestroyTreeNow(SceneObject* go) {
             if (Behaviour* b = ref.Get()) TeardownBehaviour(b);
     }
     if (SceneObject* p = go->parent_) {
-        std::erase(p->children_, go);
+        Unlink(p->children_, go);
         p->TreeChanged();
     } else {
-        std::erase(s.roots, go);
+        Unlink(s.roots, go);
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* g = *it;

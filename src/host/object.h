@@ -301,6 +301,8 @@ private:
     static void TranslateUp(const SceneObject* parent, float& x, float& y);
     const float* LocalAffine() const;
     void RefreshPosition() const;
+    // WorldToLocal, for this file's callers to have in line.
+    Vector3 ToLocal(const Vector3& world) const;
     // This object moved (`moved`: its place in the world changed), or the turn or scale of its
     // world matrix changed (`linear`): the world transforms of this subtree are stale.
     void TransformChanged(bool moved, bool linear);
@@ -384,6 +386,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsRunning() const;
+    // Destroyed at the end of this frame, or being destroyed now.
+    bool IsDestroyPending() const { return destroyPending_; }
     std::uint64_t CreationSerial() const { return serial_; }
 
     template <class T>
