@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +100,21 @@ constexpr std::array<GridDef, gridCount> gridDefs{{
     {GridId::wallV, "wallV"},
     {GridId::wallH, "wallH"},
 }};
+
+// The words of a row of codes: what lies between runs of blanks (space, tab, line and page breaks).
+std::vector<std::string_view> Words(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::vector<std::string_view> words;
+    words.reserve(maxSize);
+    std::size_t at = 0;
+    while (true) {
+        while (at < text.size() && blank(text[at])) ++at;
+        if (at == text.size()) return words;
+        const std::size_t start = at;
+        while (at < text.size() && !blank(text[at])) ++at;
+        words.push_back(text.substr(start, at - start));
+    }
+}
 
 // Why a code is refused in a grid, or "" when it is accepted.
 std::string CodeFault(GridId id, int code) {
@@ -446,10 +460,7 @@ private:
                 Fault(field, row + 1, 0, "expected a string of codes, found " + Describe(line));
                 continue;
             }
-            const std::string text = line.get<std::string>();
-            std::vector<std::string> tokens;
-            std::istringstream in(text);
-            for (std::string t; in >> t;) tokens.push_back(t);
+            const std::vector<std::string_view> tokens = Words(line.get_ref<const std::string&>());
             if (static_cast<int>(tokens.size()) != width) {
                 grid.usable = false;
                 Fault(field, row + 1, 0, "has " + std::to_string(tokens.size()) + " codes, expected " + Str(width) +
@@ -457,7 +468,7 @@ private:
             }
             for (std::size_t c = 0; c < tokens.size(); ++c) {
                 const int column = static_cast<int>(c);
-                const std::string& t = tokens[c];
+                const std::string_view t = tokens[c];
                 int code = 0;
                 const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), code);
                 if (error != std::errc() || end != t.data() + t.size()) {
@@ -715,8 +726,8 @@ private:
         const int w = profile_.width;
         const int h = profile_.height;
         constexpr int unknown = -100;  // drawn at random, colour not certain
-        std::vector<std::vector<int>> code(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h)));
-        auto cell = [&](int x, int y) -> int& { return code[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
+        std::array<int, LevelProfile::cellCount> code{};
+        auto cell = [&](int x, int y) -> int& { return code[static_cast<std::size_t>(x * maxSize + y)]; };
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) {
                 const int row = h - 1 - y;
@@ -731,19 +742,21 @@ private:
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) {
                 if (cell(x, y) != 0) continue;
-                std::vector<int> free;
+                int free = 0;
+                int firstFree = 0;
                 for (int colour = 1; colour <= profile_.chipCount; ++colour) {
                     const bool taken = neighbour(x, y + 1) == colour || neighbour(x + 1, y) == colour ||
                                        neighbour(x, y - 1) == colour || neighbour(x - 1, y) == colour;
-                    if (!taken) free.push_back(colour);
+                    if (taken) continue;
+                    if (free++ == 0) firstFree = colour;
                 }
-                if (free.empty()) {
+                if (free == 0) {
                     Fault("cells.chip", h - y, x + 1,
                           "no colour can be drawn for this random chip: its neighbours use all " +
                               Str(profile_.chipCount) + " colours in play");
                     cell(x, y) = unknown;
                 } else {
-                    cell(x, y) = free.size() == 1 ? free.front() : unknown;
+                    cell(x, y) = free == 1 ? firstFree : unknown;
                 }
             }
         }

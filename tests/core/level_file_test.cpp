@@ -400,6 +400,40 @@ TEST(LevelFileTest, SoundEdgeCasesAreAccepted) {
     }
 }
 
+// The codes of a row are the words between blanks: any run of spaces, tabs, line or page breaks
+// before, between or after them; any other byte is part of a word (a no-break space makes one
+// word of two codes).
+TEST(LevelFileTest, TheCodesOfARowAreTheWordsBetweenBlanks) {
+    struct Case {
+        const char* name;
+        std::string row;
+        std::vector<int> codes;  // empty: the row is refused
+        const char* fault;
+    };
+    const std::vector<Case> cases{
+        {"one space", "1 2 3 4", {1, 2, 3, 4}, ""},
+        {"runs of spaces and tabs", "1  2\t\t3 \t 4", {1, 2, 3, 4}, ""},
+        {"blanks around", "  1 2 3 4\t ", {1, 2, 3, 4}, ""},
+        {"line and page breaks", "1\r\n2\v3\f4", {1, 2, 3, 4}, ""},
+        {"signs", "-1 +2 3 4", {}, "\"+2\" is not an integer code"},
+        {"a no-break space", "1 2\u00a03 4", {}, "has 3 codes, expected 4"},
+        {"only blanks", " \t ", {}, "has 0 codes, expected 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json level = base;
+        level["cells"]["chip"] = {"0 0 0 0", c.row, "0 0 0 0"};
+        const LevelFileResult result = ParseLevelText(level.dump(), "rows.json");
+        if (c.codes.empty()) {
+            ASSERT_FALSE(result.Ok());
+            EXPECT_NE(Describe(result.faults).find(c.fault), std::string::npos) << Describe(result.faults);
+            continue;
+        }
+        ASSERT_TRUE(result.Ok()) << Describe(result.faults);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(result.profile->GetChip(x, 1), c.codes[static_cast<std::size_t>(x)]);
+    }
+}
+
 TEST(LevelFileTest, EveryFaultOfAFileIsReported) {
     const LevelFileResult result = ParseLevelText(
         With(R"({"chipCount": 9, "target": "Everything", "colour": 1,
