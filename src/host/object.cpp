@@ -1298,6 +1298,8 @@ void Scene::CompactLists(bool all) {
 
 std::size_t Scene::UpdatedLastFrame() { return S().updatedLastFrame; }
 
+void Scene::ReserveNames(std::size_t names) { S().byName.reserve(names); }
+
 void Scene::Clear() {
     auto& s = S();
     auto roots = s.roots;

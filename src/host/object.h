@@ -533,6 +533,10 @@ public:
     static void Frame();
     // Destroys every object and template and ends every task.
     static void Clear();
+    // Makes room in the index of names for `names` of them, so that it is not rebuilt before it
+    // holds more: a process forked from this one then adds names without rewriting the entries
+    // of those already there (each a page to copy).
+    static void ReserveNames(std::size_t names);
 
     // Every active and enabled behaviour of type T, in creation order.
     template <class T>

@@ -12,6 +12,7 @@
 #include "core/level_fault.h"
 #include "core/level_file.h"
 #include "host/build_checks.h"
+#include "host/object.h"
 #include "tools/commands.h"
 #include "tools/sim_chart.h"
 #include "tools/sim_json.h"
@@ -22,6 +23,9 @@
 #include "tools/sim_shard.h"
 
 namespace {
+
+// Room for the names of objects on the screen, its board and what the play makes of it.
+constexpr std::size_t namesOfAPlay = 2048;
 
 constexpr std::string_view simHelp =
     "Plays each level of a range many times headless with a bot and reports how hard it is.\n"
@@ -199,6 +203,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     const bool shared = !scene.drewChance;
     if (!shared) ClearSimScene();
+    // A board and its play add a few hundred names to the screen's; room made here is made once
+    // for every play.
+    else host::Scene::ReserveNames(namesOfAPlay);
 
     SimRun run;
     run.info = SimRunInfo::Of(options);

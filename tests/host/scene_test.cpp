@@ -247,6 +247,30 @@ TEST_F(SceneTest, ANameLeadsToTheObjectsThatBearItNow) {
     EXPECT_EQ(SceneObject::Find("Star"), copyOfSecond);
 }
 
+// The index of names may be given room ahead (before plays are forked from a screen) and grows
+// past it later: through both, every name keeps leading to its objects, and a template's copies
+// keep joining the list its earlier copies are on.
+TEST_F(SceneTest, NamesLeadToTheirObjectsThroughRoomMadeAheadAndGrowthPastIt) {
+    SceneObject* tpl = SceneObject::CreateTemplate("Bubble");
+    SceneObject* firstBubble = SceneObject::CloneTemplate(tpl);
+    SceneObject* early = SceneObject::Create("Early");
+    for (std::size_t room : {std::size_t{64}, std::size_t{4}}) {  // then less room than there are names
+        SCOPED_TRACE("room for " + std::to_string(room));
+        Scene::ReserveNames(room);
+        std::vector<SceneObject*> made;
+        const auto name = [room](int i) { return "Cell_" + std::to_string(room) + "_" + std::to_string(i); };
+        for (int i = 0; i < 300; ++i) made.push_back(SceneObject::Create(name(i)));
+        for (int i = 0; i < 300; ++i) EXPECT_EQ(SceneObject::Find(name(i)), made[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(SceneObject::Find("Early"), early);
+        SceneObject* bubble = SceneObject::CloneTemplate(tpl);
+        firstBubble->SetActive(false);
+        EXPECT_EQ(SceneObject::Find("Bubble"), bubble);
+        firstBubble->SetActive(true);
+        EXPECT_EQ(SceneObject::Find("Bubble"), firstBubble);
+        SceneObject::DestroyNow(bubble);
+    }
+}
+
 TEST_F(SceneTest, WorldPositionFollowsParentAndSurvivesReparenting) {
     SceneObject* slot = SceneObject::Create("Slot");
     slot->SetPosition({2, 3, 0});
