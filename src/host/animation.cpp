@@ -340,7 +340,58 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
         p.sprites = p.sprites || t.sprite;
         p.tracks.push_back(t);
     }
+    // Tracks that set the transform or a drawable's colour reach no game code as they pose, so
+    // posing each as soon as the one before is done poses what the blends would.
+    std::size_t named = 0;
+    bool plain = true;
+    for (const TrackPlan& t : p.tracks) {
+        if (!t.object) continue;
+        ++named;
+        const Property code = Property(t.property);
+        plain = plain && !t.sprite && (code <= Property::Rotation || (code >= Property::ColorR && code <= Property::ColorA));
+    }
+    p.direct = plain && named == p.blends.size() && p.tracks.size() <= kDirectTracks;
     return p;
+}
+
+bool Animation::PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks, float t, float w) {
+    const std::size_t n = tracks.size();
+    // The sums of one-track blends, in the same steps. A colour goes straight to the object's
+    // one drawable; with several, or an animatable behaviour that hears it too, the blends pose.
+    float sums[kDirectTracks];
+    for (std::size_t k = 0; k < n; ++k) {
+        TrackPlan& tp = plan.tracks[k];
+        if (!tp.object) continue;
+        if (Property(tp.property) >= Property::ColorR) {
+            if (tp.behaviours != tp.object->behavioursVersion()) {
+                Drawable* one = nullptr;
+                int count = 0;
+                tp.object->ForEachBehaviour<Drawable>([&](Drawable* d) {
+                    if (count++ == 0) one = d;
+                });
+                tp.drawable = count == 1 && !tp.object->GetBehaviour<Animatable>() ? one : nullptr;
+                tp.behaviours = tp.object->behavioursVersion();
+            }
+            if (!tp.drawable) return false;
+        }
+        sums[k] = 0.0f + tracks[k].Evaluate(t, tp.key) * w;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const TrackPlan& tp = plan.tracks[k];
+        if (!tp.object) continue;
+        const Property code = Property(tp.property);
+        const float sum = sums[k];
+        float v = sum / w;
+        if (w < 1) {
+            // Part-way into a fade from rest: blend with the pose the object has now.
+            float current = 0;
+            if (GetValue(tp.object, code, tracks[k].property, current)) v = current * (1 - w) + sum;
+        }
+        if (code == Property::Scale) tp.object->SetLocalScale({v, v, v});
+        else if (code >= Property::ColorR) *ColorChannel(static_cast<Drawable*>(tp.drawable)->color, code) = v;
+        else SetValue(tp.object, code, tracks[k].property, v);
+    }
+    return true;
 }
 
 void Animation::Sample() {
@@ -363,8 +414,9 @@ void Animation::Sample() {
     }
     if (only) {
         const AnimationState& s = *only;
-        const float t = s.clip->LocalTime(s.time);
         StatePlan& plan = PlanOf(onlyIndex, s.clip, root);
+        const float t = s.clip->LocalTime(s.time, plan.wraps);
+        if (plan.direct && PoseDirect(plan, s.clip->tracks, t, s.weight)) return;
         constexpr std::size_t kOnStack = 16;
         if (!plan.sprites && plan.blends.size() <= kOnStack) {
             const std::vector<AnimationTrack>& tracks = s.clip->tracks;

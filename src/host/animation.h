@@ -59,6 +59,10 @@ private:
         std::uint32_t key = 0;          // where the keys were last evaluated
         unsigned char property = 0;     // what the property names
         bool sprite = false;
+        // For a colour track: the object's one drawable, when it has no other drawable and
+        // no animatable behaviour (nullptr otherwise), as of `behaviours`.
+        void* drawable = nullptr;
+        std::uint64_t behaviours = 0;
     };
     // A state's clip resolved against the objects below this one. It holds while the state
     // keeps its clip, the library has not changed and nothing below this object was added,
@@ -71,6 +75,10 @@ private:
         std::vector<TrackPlan> tracks;
         std::vector<std::uint32_t> blends;  // the first track of each blend, in that order
         bool sprites = false;               // a track sets art
+        // Every track that names an object has a blend of its own and none sets art: the
+        // tracks pose one by one, in order.
+        bool direct = false;
+        double wraps = 0;                   // the rounds of a looping clip found last
     };
     // One plan per state, by index; a copy of the animation works its plans out anew.
     struct Plans {
@@ -85,6 +93,10 @@ private:
     // The plan of a state that plays `clip` on `root`, worked out again when it no longer holds.
     StatePlan& PlanOf(std::size_t state, const AnimationClip* clip, SceneObject* root);
     StatePlan& Replan(std::size_t state, const AnimationClip* clip, SceneObject* root);
+    // Poses a direct plan's tracks at local time `t` with one clip's `weight` (above 0); false,
+    // posing nothing, when a colour track's object has other behaviours that hear colours.
+    static constexpr std::size_t kDirectTracks = 16;
+    static bool PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks, float t, float weight);
 
     std::deque<AnimationState> states_;
     Plans plans_;

@@ -27,6 +27,15 @@ float RemainderFar(float x, float y) {
     return static_cast<float>(r);
 }
 
+float RemainderKept(float x, float y, double& wraps) {
+    const float r = RemainderFar(x, y);
+    // Where RemainderFar divides, x - r is a whole number of y below 2^24 of them, exactly.
+    const double n = (static_cast<double>(x) - static_cast<double>(r)) / static_cast<double>(y);
+    const bool kept = x > 0 && y > 0 && n >= 0 && n < 16777216.0;
+    wraps = kept ? n : 0;
+    return r;
+}
+
 namespace {
 
 bool ReadKey(const nlohmann::json& k, bool sprite, Keyframe& out) {

@@ -14,6 +14,18 @@ namespace host {
 // at least 0 and y above it.
 float RemainderFar(float x, float y);
 inline float Remainder(float x, float y) { return x >= 0 && x < y ? x : RemainderFar(x, y); }
+// The same remainder, for a time that moves on a little at a time: `wraps` keeps the whole
+// number of y in x found last (start it at 0), so that the next call needs no division while
+// x stays within the same y.
+float RemainderKept(float x, float y, double& wraps);
+inline float Remainder(float x, float y, double& wraps) {
+    if (x >= 0 && x < y) return x;
+    // x - wraps * y is exact in double for the wraps RemainderKept keeps (below 2^24).
+    const double dy = static_cast<double>(y);
+    const double r = static_cast<double>(x) - wraps * dy;
+    if (x > 0 && r >= 0 && r < dy) return static_cast<float>(r);
+    return RemainderKept(x, y, wraps);
+}
 
 // What a clip does once its time passes its length.
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
@@ -70,6 +82,8 @@ struct AnimationClip {
 
     // The time within the clip that `time` since its start shows, by the wrap mode.
     float LocalTime(float time) const;
+    // The same time; `wraps` keeps the rounds found last (start it at 0) for the next call.
+    float LocalTime(float time, double& wraps) const;
 
     // Reads a clip from JSON; false with a reason when malformed. `fallbackName` names a
     // clip whose JSON carries no "name".
@@ -100,14 +114,19 @@ inline float AnimationTrack::Evaluate(float time, std::uint32_t& key) const {
 }
 
 inline float AnimationClip::LocalTime(float time) const {
+    double wraps = 0;
+    return LocalTime(time, wraps);
+}
+
+inline float AnimationClip::LocalTime(float time, double& wraps) const {
     if (length <= 0) return 0;
     switch (wrapMode) {
         case WrapMode::Loop: {
-            const float t = Remainder(time, length);
+            const float t = Remainder(time, length, wraps);
             return t < 0 ? t + length : t;
         }
         case WrapMode::PingPong: {
-            float t = Remainder(time, 2 * length);
+            float t = Remainder(time, 2 * length, wraps);
             if (t < 0) t += 2 * length;
             return t > length ? 2 * length - t : t;
         }

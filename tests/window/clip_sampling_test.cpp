@@ -148,6 +148,42 @@ TEST(LoopRemainder, IsFmodToTheBit) {
     EXPECT_TRUE(same(1.0f, 0.0f));
 }
 
+// The rounds kept from one call to the next give the same remainder, and the same clip time,
+// as working it out afresh: frame by frame, across round ends, back to the start, jumps far
+// ahead and back, whole rounds and their neighbours, and the edges.
+TEST(LoopRemainder, KeptRoundsGiveTheSameBits) {
+    host::Random::InitState(7);
+    for (float length : {0.9f, 0.25f, 1.2f, 3.3e-3f, 1234.5f}) {
+        for (WrapMode mode : {WrapMode::Loop, WrapMode::PingPong}) {
+            AnimationClip clip;
+            clip.length = length;
+            clip.wrapMode = mode;
+            double wraps = 0;
+            float x = 0;
+            auto check = [&](float time) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(clip.LocalTime(time, wraps)),
+                          std::bit_cast<std::uint32_t>(clip.LocalTime(time)))
+                    << time << " in " << length;
+            };
+            for (int i = 0; i < 30000; ++i) {
+                switch (i % 1000) {
+                    case 0: x = 0; break;                                                  // rewound
+                    case 1: x = std::ldexp(host::Random::Range(0.5f, 1.0f), host::Random::Range(0, 30)); break;
+                    case 2: x = static_cast<float>(host::Random::Range(1, 5000)) * length; break;
+                    case 3: x = std::nextafter(x, 0.0f); break;
+                    case 4: x = std::nextafter(x, 1e30f); break;
+                    case 5: x = host::Random::Range(-5.0f, -0.1f); break;
+                    default: x += 1.0f / 60.0f; break;
+                }
+                check(x);
+            }
+            for (float edge : {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max(), 5e9f, 1.0f})
+                check(edge);
+        }
+    }
+}
+
 struct BadClip {
     const char* name;
     const char* json;
@@ -537,6 +573,147 @@ INSTANTIATE_TEST_SUITE_P(
                        return root->children()[0]->children()[0];
                    }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// One clip posing, each of its tracks on an object and property of its own, poses track by
+// track; the same clip with one more track that poses nothing goes through the blends, as
+// every clip did before. The two must pose the same floats to the bit, frame after frame, on
+// twin objects: transform tracks, keys at minus zero, colours on one drawable, on two, or on
+// an object whose animatable behaviour hears colours too, a fade from rest, a path that names
+// nothing, a ping-pong, a loop run far, and behaviours added and taken away midway.
+struct DirectCase {
+    const char* name;
+    const char* wrap;
+    const char* tracks;  // the clip's tracks, as JSON
+    // Sets up one twin (its root, whose child is "Child"); called on both.
+    std::function<void(host::SceneObject* root)> build;
+    // Changes one twin before a frame; called on both.
+    std::function<void(host::SceneObject* root, int frame)> during;
+    bool fadeIn = false;
+    int frames = 130;
+};
+
+void PrintTo(const DirectCase& c, std::ostream* os) { *os << c.name; }
+
+void NoChange(host::SceneObject*, int) {}
+void JustTheChild(host::SceneObject*) {}
+
+class DirectPoseTest : public scene_test::HostFixture, public ::testing::WithParamInterface<DirectCase> {
+protected:
+    DirectPoseTest() : HostFixture(1) {}
+    void TearDown() override {
+        HostFixture::TearDown();
+        host::AnimationClips::Clear();
+    }
+    static void Add(const std::string& name, const DirectCase& c, bool blended) {
+        nlohmann::json j = {{"name", name}, {"length", 0.9}, {"wrapMode", c.wrap}};
+        j["tracks"] = nlohmann::json::parse(c.tracks);
+        if (blended) j["tracks"].push_back({{"property", "unheard"}, {"keys", {{0, 3}, {0.9, 5}}}});
+        AnimationClip clip;
+        std::string error;
+        ASSERT_TRUE(AnimationClip::FromJson(j, "", clip, error)) << error;
+        host::AnimationClips::Add(std::move(clip));
+    }
+    static host::SceneObject* Twin(const char* name, const DirectCase& c) {
+        host::SceneObject* root = host::SceneObject::Create(name);
+        root->SetLocalPosition({0.37f, -1.3f, 0});
+        host::SceneObject* child = host::SceneObject::Create("Child");
+        child->SetParent(root, false);
+        child->AddBehaviour<host::SpriteRenderer>();
+        c.build(root);
+        return root;
+    }
+    // Everything a clip may pose on the twin, as bits.
+    static std::vector<std::uint32_t> Pose(host::SceneObject* root) {
+        std::vector<std::uint32_t> out;
+        auto add = [&out](float f) { out.push_back(std::bit_cast<std::uint32_t>(f)); };
+        for (host::SceneObject* go : {root, root->children()[0]}) {
+            for (const host::Vector3& v : {go->localPosition(), go->localAngles(), go->localScale()}) {
+                add(v.x);
+                add(v.y);
+                add(v.z);
+            }
+            for (host::SpriteRenderer* r : go->GetBehaviours<host::SpriteRenderer>()) {
+                add(r->color.r);
+                add(r->color.g);
+                add(r->color.b);
+                add(r->color.a);
+            }
+            for (Glow* g : go->GetBehaviours<Glow>()) add(g->strength);
+        }
+        return out;
+    }
+};
+
+TEST_P(DirectPoseTest, PosesAsTheBlendsDo) {
+    const DirectCase& c = GetParam();
+    Add("Direct", c, false);
+    Add("Blended", c, true);
+    host::SceneObject* direct = Twin("A", c);
+    host::SceneObject* blended = Twin("B", c);
+    auto* a = direct->AddBehaviour<host::Animation>();
+    auto* b = blended->AddBehaviour<host::Animation>();
+    if (c.fadeIn) {
+        a->CrossFade("Direct", 0.4f);
+        b->CrossFade("Blended", 0.4f);
+    } else {
+        a->Play("Direct");
+        b->Play("Blended");
+    }
+    host::FrameDriver frames(1.0 / 60);
+    const std::vector<std::uint32_t> atRest = Pose(direct);
+    for (int f = 0; f < c.frames; ++f) {
+        c.during(direct, f);
+        c.during(blended, f);
+        frames.Step();
+        ASSERT_EQ(Pose(direct), Pose(blended)) << "frame " << f;
+    }
+    EXPECT_NE(Pose(direct), atRest) << "the clip posed nothing";
+}
+
+constexpr const char* kTransforms = R"([
+    {"property": "position.x", "keys": [[0, -0.0], [0.3, 0.25], [0.6, -0.0], [0.9, -0.0]]},
+    {"property": "position.y", "interpolation": "smooth", "keys": [[0, 1.3], [0.9, -0.7]]},
+    {"path": "Child", "property": "position.z", "keys": [[0, 0.1], [0.9, 0.2]]},
+    {"path": "Child", "property": "position.x", "interpolation": "step", "keys": [[0, -0.0], [0.5, 0.3]]},
+    {"property": "scale", "interpolation": "smooth", "keys": [[0, 1], [0.45, 1.12], [0.9, 1]]},
+    {"path": "Child", "property": "scale.x", "keys": [[0, 0.9], [0.9, 1.15]]},
+    {"path": "Child", "property": "scale.y", "interpolation": "step", "keys": [[0, 0.9], [0.5, 1.15]]},
+    {"path": "Child", "property": "rotation", "interpolation": "smooth", "keys": [[0, 0], [0.9, 270]]}])";
+constexpr const char* kColour = R"([
+    {"property": "scale", "interpolation": "smooth", "keys": [[0, 1], [0.45, 1.12], [0.9, 1]]},
+    {"path": "Child", "property": "color.a", "interpolation": "smooth", "keys": [[0, 0], [0.45, 0.9], [0.9, 0]]},
+    {"path": "Child", "property": "color.r", "keys": [[0, 0.2], [0.9, 0.7]]},
+    {"path": "Child", "property": "scale", "interpolation": "smooth", "keys": [[0, 0.9], [0.45, 1.15], [0.9, 0.9]]}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, DirectPoseTest,
+    ::testing::Values(
+        DirectCase{"TransformsLooping", "Loop", kTransforms, JustTheChild, NoChange},
+        DirectCase{"TransformsOnce", "Once", kTransforms, JustTheChild, NoChange, false, 40},
+        DirectCase{"TransformsPingPong", "PingPong", kTransforms, JustTheChild, NoChange},
+        DirectCase{"FadingInFromRest", "Loop", kColour, JustTheChild, NoChange, true},
+        DirectCase{"ColourOnOneDrawable", "Loop", kColour, JustTheChild, NoChange},
+        DirectCase{"ColourOnTwoDrawables", "Loop", kColour,
+                   [](host::SceneObject* root) { root->children()[0]->AddBehaviour<host::SpriteRenderer>(); }, NoChange},
+        DirectCase{"ColourHeardByAnAnimatable", "Loop", kColour,
+                   [](host::SceneObject* root) { root->children()[0]->AddBehaviour<Glow>(); }, NoChange},
+        DirectCase{"DrawablesAddedAndTakenAway", "Loop", kColour, JustTheChild,
+                   [](host::SceneObject* root, int f) {
+                       host::SceneObject* child = root->children()[0];
+                       if (f == 20) child->AddBehaviour<host::SpriteRenderer>();
+                       if (f == 50) host::Behaviour::Destroy(child->GetBehaviours<host::SpriteRenderer>()[0]);
+                       if (f == 70) child->AddBehaviour<Glow>();
+                       if (f == 90) host::Behaviour::Destroy(child->GetBehaviour<Glow>());
+                   }},
+        DirectCase{"APathThatNamesNothing", "Loop",
+                   R"([{"path": "Nobody", "property": "scale", "keys": [[0, 2]]},
+                       {"property": "rotation", "keys": [[0, 0], [0.9, 90]]}])",
+                   JustTheChild, NoChange},
+        DirectCase{"LoopRunFar", "Loop", kColour, JustTheChild,
+                   [](host::SceneObject* root, int f) {
+                       if (f == 10) root->GetBehaviour<host::Animation>()->State(root->name() == "A" ? "Direct" : "Blended")->time = 7013.37f;
+                   }}),
+    [](const ::testing::TestParamInfo<DirectCase>& param) { return std::string(param.param.name); });
 
 // Every clip the game asks for by name ships with the game, and loads.
 TEST(GameClips, EveryNamedClipLoads) {
