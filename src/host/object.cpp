@@ -326,6 +326,11 @@ void Unlink(std::vector<SceneObject*>& list, const SceneObject* go) {
         }
 }
 
+// A point of a parent's local space `m` in the world, at depth `z`.
+Vector3 PlaceUnder(const float* m, const Vector3& local, float z) {
+    return {m[0] * local.x + m[2] * local.y + m[4], m[1] * local.x + m[3] * local.y + m[5], z};
+}
+
 bool SameBits(const Vector3& a, const Vector3& b) {
     return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
            std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
@@ -530,8 +535,40 @@ void SceneObject::TransformChanged(bool moved, bool linear) {
     const std::uint8_t linearBit = linear ? kStaleWorldLinear : 0;
     stale_ |= kStaleWorld | linearBit | (moved ? kStalePosition : 0);
     if (moved && moveWatched_) WakeMoveWatchers();
-    if (!children_.empty()) SubtreeMoved(kStaleWorld | linearBit | kStalePosition);
+    if (children_.empty()) return;
+    const std::uint8_t below = kStaleWorld | linearBit | kStalePosition;
+    if (moved) {
+        SubtreeMoved(below);
+        return;
+    }
+    // Turned or scaled in place: a child at this object's origin (a trail, say) turns and grows
+    // with it but mostly stays where it was. One that sleeps until it moves is woken only if
+    // its position is no longer the one it had, to the bit.
+    for (SceneObject* c : children_) {
+        if (c->moveWatched_ && c->StaysAtOrigin()) {
+            c->stale_ |= kStaleWorld | kStaleWorldLinear;
+        } else {
+            c->stale_ |= below;
+            if (c->moveWatched_) c->WakeMoveWatchers();
+        }
+        if (!c->children_.empty()) c->SubtreeMoved(below);
+    }
 }
+
+bool SceneObject::StaysAtOrigin() const {
+    if ((stale_ & kStalePosition) || localPosition_.x != 0 || localPosition_.y != 0) return false;
+    // Each coordinate is (m0 * 0 + m2 * 0) + m4 with the parent's world matrix m, whose m4 and
+    // m5 a turn or a scale of the parent leaves as they were. While m0..m3 are finite the sum
+    // of the products is a zero, and a zero added to a number other than zero leaves it as it
+    // is: a kept place that is finite and off both axes was m4, m5 and stays so.
+    if (std::isfinite(position_.x) && position_.x != 0 && std::isfinite(position_.y) && position_.y != 0 &&
+        parent_->WorldLinearBounded())
+        return true;
+    // Otherwise the place the next read would find, worked out as it will be.
+    const Vector3 p = PlaceUnder(parent_->AffineWorld(), localPosition_, position_.z);
+    return SameBits(p, position_);
+}
+
 
 void SceneObject::SubtreeMoved(std::uint8_t stale) {
     for (SceneObject* c : children_) {
@@ -637,9 +674,7 @@ void SceneObject::RefreshPosition() const {
             return;
         }
     }
-    const float* m = parent_->AffineWorld();
-    position_ = {m[0] * localPosition_.x + m[2] * localPosition_.y + m[4],
-                 m[1] * localPosition_.x + m[3] * localPosition_.y + m[5], z};
+    position_ = PlaceUnder(parent_->AffineWorld(), localPosition_, z);
 }
 
 Vector3 SceneObject::LocalToWorld(const Vector3& local) const {

@@ -308,6 +308,9 @@ private:
     void TransformChanged(bool moved, bool linear);
     // Marks every object below as moved, with `stale` of the kStale bits.
     void SubtreeMoved(std::uint8_t stale);
+    // Whether this object, at its parent's origin, is where its kept position says after the
+    // parent turned or scaled.
+    bool StaysAtOrigin() const;
     void LayoutInputChanged() const {
         if (layoutWatched_) ++layoutGeneration_;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -337,6 +338,99 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"Grows", {0, 0, 0}, {0, 0, 10}, {1.23f, 1.23f, 1}},
                       PoseCase{"AllAtOnce", {0.17f, -0.29f, 0}, {0, 0, 13.7f}, {1.23f, 1.23f, 1}}),
     [](const ::testing::TestParamInfo<PoseCase>& param) { return std::string(param.param.name); });
+
+// A turn or a scale leaves a child at the object's origin where it was (a trail on a chip
+// that flashes): one asleep until it moves must wake exactly when its position changes to the
+// bit, and its world matrix must turn and grow all the same. The cases put the chip off the
+// axes, on them, at minus zero, and turn or scale it to values whose zeros change sign or whose
+// products overflow.
+struct OriginCase {
+    const char* name;
+    Vector3 cellScale;   // the chip's cell; its place is (0, 0) with a cell scale of 0
+    Vector3 chipAt;      // the chip's local position
+    Vector3 watcherAt;   // the watching child's local position
+    std::function<void(SceneObject* chip)> change;
+    bool woken;
+    bool readBefore = true;  // the watcher's position was read after it fell asleep
+};
+
+void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.name; }
+
+class OriginChildTest : public TransformTest, public ::testing::WithParamInterface<OriginCase> {};
+
+TEST_P(OriginChildTest, AWatcherWakesWhenItsPositionChanges) {
+    const OriginCase& c = GetParam();
+    SceneObject* chip = SceneObject::Create("chip");
+    if (c.cellScale.x != 0) {
+        SceneObject* cell = SceneObject::Create("cell");
+        cell->SetLocalPosition({-2.37f, 1.11f, 0.01f});
+        cell->SetLocalScale(c.cellScale);
+        chip->SetParent(cell, false);
+    }
+    chip->SetLocalPosition(c.chipAt);
+    SceneObject* child = SceneObject::Create("trail");
+    child->SetParent(chip, false);
+    child->SetLocalPosition(c.watcherAt);
+    SceneObject* grandchild = SceneObject::Create("glint");
+    grandchild->SetParent(child, false);
+    grandchild->SetLocalPosition({0.25f, 0, 0});
+    auto* watcher = child->AddBehaviour<MoveWatcher>();
+    driver.Step();
+    ASSERT_EQ(watcher->frames, 1);
+    const Vector3 before = FreshPosition(child);
+    if (c.readBefore) {
+        // The kept world matrices below are fresh as well: they must not stay as they were.
+        (void)child->LocalToWorld({});
+        (void)grandchild->position();
+    }
+    c.change(chip);
+    const Vector3 after = FreshPosition(child);
+    const bool changed = Bits(before.x) != Bits(after.x) || Bits(before.y) != Bits(after.y);
+    driver.Step();
+    EXPECT_EQ(watcher->frames == 2, c.woken);
+    if (changed) {
+        EXPECT_EQ(watcher->frames, 2) << "moved without waking";
+    }
+    ExpectSameBits(child->position(), after, "position");
+    const Fresh w = World(child);
+    ExpectSameBits(child->LocalToWorld({0.31f, -0.17f, 0}),
+                   {w.m[0] * 0.31f + w.m[2] * -0.17f + w.m[4], w.m[1] * 0.31f + w.m[3] * -0.17f + w.m[5], after.z},
+                   "LocalToWorld");
+    ExpectSameBits(grandchild->position(), FreshPosition(grandchild), "grandchild");
+}
+
+void Grow(SceneObject* chip) { chip->SetLocalScale({1.12f, 1.12f, 1}); }
+void Turn(SceneObject* chip) { chip->SetLocalAngles({0, 0, 135}); }
+
+constexpr Vector3 kOne{1, 1, 1};
+constexpr Vector3 kOff{0.013f, 0.771f, -0.2f};
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OriginChildTest,
+    ::testing::Values(
+        OriginCase{"ChipGrows", kOne, kOff, {}, Grow, false},
+        OriginCase{"ChipTurns", kOne, kOff, {}, Turn, false},
+        OriginCase{"ChipPosesInPlace",
+                   {}, kOff, {},
+                   [](SceneObject* chip) { chip->SetPose(chip->position(), {0, 0, 20}, {0.9f, 0.9f, 1}); }, false},
+        OriginCase{"ChipShrinksToNothing", kOne, kOff, {}, [](SceneObject* chip) { chip->SetLocalScale({}); }, false},
+        OriginCase{"ChipMirrors", kOne, kOff, {}, [](SceneObject* chip) { chip->SetLocalScale({-1, 1, 1}); }, false},
+        OriginCase{"WatcherAtMinusZero", kOne, kOff, {-0.0f, -0.0f, 0}, Turn, false},
+        OriginCase{"WatcherOffTheOrigin", kOne, kOff, {0.2f, 0, 0}, Grow, true},
+        OriginCase{"WatcherNotReadSince", kOne, kOff, {}, Grow, true, false},
+        OriginCase{"ChipMoves", kOne, kOff, {}, [](SceneObject* chip) { chip->SetLocalPosition({0.5f, 0.5f, 0}); }, true},
+        // Off a cell, the chip's own place is the world's: zeros of either sign.
+        OriginCase{"ChipOnTheAxesGrows", {}, {0, 0, 0}, {}, Grow, false},
+        OriginCase{"ChipOnTheAxesTurns", {}, {0, 0, 0}, {}, Turn, false},
+        OriginCase{"ChipAtMinusZeroTurns", {}, {-0.0f, -0.0f, 0}, {}, Turn, true},
+        OriginCase{"ChipAtMinusZeroGrows", {}, {-0.0f, -0.0f, 0}, {}, Grow, false},
+        OriginCase{"ScaleNotANumber", kOne, kOff, {}, [](SceneObject* chip) { chip->SetLocalScale({kNaN, 1, 1}); }, true},
+        OriginCase{"ScaleOverflowsUnderABigCell", {1e30f, 1e30f, 1}, kOff, {},
+                   [](SceneObject* chip) { chip->SetLocalScale({1e20f, 1e20f, 1}); }, true},
+        OriginCase{"ScaleLargeButFinite", {1e10f, 1e10f, 1}, kOff, {},
+                   [](SceneObject* chip) { chip->SetLocalScale({1e12f, 1e12f, 1}); }, false}),
+    [](const ::testing::TestParamInfo<OriginCase>& param) { return std::string(param.param.name); });
 
 // Lookups by type through the table kept per kind: many kinds (the table grows), a type that is
 // a second base (each kind at its own offset), kinds first met as a miss.
