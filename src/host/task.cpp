@@ -63,6 +63,14 @@ void NextFrame::await_suspend(Task::Handle h) const noexcept {
     p.waitFrame = Clock::frameCount();
 }
 
+void WaitWhile::await_suspend(Task::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Task::Wait::While;
+    p.waitFrame = Clock::frameCount();
+    p.holds = holds;
+    p.holdsOn = on;
+}
+
 void WaitSeconds::await_suspend(Task::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Task::Wait::Seconds;
@@ -245,6 +253,18 @@ void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
     if (promise.wait == Task::Wait::Held && !StepHeld(record)) return;
+    if (promise.wait == Task::Wait::While) {
+        // The loop's look, without the resume: the task runs while it looks, as in the loop.
+        record->running = true;
+        const bool holds = promise.holds(promise.holdsOn);
+        record->running = false;
+        if (holds) {
+            promise.waitFrame = Clock::frameCount();
+            if (record->stopRequested) Finish(record);
+            else ParkYield(record);
+            return;
+        }
+    }
     promise.wait = Task::Wait::None;
     if (promise.waitingOn) promise.waitingOn.reset();
     record->running = true;
@@ -277,7 +297,8 @@ void Scheduler::Park(TaskRecord* record) {
     switch (p.wait) {
         case Task::Wait::None:  // an awaitable that sets no wait: due in a later frame, as a next-frame one
         case Task::Wait::NextFrame:
-        case Task::Wait::Held: {
+        case Task::Wait::Held:
+        case Task::Wait::While: {
             // Tasks mostly yield in start order: the place is found from the back.
             const std::uint64_t key = KeyOf(record);
             if (nextFrame_.empty() || KeyOf(nextFrame_.back()) < key) {
@@ -449,7 +470,8 @@ void Scheduler::WalkEveryTask() {
         switch (p.wait) {
             case Task::Wait::None:
             case Task::Wait::NextFrame:
-            case Task::Wait::Held: due = frame > p.waitFrame; break;
+            case Task::Wait::Held:
+            case Task::Wait::While: due = frame > p.waitFrame; break;
             case Task::Wait::Seconds: due = frame > p.waitFrame && now + kTimeTolerance >= p.wakeTime; break;
             case Task::Wait::Task: due = !p.waitingOn || p.waitingOn->ended; break;
         }

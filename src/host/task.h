@@ -44,13 +44,14 @@ struct TaskBlocks {
 //   co_await WaitSeconds{s};    resume once s seconds of game time have passed
 //   co_await otherTaskRef;         resume when that task has ended (finished or stopped)
 //   co_await SomeRoutine();        start it on the same behaviour and wait for its end
+//   co_await WaitWhile{f, arg};    resume once f(arg) is false, read once a frame in place
 // Coroutine parameters must be taken by value: a reference dangles after the first wait.
 class [[nodiscard]] Task {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class Wait : std::uint8_t { None, NextFrame, Seconds, Task, Held };
+    enum class Wait : std::uint8_t { None, NextFrame, Seconds, Task, Held, While };
 
     struct promise_type {
         Wait wait = Wait::None;
@@ -60,6 +61,8 @@ public:
         std::exception_ptr error;
         TaskRecord* record = nullptr; // set once the task is started
         WaitHeld* held = nullptr;     // for Held: the wait, which lives in this task's frame
+        bool (*holds)(const void*) noexcept = nullptr;  // for While: what it waits out
+        const void* holdsOn = nullptr;
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -139,6 +142,19 @@ private:
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits while `holds(on)` is true: `co_await WaitWhile{holds, on}` goes on exactly where
+// `while (holds(on)) co_await NextFrame{};` would, in the same frame and at the same place in
+// the order, but the task is not resumed to ask: the scheduler reads `holds` in its place.
+// Read first when awaited (false: no wait at all). `on` must outlive the wait (a local or a
+// parameter of the task does).
+struct WaitWhile {
+    bool (*holds)(const void*) noexcept;
+    const void* on;
+    bool await_ready() const noexcept { return !holds(on); }
     void await_suspend(Task::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
@@ -245,7 +261,8 @@ private:
     // in the order so far.
     void ParkYield(TaskRecord* record) {
         const auto& p = record->handle.promise();
-        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None || p.wait == Task::Wait::Held) &&
+        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None || p.wait == Task::Wait::Held ||
+             p.wait == Task::Wait::While) &&
             !walkEveryTask_ &&
             (nextFrame_.empty() || KeyOf(nextFrame_.back()) < KeyOf(record))) {
             nextFrame_.push_back(record);

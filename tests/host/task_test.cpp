@@ -365,6 +365,8 @@ struct Mix {
     }
 };
 Mix* g_mix = nullptr;
+// How the mix waits out a condition: in place (WaitWhile), or by a loop over next frames.
+bool g_whileInPlace = true;
 
 struct Farewell {
     int id;
@@ -378,7 +380,7 @@ Task Mixed(int id, int depth) {
     Farewell farewell{id};
     for (int step = 0; step < 10; ++step) {
         m.Note(id, "step " + std::to_string(step));
-        const int pick = m.Roll(depth < 3 ? 10 : 8);
+        const int pick = m.Roll(depth < 3 ? 11 : 9);
         switch (pick) {
             case 0:
             case 1: co_await NextFrame{}; break;
@@ -403,6 +405,12 @@ Task Mixed(int id, int depth) {
                 co_await NextFrame{};
                 break;
             case 7: co_await Utils::WaitFor([&m] { return m.Roll(4) != 0; }, 0.05f); break;
+            case 8:
+                // Each look draws a number: looked at in another frame or place, the plays part.
+                if (g_whileInPlace) co_await WaitWhile{[](const void*) noexcept { return g_mix->Roll(3) != 0; }, nullptr};
+                else
+                    while (m.Roll(3) != 0) co_await NextFrame{};
+                break;
             default: co_await Mixed(++m.next, depth + 1); break;
         }
     }
@@ -425,7 +433,8 @@ private:
     }
 };
 
-std::vector<std::string> PlayMix(unsigned seed, bool walkEveryTask) {
+std::vector<std::string> PlayMix(unsigned seed, bool walkEveryTask, bool whileInPlace = true) {
+    g_whileInPlace = whileInPlace;
     Scene::Clear();
     Clock::Reset();
     Mix mix;
@@ -464,6 +473,19 @@ TEST_P(ResumeOrderTest, TheListsResumeAsAWalkOverEveryTaskWould) {
     ASSERT_GT(walked.size(), 200u);
     for (std::size_t i = 0; i < std::min(walked.size(), listed.size()); ++i) ASSERT_EQ(walked[i], listed[i]) << "line " << i;
     EXPECT_EQ(walked.size(), listed.size());
+}
+
+// A wait in place looks at its condition in the frames and at the places in the order where
+// the loop it stands for would, walked or listed, and goes on where the loop would end.
+TEST_P(ResumeOrderTest, AWaitWhileGoesOnWhereItsLoopWould) {
+    const std::vector<std::string> looped = PlayMix(GetParam(), false, false);
+    for (const bool walk : {false, true}) {
+        SCOPED_TRACE(walk ? "walked" : "listed");
+        const std::vector<std::string> inPlace = PlayMix(GetParam(), walk, true);
+        for (std::size_t i = 0; i < std::min(looped.size(), inPlace.size()); ++i)
+            ASSERT_EQ(looped[i], inPlace[i]) << "line " << i;
+        EXPECT_EQ(looped.size(), inPlace.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ResumeOrderTest, ::testing::Range(1u, 41u));
