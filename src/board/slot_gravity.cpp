@@ -347,8 +347,20 @@ void RestingCheck::Look() {
 }
 
 void RestingDraws::OnFrame() {
-    SlotGravity::SettleRestingDraws(UINT64_MAX);
-    SlotGravity::inCellsPass_ = false;
+    using G = SlotGravity;
+    const std::int64_t frame = host::Clock::frameCount();
+    if (G::settledFrame_ != frame && !G::pendingDraws_.empty() && G::wholeEvents_ == G::restEvents_) {
+        // No cell of the pass ran, and the last count of all the pending draws still holds: the
+        // settling of the whole pass in one step.
+        G::settledFrame_ = frame;
+        G::settledSerial_ = UINT64_MAX;
+        G::settleFrom_ = G::pendingDraws_.size();
+        G::settleFromKnown_ = true;
+        if (G::GateOpen()) host::Random::Skip(G::wholeDraws_);
+    } else {
+        G::SettleRestingDraws(UINT64_MAX);
+    }
+    G::inCellsPass_ = false;
 }
 
 int SlotGravity::TakeOccupancyIndex() {

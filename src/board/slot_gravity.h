@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/clock.h"
 #include "host/object.h"
 
 class Chip;
@@ -98,7 +99,17 @@ public:
     // The cells' pass has begun once one of them runs (RestingCheck may be asleep).
     static void SettleRestingDraws(std::uint64_t serial) {
         inCellsPass_ = true;
-        if (!pendingDraws_.empty()) SettleDraws(serial);
+        if (pendingDraws_.empty()) return;
+        if (settledFrame_ == host::Clock::frameCount()) {
+            if (serial <= settledSerial_) return;
+            // No pending cell had its turn since the last settling: there is nothing to draw.
+            if (settleFromKnown_ &&
+                (settleFrom_ >= pendingDraws_.size() || pendingDraws_[settleFrom_]->CreationSerial() >= serial)) {
+                settledSerial_ = serial;
+                return;
+            }
+        }
+        SettleDraws(serial);
     }
     // Something that the settling of the draws reads may have changed: a cell's chip, a chip
     // going to sleep or waking, a cell going to sleep or waking, a change of the board.
