@@ -1024,7 +1024,7 @@ Behaviour::Behaviour() = default;
 Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled_(other.enabled_) {}
 
 Behaviour::~Behaviour() {
-    Scheduler::Instance().StopAllOf(this);
+    if (liveTasks_ != 0) Scheduler::Instance().StopAllOf(this);  // most behaviours that go have none
     if (serial_ == 0) return;  // never entered play (a template's behaviour)
     if (!started_) {
         ClearEntry(S().unstarted, serial_);
