@@ -205,10 +205,18 @@ void WidgetFeed::OnAfterFrame() {
         if (notch && widget) {
             // Worked out again only when something it is worked out from changed.
             const host::SceneObject* parent = widget->sceneObject()->parent();
-            const host::Widget* bar = parent ? parent->GetBehaviour<host::Widget>() : nullptr;
+            if (parent != barParent_ || (parent && parent->behavioursVersion() != barVersion_)) {
+                barParent_ = parent;
+                barVersion_ = parent ? parent->behavioursVersion() : 0;
+                bar_ = parent ? parent->GetBehaviour<host::Widget>() : nullptr;
+            }
+            const host::Widget* bar = bar_;
+            const LevelProfile* level = LevelProfile::main.get();
             const NotchInputs from{notch->position,
                                    static_cast<int>(notch->star),
-                                   {StarScore(StarType::First), StarScore(StarType::Second), StarScore(StarType::Third)},
+                                   level ? std::array<int, 3>{level->firstStarScore, level->secondStarScore,
+                                                              level->thirdStarScore}
+                                         : std::array<int, 3>{},
                                    bar != nullptr,
                                    widget->rect.w,
                                    bar ? bar->rect.w : 0};

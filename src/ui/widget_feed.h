@@ -11,6 +11,7 @@
 
 namespace host {
 class TextWidget;
+class Widget;
 }
 
 // Carries what a display behaviour on the same object works out (a counter's label, a star's
@@ -81,6 +82,11 @@ private:
         float width = 0, barWidth = 0;
         bool SameAs(const NotchInputs& o) const;  // to the bit
     };
+    // The bar a notch stands on (the first widget of its parent), found again when the parent
+    // or its behaviours change.
+    const host::SceneObject* barParent_ = nullptr;
+    std::uint64_t barVersion_ = 0;
+    const host::Widget* bar_ = nullptr;
     bool notchKept_ = false;
     NotchInputs notchFrom_;
     float notchAt_ = 0;

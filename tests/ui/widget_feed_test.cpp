@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "host/object.h"
 #include "host/ui/image_widget.h"
 #include "host/ui/text_widget.h"
+#include "host/ui/widget.h"
+#include "core/level_profile.h"
+#include "ui/score_bar_notch.h"
 #include "ui/score_counter.h"
 #include "ui/score_star.h"
 #include "ui/target_score_counter.h"
@@ -198,6 +202,86 @@ TEST_F(WidgetFeedTest, AStarsPictureFollowsTheStarAndIsPutBack) {
     star->emptyStar = "star_grey";
     driver.StepFrames(1);
     EXPECT_EQ(image->sprite, "star_grey");
+}
+
+// A notch of the score bar: the second star's, whose star score lies close to the first's, so
+// that where it stands depends on the star scores, its own width and the bar's.
+class NotchFeedTest : public scene_test::HostFixture {
+protected:
+    NotchFeedTest() : HostFixture(1) {}
+
+    void SetUp() override {
+        HostFixture::SetUp();
+        profile = std::make_shared<LevelProfile>();
+        profile->firstStarScore = 100;
+        profile->secondStarScore = 110;
+        profile->thirdStarScore = 300;
+        LevelProfile::main = profile;
+        bar = host::SceneObject::Create("Bar");
+        bar->AddBehaviour<host::Widget>()->rect.w = 300;
+        notch = MakeNotch(bar, 30);
+    }
+    void TearDown() override {
+        HostFixture::TearDown();
+        LevelProfile::main.reset();
+    }
+
+    static host::SceneObject* MakeNotch(host::SceneObject* parent, float width) {
+        host::SceneObject* go = host::SceneObject::Create("Notch");
+        go->SetParent(parent, false);
+        go->AddBehaviour<host::Widget>()->rect.w = width;
+        go->AddBehaviour<ScoreBarNotch>()->star = StarType::Second;
+        go->AddBehaviour<WidgetFeed>()->SetSource(WidgetFeed::Source::ScoreBarNotch);
+        return go;
+    }
+    static float At(const host::SceneObject* go) { return go->GetBehaviour<host::Widget>()->placement().anchorMin.x; }
+
+    std::shared_ptr<LevelProfile> profile;
+    host::SceneObject* bar = nullptr;
+    host::SceneObject* notch = nullptr;
+    host::FrameDriver driver;
+};
+
+TEST_F(NotchFeedTest, TheNotchStandsWhereAFreshOneWouldAfterEveryChange) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a star score changed", [this] { profile->secondStarScore = 200; }},
+        {"another level",
+         [this] {
+             auto other = std::make_shared<LevelProfile>(*profile);
+             other->firstStarScore = 50;
+             LevelProfile::main = other;
+         }},
+        {"the bar widened", [this] { bar->GetBehaviour<host::Widget>()->rect.w = 600; }},
+        {"the bar's widget gone, another behind it",
+         [this] {
+             bar->AddBehaviour<host::Widget>()->rect.w = 600;
+             driver.Step();
+             host::Behaviour::Destroy(bar->GetBehaviour<host::Widget>());
+         }},
+        {"the notch hung under another bar",
+         [this] {
+             host::SceneObject* other = host::SceneObject::Create("OtherBar");
+             other->AddBehaviour<host::Widget>()->rect.w = 600;
+             notch->SetParent(other, false);
+         }},
+        {"the notch widened", [this] { notch->GetBehaviour<host::Widget>()->rect.w = 60; }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        driver.StepFrames(5);
+        const float before = At(notch);
+        c.make();
+        driver.StepFrames(2);
+        host::SceneObject* fresh = MakeNotch(notch->parent(), notch->GetBehaviour<host::Widget>()->rect.w);
+        driver.Step();
+        EXPECT_EQ(At(notch), At(fresh)) << c.change;
+        EXPECT_NE(At(notch), before) << c.change;
+    }
 }
 
 }  // namespace
