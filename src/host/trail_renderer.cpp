@@ -1,6 +1,5 @@
 #include "host/trail_renderer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "host/clock.h"
@@ -18,10 +17,21 @@ struct RestLog {
     std::vector<const TrailRenderer*> trails;
     std::uint64_t first = 0;    // the frame of times[0]
     std::vector<double> times;  // never falling: a clock set back begins the log afresh
-    // While every trail catches up before the log begins afresh: for a point born at times[i]
-    // that lives `life`, the first index after i at whose time it is gone (times.size(): none).
+    // For a point born at times[i] that lives `life` (the first resting trail's time, as most
+    // are), the first index after i at whose time it is gone; known for the first next.size()
+    // indices, none yet for the others.
     std::vector<std::uint32_t> next;
     float life = 0;
+    void Add(double time) {
+        const auto at = static_cast<std::uint32_t>(times.size());
+        times.push_back(time);
+        while (next.size() < at && time - times[next.size()] > life) next.push_back(at);
+    }
+    void Restart(float trailsLife) {
+        times.clear();
+        next.clear();
+        life = trailsLife;
+    }
 };
 RestLog* restLog = nullptr;
 RestLog& Log() {
@@ -73,7 +83,7 @@ void TrailRenderer::Rest::Leave() {
     log.trails.pop_back();
     trail = nullptr;
     if (log.trails.empty()) {
-        log.times.clear();
+        log.Restart(0);
         Scene::SetAfterPassHook(nullptr);
     }
 }
@@ -129,7 +139,7 @@ void TrailRenderer::StartResting() {
     RestLog& log = Log();
     const std::uint64_t frame = Scene::FrameStamp();
     if (log.trails.empty()) {
-        log.times.clear();
+        log.Restart(time_);
         log.first = frame + 1;
         Scene::SetAfterPassHook(&NoteAfterPass);
     }
@@ -152,25 +162,14 @@ void TrailRenderer::NoteAfterPass() {
     const std::uint64_t frame = Scene::FrameStamp();
     const double now = Clock::timeAsDouble();
     if (!log.times.empty() && (log.times.size() >= kLogFrames || now < log.times.back())) {
-        // Most trails live as long as the first: the renewals of their last point step from
-        // frame to frame through one table.
-        const std::size_t count = log.times.size();
-        log.life = log.trails.front()->time_;
-        log.next.resize(count);
-        for (std::size_t i = 0, j = 1; i < count; ++i) {
-            j = std::max(j, i + 1);
-            while (j < count && !(log.times[j] - log.times[i] > log.life)) ++j;
-            log.next[i] = static_cast<std::uint32_t>(j);
-        }
         for (const TrailRenderer* t : log.trails) t->CatchUpPasses();
-        log.next.clear();
-        log.times.clear();
+        log.Restart(log.trails.front()->time_);
     }
     if (log.times.empty()) log.first = frame;
     // A frame that an error ended before its pass began ages nothing; it keeps the time before
     // it, so that the log stays in order.
-    while (log.first + log.times.size() < frame) log.times.push_back(log.times.back());
-    log.times.push_back(now);
+    while (log.first + log.times.size() < frame) log.Add(log.times.back());
+    log.Add(now);
 }
 
 void TrailRenderer::CatchUpPasses() const {
@@ -180,19 +179,20 @@ void TrailRenderer::CatchUpPasses() const {
     // The frames before the log's first are caught up on, or had no pass.
     std::size_t at = rest_.next > log.first ? static_cast<std::size_t>(rest_.next - log.first) : 0;
     while (at < count) {
-        if (log.next.size() == count && head_ + 1 == points_.size() && time_ == log.life &&
-            rest_.renewed >= log.first && rest_.renewed - log.first < at) {
-            // Its last point was renewed at a frame of the log: on from there, frame by frame
-            // through the table to the last renewal the passes went past.
+        if (head_ + 1 == points_.size() && time_ == log.life && rest_.renewed >= log.first &&
+            rest_.renewed - log.first < at) {
+            // Its last point was renewed at a frame of the log: on from there, renewal by
+            // renewal through the table to the last one the passes went past.
+            auto jump = [&log, count](std::size_t i) { return i < log.next.size() ? log.next[i] : count; };
             const auto born = static_cast<std::size_t>(rest_.renewed - log.first);
-            if (times[born] == front().born && log.next[born] >= at) {
+            if (times[born] == front().born && jump(born) >= at) {
                 std::size_t before = born;
                 std::size_t last = born;
-                std::size_t gone = log.next[born];
+                std::size_t gone = jump(born);
                 while (gone < count && AfterFramePassWentPast(log.first + gone)) {
                     before = last;
                     last = gone;
-                    gone = log.next[gone];
+                    gone = jump(gone);
                 }
                 if (last != born) {
                     front() = {lastPosition_, times[last]};
