@@ -584,6 +584,9 @@ public:
     // none; one at a time). For sleepers that work out later what the passes they slept through
     // would have done: it can note the game time each pass ran at.
     static void SetAfterPassHook(void (*hook)()) { afterPassHook_ = hook; }
+    // Whether an error has cut some frame's OnAfterFrame pass short since the scene was cleared:
+    // until then every pass of a frame before this one went past every behaviour.
+    static bool SomeAfterPassCutShort() { return framesCutShort_; }
 
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();

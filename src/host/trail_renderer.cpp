@@ -22,6 +22,9 @@ struct RestLog {
     // indices, none yet for the others.
     std::vector<std::uint32_t> next;
     float life = 0;
+    // While every trail catches up before the log begins afresh: the last index of the log
+    // reached from i by `next`, the last renewal of a point born at times[i].
+    std::vector<std::uint32_t> last;
     void Add(double time) {
         const auto at = static_cast<std::uint32_t>(times.size());
         times.push_back(time);
@@ -162,7 +165,14 @@ void TrailRenderer::NoteAfterPass() {
     const std::uint64_t frame = Scene::FrameStamp();
     const double now = Clock::timeAsDouble();
     if (!log.times.empty() && (log.times.size() >= kLogFrames || now < log.times.back())) {
+        const std::size_t count = log.times.size();
+        log.last.resize(count);
+        for (std::size_t i = count; i-- > 0;) {
+            const std::size_t j = i < log.next.size() ? log.next[i] : count;
+            log.last[i] = j < count ? log.last[j] : static_cast<std::uint32_t>(i);
+        }
         for (const TrailRenderer* t : log.trails) t->CatchUpPasses();
+        log.last.clear();
         log.Restart(log.trails.front()->time_);
     }
     if (log.times.empty()) log.first = frame;
@@ -186,6 +196,15 @@ void TrailRenderer::CatchUpPasses() const {
             auto jump = [&log, count](std::size_t i) { return i < log.next.size() ? log.next[i] : count; };
             const auto born = static_cast<std::size_t>(rest_.renewed - log.first);
             if (times[born] == front().born && jump(born) >= at) {
+                if (!log.last.empty() && !Scene::SomeAfterPassCutShort()) {
+                    // Every pass of the log went past it: straight to the last renewal.
+                    const std::size_t last = log.last[born];
+                    if (last != born) {
+                        front() = {lastPosition_, times[last]};
+                        rest_.renewed = log.first + last;
+                    }
+                    break;
+                }
                 std::size_t before = born;
                 std::size_t last = born;
                 std::size_t gone = jump(born);
