@@ -213,11 +213,13 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     std::vector<SimPool::Job> jobs;
     // On the shared screen the plays of a level also share its first frame, run once in a
     // process of the level's own that their workers are forked from (unless that frame draws a
-    // random number: then each play runs it after its own seeding).
+    // random number: then each play runs it after its own seeding). A level played once here
+    // gains nothing from a process of its own.
     std::vector<std::function<bool()>> levelFrames;
     for (const auto& [level, profile] : profiles) {
         const std::size_t group = shared ? levelFrames.size() : SimPool::noGroup;
         if (shared) levelFrames.push_back([profile] { return PrepareSimLevel(profile); });
+        const std::size_t firstJob = jobs.size();
         for (int play = 0; play < options.plays; ++play) {
             if (!options.shard.Has(SimPlayIndex(run.info, level, play))) continue;
             const std::uint64_t seed = SimPlaySeed(options.seed, level, play);
@@ -236,6 +238,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
                                                 host::sanitizerBuild);
                 }});
             run.plays.push_back(SimPlay{level, play, {}});
+        }
+        if (shared && jobs.size() - firstJob < 2) {
+            levelFrames.pop_back();
+            for (std::size_t j = firstJob; j < jobs.size(); ++j) jobs[j].group = SimPool::noGroup;
         }
     }
 
