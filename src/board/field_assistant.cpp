@@ -1,5 +1,6 @@
 #include "board/field_assistant.h"
 
+#include <string_view>
 #include <vector>
 
 #include "board/block.h"
@@ -29,6 +30,29 @@ namespace {
 std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
 std::string Coords(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }
+
+// Two names in one, on the stack for the template and object names of chips.
+class Joined {
+public:
+    Joined(std::string_view a, std::string_view b) {
+        if (a.size() + b.size() > sizeof onStack_) {
+            spilled_.append(a).append(b);
+            view_ = spilled_;
+            return;
+        }
+        a.copy(onStack_, a.size());
+        b.copy(onStack_ + a.size(), b.size());
+        view_ = {onStack_, a.size() + b.size()};
+    }
+    Joined(const Joined&) = delete;
+    Joined& operator=(const Joined&) = delete;
+    operator std::string_view() const { return view_; }  // NOLINT: stands for the joined name
+
+private:
+    char onStack_[48];
+    std::string spilled_;
+    std::string_view view_;
+};
 
 // Hangs `child` under `parent`, keeping its place in the world.
 void HangUnder(host::SceneObject* child, host::SceneObject* parent) {
@@ -342,13 +366,13 @@ const std::string* FieldAssistant::ColorName(int id) const {
     return &chipTypes[U(id)];
 }
 
-Chip* FieldAssistant::CreateChip(int x, int y, const host::Vector3& position, const std::string& key,
-                                 const std::string& name) {
+Chip* FieldAssistant::CreateChip(int x, int y, const host::Vector3& position, std::string_view key,
+                                 std::string_view name) {
     Slot* slot = GetSlot(x, y);
     if (!slot || !ContentAssistant::main) return nullptr;
     host::SceneObject* go = ContentAssistant::main->GetItem(key, position);
     if (!go) return nullptr;
-    go->SetName(name);
+    go->SetName(std::string(name));
     Chip* chip = go->GetBehaviour<Chip>();
     if (chip) slot->SetChip(chip);
     return chip;
@@ -356,7 +380,7 @@ Chip* FieldAssistant::CreateChip(int x, int y, const host::Vector3& position, co
 
 Chip* FieldAssistant::GetNewSimpleChip(int x, int y, const host::Vector3& position, int id) {
     const std::string* color = ColorName(id);
-    return color ? CreateChip(x, y, position, "SimpleChip" + *color, "Chip_" + *color) : nullptr;
+    return color ? CreateChip(x, y, position, Joined("SimpleChip", *color), Joined("Chip_", *color)) : nullptr;
 }
 
 Chip* FieldAssistant::GetNewSimpleChip(int x, int y, const host::Vector3& position) {
@@ -376,17 +400,17 @@ Chip* FieldAssistant::GetSugarChip(int x, int y, const host::Vector3& position) 
 
 Chip* FieldAssistant::GetNewBomb(int x, int y, const host::Vector3& position, int id) {
     const std::string* color = ColorName(id);
-    return color ? CreateChip(x, y, position, "SimpleBomb" + *color, "Bomb_" + *color) : nullptr;
+    return color ? CreateChip(x, y, position, Joined("SimpleBomb", *color), Joined("Bomb_", *color)) : nullptr;
 }
 
 Chip* FieldAssistant::GetNewCrossBomb(int x, int y, const host::Vector3& position, int id) {
     const std::string* color = ColorName(id);
-    return color ? CreateChip(x, y, position, "CrossBomb" + *color, "CrossBomb_" + *color) : nullptr;
+    return color ? CreateChip(x, y, position, Joined("CrossBomb", *color), Joined("CrossBomb_", *color)) : nullptr;
 }
 
 Chip* FieldAssistant::GetNewColorBomb(int x, int y, const host::Vector3& position, int id) {
     const std::string* color = ColorName(id);
-    return color ? CreateChip(x, y, position, "ColorBomb" + *color, "ColorBomb" + *color) : nullptr;
+    return color ? CreateChip(x, y, position, Joined("ColorBomb", *color), Joined("ColorBomb", *color)) : nullptr;
 }
 
 // --- Power-ups ------------------------------------------------------------------------

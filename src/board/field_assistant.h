@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -94,7 +95,7 @@ private:
     void GenerateWalls();
     void GenerateChips();
     void GeneratePowerups();
-    Chip* CreateChip(int x, int y, const host::Vector3& position, const std::string& key, const std::string& name);
+    Chip* CreateChip(int x, int y, const host::Vector3& position, std::string_view key, std::string_view name);
     // The colour name of `id`, or "" outside 0..5.
     const std::string* ColorName(int id) const;
 

@@ -189,16 +189,14 @@ public:
     template <class T>
     T* GetBehaviour() const {
         const void* key = TypeKey<T>();
-        for (const FoundBehaviour& f : found_)
-            if (f.type == key) return static_cast<T*>(f.behaviour);
+        if (const FoundBehaviour* f = found_.Find(key)) return static_cast<T*>(f->behaviour);
         T* first = nullptr;
         for (auto& b : behaviours_)
             if (auto* t = b ? detail::KindCast<T>(b.get()) : nullptr) {
                 first = t;
                 break;
             }
-        if (found_.capacity() == 0) found_.reserve(4);  // an object is asked for a few types
-        found_.push_back({key, first});
+        found_.Add({key, first});
         return first;
     }
     // Every behaviour of type T in the order they were added, kept like GetBehaviour's answer.
@@ -332,14 +330,38 @@ private:
         const void* type;
         void* behaviour;  // the T* GetBehaviour<T> answered, nullptr for none
     };
-    mutable std::vector<FoundBehaviour> found_;  // emptied whenever behaviours_ changes
+    // GetBehaviour's answers: an object is asked for a few types, kept in place so that asking
+    // allocates nothing; any more go to `more`.
+    struct FoundList {
+        static constexpr std::uint32_t kInPlace = 4;
+        FoundBehaviour inPlace[kInPlace];
+        std::uint32_t count = 0;
+        std::vector<FoundBehaviour> more;
+        const FoundBehaviour* Find(const void* type) const {
+            for (std::uint32_t i = 0; i < count; ++i)
+                if (inPlace[i].type == type) return &inPlace[i];
+            if (count == kInPlace)
+                for (const FoundBehaviour& f : more)
+                    if (f.type == type) return &f;
+            return nullptr;
+        }
+        void Add(const FoundBehaviour& f) {
+            if (count < kInPlace) inPlace[count++] = f;
+            else more.push_back(f);
+        }
+        void Clear() {
+            count = 0;
+            more.clear();
+        }
+    };
+    mutable FoundList found_;  // emptied whenever behaviours_ changes
     struct FoundAll {
         const void* type;
         std::vector<void*> behaviours;  // the T* of ForEachBehaviour<T>
     };
     mutable std::vector<FoundAll> foundAll_;  // emptied with found_
     void BehavioursChanged() {
-        found_.clear();
+        found_.Clear();
         foundAll_.clear();
         behavioursVersion_ = ++behavioursVersions_;
     }

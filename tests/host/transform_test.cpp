@@ -461,6 +461,59 @@ void AddKinds(SceneObject* go, std::integer_sequence<int, N...>) {
     (go->AddBehaviour<Loud<N>>(), ...);
 }
 
+// An object keeps its first answers in place and the later ones apart: either kind of kept
+// answer must give way once a behaviour of that type comes or goes. `askedAt` is where the
+// type that changes comes among eight asked in turn.
+class KeptAnswerTest : public TransformTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeptAnswerTest, AKeptAnswerGivesWayWhenABehaviourComesOrGoes) {
+    SceneObject* go = SceneObject::Create("asked");
+    auto* p0 = go->AddBehaviour<Plain<0>>();
+    auto* p1 = go->AddBehaviour<Plain<1>>();
+    auto* p2 = go->AddBehaviour<Plain<2>>();
+    auto* p3 = go->AddBehaviour<Plain<3>>();
+    auto* p4 = go->AddBehaviour<Plain<4>>();
+    auto* p5 = go->AddBehaviour<Plain<5>>();
+    // Eight types asked in turn, one of them (Loud<0>) absent at first.
+    const int askedAt = GetParam();
+    auto askAll = [&] {
+        std::vector<void*> answers;
+        std::vector<std::function<void*()>> asks{
+            [&] { return static_cast<void*>(go->GetBehaviour<Plain<0>>()); },
+            [&] { return static_cast<void*>(go->GetBehaviour<Plain<1>>()); },
+            [&] { return static_cast<void*>(go->GetBehaviour<Plain<2>>()); },
+            [&] { return static_cast<void*>(go->GetBehaviour<Plain<3>>()); },
+            [&] { return static_cast<void*>(go->GetBehaviour<Plain<4>>()); },
+            [&] { return static_cast<void*>(go->GetBehaviour<Plain<5>>()); },
+            [&] { return static_cast<void*>(go->GetBehaviour<MoveWatcher>()); },
+        };
+        asks.insert(asks.begin() + askedAt, [&] { return static_cast<void*>(go->GetBehaviour<Loud<0>>()); });
+        for (auto& ask : asks) answers.push_back(ask());
+        return answers;
+    };
+    std::vector<void*> want{p0, p1, p2, p3, p4, p5, nullptr};
+    want.insert(want.begin() + askedAt, nullptr);
+    EXPECT_EQ(askAll(), want) << "first asked";
+    EXPECT_EQ(askAll(), want) << "asked again, from the kept answers";
+
+    auto* loud = go->AddBehaviour<Loud<0>>();
+    want[static_cast<std::size_t>(askedAt)] = loud;
+    EXPECT_EQ(askAll(), want) << "after a behaviour of the absent type came";
+
+    auto* second = go->AddBehaviour<Loud<0>>();
+    Behaviour::Destroy(loud);
+    driver.Step();
+    want[static_cast<std::size_t>(askedAt)] = second;
+    EXPECT_EQ(askAll(), want) << "after the first of that type went";
+
+    Behaviour::Destroy(p2);
+    driver.Step();
+    want[static_cast<std::size_t>(askedAt <= 2 ? 3 : 2)] = nullptr;
+    EXPECT_EQ(askAll(), want) << "after another type's only behaviour went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, KeptAnswerTest, ::testing::Values(0, 3, 5, 7));
+
 TEST_F(TransformTest, LookupsByTypeAnswerAsCastingEachBehaviour) {
     std::vector<SceneObject*> objects;
     for (int i = 0; i < 3; ++i) {
