@@ -62,6 +62,7 @@ void SlotForChip::NoteFill(bool full) {
     SlotGravity::SetOccupied(occupancyIndex_, full, !gravity_ || gravity_->DrawsAsleep());
     if (!full) {
         if (SlotGenerator* g = generator.Get()) g->Wake();
+        if (SlotTeleport* t = feeder.Get()) t->Wake();
     } else if (SlotTeleport* t = teleport.Get()) {
         t->Wake();
     }

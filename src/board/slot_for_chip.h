@@ -22,6 +22,9 @@ public:
     host::Ref<SlotGenerator> generator;
     // The teleport on this cell, if any: it waits off the frame pass while the cell is empty.
     host::Ref<SlotTeleport> teleport;
+    // The teleport that sends its chips into this cell, if any: it waits off the frame pass
+    // while this cell is full.
+    host::Ref<SlotTeleport> feeder;
 
     // The linked neighbour of this cell on side `d`, or nullptr.
     Slot* operator[](Side d) const;
@@ -52,7 +55,8 @@ protected:
 private:
     friend class Chip;
     // Tells the falls whether this cell holds a chip now (`full`: as the holder reads), and
-    // wakes a chip source on an emptied cell and a teleport on a filled one.
+    // wakes a chip source or the feeding teleport of an emptied cell and a teleport on a filled
+    // one.
     void NoteFill() { NoteFill(chip.Get() != nullptr); }
     void NoteFill(bool full);
 

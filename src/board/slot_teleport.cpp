@@ -32,6 +32,7 @@ void SlotTeleport::Initialize() {
     Slot* to = target.Get();
     if (!to) return;
     to->teleportTarget = true;
+    if (SlotForChip* into = to->slotForChip.Get(); into && !into->feeder) into->feeder = this;
 
     if (ContentAssistant* content = ContentAssistant::main) {
         const float s = sceneObject()->localScale().y;
@@ -61,7 +62,12 @@ void SlotTeleport::OnFrame() {
         if (SlotGravity::sleepAtRest && self->slotForChip.Get() && self->slotForChip->teleport.Get() == this) SleepFrames();
         return;
     }
-    if (to->GetChip() || self->GetBlock()) return;
+    if (to->GetChip()) {
+        // Nothing to send until the target empties (SlotForChip::NoteFill).
+        if (SlotGravity::sleepAtRest && to->slotForChip.Get() && to->slotForChip->feeder.Get() == this) SleepFrames();
+        return;
+    }
+    if (self->GetBlock()) return;
     if (chip->sceneObject()->position() != sceneObject()->position() || to->GetBlock()) return;
     if (host::Clock::time() < lastTime + delay) return;
     lastTime = host::Clock::time();

@@ -215,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                          board.Put(1, 1, 3);
                          return board.Put(0, 0, 2);
                      },
-                     [](RestWakeTest& board, Chip*) { board.Crush(1, 1); }},
+                     [](RestWakeTest& board, Chip*) {
+                         EXPECT_TRUE(board.S(0, 0)->GetBehaviour<SlotTeleport>()->framesAsleep() ||
+                                     !SlotGravity::sleepAtRest);
+                         board.Crush(1, 1);
+                     }},
         // The teleport's own cell is empty behind a block; the block breaks, the chip above
         // falls onto the teleport and is sent across.
         RestWakeCase{"teleportFilled",
