@@ -350,19 +350,49 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
         const Property code = Property(t.property);
         plain = plain && !t.sprite && (code <= Property::Rotation || (code >= Property::ColorR && code <= Property::ColorA));
     }
-    p.direct = plain && named == p.blends.size() && p.tracks.size() <= kDirectTracks;
+    p.direct = plain && named == p.blends.size();
+    p.colours = false;
+    for (const TrackPlan& t : p.tracks) p.colours = p.colours || (t.object && Property(t.property) >= Property::ColorR);
     return p;
 }
 
+namespace {
+
+// AnimationTrack::Evaluate(t, tp.key), with the last two keys kept in `tp`: a time between them
+// takes the same steps on the kept values.
+template <class Plan>
+float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
+    if (t >= tp.from && t < tp.to && t > tp.first) {
+        float f = (t - tp.from) / tp.span;
+        if (tp.smooth) f = f * f * (3 - 2 * f);
+        return tp.start + tp.rise * f;
+    }
+    const float v = track.Evaluate(t, tp.key);
+    const std::vector<Keyframe>& keys = track.keys;
+    if (track.interpolation != KeyInterpolation::Step && tp.key > 0 && tp.key < keys.size()) {
+        const Keyframe& a = keys[tp.key - 1];
+        const Keyframe& b = keys[tp.key];
+        tp.from = a.time;
+        tp.to = b.time;
+        tp.first = keys.front().time;
+        tp.span = b.time - a.time;
+        tp.start = a.value;
+        tp.rise = b.value - a.value;
+        tp.smooth = track.interpolation == KeyInterpolation::Smooth;
+    }
+    return v;
+}
+
+}  // namespace
+
 bool Animation::PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks, float t, float w) {
     const std::size_t n = tracks.size();
-    // The sums of one-track blends, in the same steps. A colour goes straight to the object's
-    // one drawable; with several, or an animatable behaviour that hears it too, the blends pose.
-    float sums[kDirectTracks];
-    for (std::size_t k = 0; k < n; ++k) {
-        TrackPlan& tp = plan.tracks[k];
-        if (!tp.object) continue;
-        if (Property(tp.property) >= Property::ColorR) {
+    // A colour goes straight to the object's one drawable; with several, or an animatable
+    // behaviour that hears it too, the blends pose instead.
+    if (plan.colours)
+        for (std::size_t k = 0; k < n; ++k) {
+            TrackPlan& tp = plan.tracks[k];
+            if (!tp.object || Property(tp.property) < Property::ColorR) continue;
             if (tp.behaviours != tp.object->behavioursVersion()) {
                 Drawable* one = nullptr;
                 int count = 0;
@@ -374,13 +404,13 @@ bool Animation::PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& t
             }
             if (!tp.drawable) return false;
         }
-        sums[k] = 0.0f + tracks[k].Evaluate(t, tp.key) * w;
-    }
+    // Posing reaches no game code and evaluating reads no pose: each track poses as soon as it
+    // is evaluated, with the sum and weight of a blend of its own.
     for (std::size_t k = 0; k < n; ++k) {
-        const TrackPlan& tp = plan.tracks[k];
+        TrackPlan& tp = plan.tracks[k];
         if (!tp.object) continue;
+        const float sum = 0.0f + EvaluateKept(tracks[k], t, tp) * w;
         const Property code = Property(tp.property);
-        const float sum = sums[k];
         float v = sum / w;
         if (w < 1) {
             // Part-way into a fade from rest: blend with the pose the object has now.

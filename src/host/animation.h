@@ -63,6 +63,12 @@ private:
         // no animatable behaviour (nullptr otherwise), as of `behaviours`.
         void* drawable = nullptr;
         std::uint64_t behaviours = 0;
+        // The two keys of a linear or smooth track last fallen between: from the earlier one's
+        // time `from` up to the later one's `to`, after the first key's time `first`; `span`
+        // and `rise` are the differences of their times and of their values. None (`to` not
+        // above `from`) until the first evaluation that falls between two keys.
+        float from = 0, to = 0, first = 0, span = 0, start = 0, rise = 0;
+        bool smooth = false;
     };
     // A state's clip resolved against the objects below this one. It holds while the state
     // keeps its clip, the library has not changed and nothing below this object was added,
@@ -78,6 +84,7 @@ private:
         // Every track that names an object has a blend of its own and none sets art: the
         // tracks pose one by one, in order.
         bool direct = false;
+        bool colours = false;               // a named track sets a colour channel
         double wraps = 0;                   // the rounds of a looping clip found last
     };
     // One plan per state, by index; a copy of the animation works its plans out anew.
@@ -95,7 +102,6 @@ private:
     StatePlan& Replan(std::size_t state, const AnimationClip* clip, SceneObject* root);
     // Poses a direct plan's tracks at local time `t` with one clip's `weight` (above 0); false,
     // posing nothing, when a colour track's object has other behaviours that hear colours.
-    static constexpr std::size_t kDirectTracks = 16;
     static bool PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks, float t, float weight);
 
     std::deque<AnimationState> states_;
