@@ -664,6 +664,7 @@ TEST_P(DirectPoseTest, PosesAsTheBlendsDo) {
     for (int f = 0; f < c.frames; ++f) {
         c.during(direct, f);
         c.during(blended, f);
+        ASSERT_EQ(Pose(direct), Pose(blended)) << "before frame " << f;
         frames.Step();
         ASSERT_EQ(Pose(direct), Pose(blended)) << "frame " << f;
     }
@@ -675,6 +676,7 @@ constexpr const char* kTransforms = R"([
     {"property": "position.y", "interpolation": "smooth", "keys": [[0, 1.3], [0.9, -0.7]]},
     {"path": "Child", "property": "position.z", "keys": [[0, 0.1], [0.9, 0.2]]},
     {"path": "Child", "property": "position.x", "interpolation": "step", "keys": [[0, -0.0], [0.5, 0.3]]},
+    {"path": "Child", "property": "position.y", "keys": [[0, 1], [0, 2], [0.45, 3], [0.45, -4], [0.9, 5]]},
     {"property": "scale", "interpolation": "smooth", "keys": [[0, 1], [0.45, 1.12], [0.9, 1]]},
     {"path": "Child", "property": "scale.x", "keys": [[0, 0.9], [0.9, 1.15]]},
     {"path": "Child", "property": "scale.y", "interpolation": "step", "keys": [[0, 0.9], [0.5, 1.15]]},
@@ -709,6 +711,17 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"path": "Nobody", "property": "scale", "keys": [[0, 2]]},
                        {"property": "rotation", "keys": [[0, 0], [0.9, 90]]}])",
                    JustTheChild, NoChange},
+        DirectCase{"SampledOnKeys", "Loop", kTransforms, JustTheChild,
+                   [](host::SceneObject* root, int f) {
+                       // Onto the keys that share a time, and back to the first, between frames.
+                       auto* anim = root->GetBehaviour<host::Animation>();
+                       host::AnimationState* s = anim->State(root->name() == "A" ? "Direct" : "Blended");
+                       const float at[] = {0.45f, 0.0f, 0.45f, 0.3f, 0.0f};
+                       if (f >= 10 && f < 15) {
+                           s->time = at[f - 10];
+                           anim->Sample();
+                       }
+                   }},
         DirectCase{"LoopRunFar", "Loop", kColour, JustTheChild,
                    [](host::SceneObject* root, int f) {
                        if (f == 10) root->GetBehaviour<host::Animation>()->State(root->name() == "A" ? "Direct" : "Blended")->time = 7013.37f;
