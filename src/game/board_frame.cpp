@@ -34,5 +34,5 @@ void BoardFrame::OnAfterFrame() {
     host::SceneObject* go = sceneObject();
     // A frame at the top of the scene that already stands there has nothing to move.
     if (go->parent() || !SameBits(go->localPosition(), at)) go->SetPosition(at);
-    go->SetLocalScale(folder->worldScale());
+    if (const host::Vector3 scale = folder->worldScale(); !SameBits(go->localScale(), scale)) go->SetLocalScale(scale);
 }
