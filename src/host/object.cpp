@@ -448,6 +448,7 @@ void SceneObject::RefreshActiveInTree() {
     const bool now = activeFlag_ && (!parent_ || parent_->activeInTree_);
     if (now == activeInTree_) return;  // then every object below is right too
     activeInTree_ = now;
+    ++Scene::runningGeneration_;
     for (SceneObject* c : children_) c->RefreshActiveInTree();
 }
 
@@ -840,9 +841,11 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
             dstParent->children_.push_back(go);
             dstParent->TreeChanged();
             go->activeInTree_ = go->activeFlag_ && dstParent->activeInTree_;
+            ++Scene::runningGeneration_;
         } else {
             s.roots.push_back(go);
             go->activeInTree_ = go->activeFlag_;
+            ++Scene::runningGeneration_;
         }
         go->behaviours_.reserve(src->behaviours_.size());
         for (auto& b : src->behaviours_) {
@@ -956,6 +959,7 @@ void Scene::DestroyTreeNow(SceneObject* go) {
 
 void Scene::TeardownBehaviour(Behaviour* b) {
     b->destroyPending_ = true;
+    ++runningGeneration_;
     if (b->enableCalled_) {
         b->enableCalled_ = false;
         b->OnDisabled();
@@ -1033,6 +1037,7 @@ Behaviour::~Behaviour() {
         if (!noAfterFrameHandler_) ClearEntry(S().onAfterFrame, serial_);
     }
     UnlistFromTypeLists(this, typeLists_);
+    ++Scene::runningGeneration_;
     auto& list = S().behaviours;
     if (auto it = FindEntry(list, serial_); it != list.end()) {
         it->behaviour = nullptr;
@@ -1113,6 +1118,7 @@ bool Behaviour::IsRunning() const { return enabled_ && sceneObject_ && sceneObje
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++Scene::runningGeneration_;
     if (sceneObject_) sceneObject_->LayoutInputChanged();
     if (enabled) Scene::Wake(this);
     if (!sceneObject_ || sceneObject_->isTemplate_ || !sceneObject_->activeInTree()) return;
@@ -1138,6 +1144,7 @@ bool Behaviour::ReceiveMessage(std::string_view) { return false; }
 void Behaviour::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->destroyPending_) return;
     behaviour->destroyPending_ = true;
+    ++Scene::runningGeneration_;
     S().pendingBehaviours.push_back(behaviour);
 }
 
@@ -1149,6 +1156,7 @@ void Scene::Enter(Behaviour* b) {
     s.behaviours.push_back({b->serial_, b});
     s.unstarted.push_back({b->serial_, b});  // serials only grow: the list stays sorted
     ListInTypeLists(b, b->typeLists_);
+    ++runningGeneration_;
 }
 
 void Scene::Wake(Behaviour* b) {

@@ -578,6 +578,10 @@ public:
         for (const auto& e : ListOf<T>().entries)
             if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
     }
+    // Raised by every change that may change what a FindAll gives: a behaviour enters the scene
+    // or leaves it, is enabled or disabled or marked for destruction, or an object's activity in
+    // the tree changes. While it stays the same, every FindAll gives what it gave.
+    static std::uint64_t RunningGeneration() { return runningGeneration_; }
     // Whether FindAll<T>() would give exactly `seen` (its answers as pointers), in that order:
     // for a caller that keeps an answer, at the cost of one read of the list.
     template <class T>
@@ -634,6 +638,7 @@ private:
     static void CompactLists(bool all = false);
     static void RunFrame();
     static inline std::uint64_t frameStamp_ = 0;
+    static inline std::uint64_t runningGeneration_ = 0;
     static inline bool framesCutShort_ = false;  // some frame's OnAfterFrame pass was cut short by an error
     static inline void (*afterPassHook_)() = nullptr;
 };

@@ -75,13 +75,21 @@ const std::vector<SessionAssistant::Solution>& SessionAssistant::LookForSolution
     const BoardStamp now = BoardStamp::Now();
     NoMatchSeen& seen = noMatch_;
     // The kept empty answer stands while the board and its holders do.
-    if (seen.stamp == now && host::Scene::FindAllWouldGive<SlotForChip>(seen.holders)) return look.found;
+    if (seen.stamp == now) {
+        const std::uint64_t running = host::Scene::RunningGeneration();
+        if (seen.running == running) return look.found;
+        if (host::Scene::FindAllWouldGive<SlotForChip>(seen.holders)) {
+            seen.running = running;
+            return look.found;
+        }
+    }
     host::Scene::FindAll(look.holders);
     const std::vector<SlotForChip*>& holders = look.holders;
     MatchAnalysis::AnalizAll(holders, look.grid, look.found);
     if (look.found.empty() && (!main || main->gravity == 0)) {
         seen.stamp = now;
         seen.holders.assign(holders.begin(), holders.end());
+        seen.running = host::Scene::RunningGeneration();
     } else {
         seen.stamp.epoch = 0;
     }

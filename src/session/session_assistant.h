@@ -191,6 +191,7 @@ private:
     struct NoMatchSeen {
         BoardStamp stamp;
         std::vector<const void*> holders;
+        std::uint64_t running = 0;  // Scene::RunningGeneration when the holders were last found the same
     };
     NoMatchSeen noMatch_;
     // The resolution loop's look at the board: the holders, the board read into a grid and the

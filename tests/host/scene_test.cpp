@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,5 +310,55 @@ TEST_F(SceneTest, FindObjectsOfTypeSkipsInactive) {
     b->SetActive(false);
     EXPECT_EQ(Scene::FindAll<Recorder>().size(), 1u);
 }
+
+
+// A caller may keep what FindAll gave while RunningGeneration stays the same, so every change
+// to what FindAll gives must raise it. Each row changes the scene one way; the answer and the
+// generation are read before and after (and after the frame, for what takes effect then).
+struct FindAllChange {
+    const char* name;
+    std::function<void(SceneObject* parent, Recorder* child, SceneObject* tmpl)> change;
+};
+
+class RunningGenerationTest : public SceneTest, public ::testing::WithParamInterface<FindAllChange> {};
+
+TEST_P(RunningGenerationTest, EveryChangeToWhatFindAllGivesRaisesIt) {
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child");
+    child->SetParent(parent);
+    Recorder* recorder = child->AddBehaviour<Recorder>();
+    SceneObject* tmpl = SceneObject::CreateTemplate("template");
+    tmpl->AddBehaviour<Recorder>();
+    SceneObject* idle = SceneObject::Create("idle");
+    idle->AddBehaviour<Recorder>()->SetEnabled(false);
+    driver.Step();
+    const std::vector<Recorder*> before = Scene::FindAll<Recorder>();
+    const std::uint64_t generation = Scene::RunningGeneration();
+    GetParam().change(parent, recorder, tmpl);
+    if (Scene::FindAll<Recorder>() != before) {
+        EXPECT_NE(Scene::RunningGeneration(), generation) << "at once";
+    }
+    driver.Step();
+    ASSERT_NE(Scene::FindAll<Recorder>(), before) << "the row must change what FindAll gives";
+    EXPECT_NE(Scene::RunningGeneration(), generation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RunningGenerationTest,
+    ::testing::Values(
+        FindAllChange{"added", [](SceneObject* top, Recorder*, SceneObject*) { top->AddBehaviour<Recorder>(); }},
+        FindAllChange{"copied", [](SceneObject*, Recorder*, SceneObject* original) { SceneObject::CloneTemplate(original); }},
+        FindAllChange{"disabled", [](SceneObject*, Recorder* one, SceneObject*) { one->SetEnabled(false); }},
+        FindAllChange{"enabled",
+                      [](SceneObject*, Recorder*, SceneObject*) {
+                          Scene::FindAll<Recorder>();  // the idle one is not among them yet
+                          for (Behaviour* b : Scene::Behaviours())
+                              if (auto* idle = dynamic_cast<Recorder*>(b); idle && !idle->enabled()) idle->SetEnabled(true);
+                      }},
+        FindAllChange{"parent_deactivated", [](SceneObject* top, Recorder*, SceneObject*) { top->SetActive(false); }},
+        FindAllChange{"behaviour_destroyed", [](SceneObject*, Recorder* one, SceneObject*) { Behaviour::Destroy(one); }},
+        FindAllChange{"object_destroyed",
+                      [](SceneObject* top, Recorder*, SceneObject*) { SceneObject::Destroy(top); }}),
+    [](const ::testing::TestParamInfo<FindAllChange>& row) { return std::string(row.param.name); });
 
 }  // namespace
