@@ -246,10 +246,16 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
 
     SimProgress line(err, progress, jobs.size());
-    const std::string failure = SimPool::Run(jobs, levelFrames, options.jobs, [&](std::size_t job, const SimPlayResult& r) {
-        run.plays[job].result = r;
-        line.Played();
-    });
+    // A level's process ends with its scene standing, as a worker does, but a sanitizer build
+    // tears it down for the leak check.
+    const std::function<void()> leaveLevel = host::sanitizerBuild ? std::function<void()>(ClearSimScene) : nullptr;
+    const std::string failure = SimPool::Run(
+        jobs, levelFrames, options.jobs,
+        [&](std::size_t job, const SimPlayResult& r) {
+            run.plays[job].result = r;
+            line.Played();
+        },
+        leaveLevel);
     line.Finish();
     if (shared) ClearSimScene();
     if (!failure.empty()) {

@@ -121,7 +121,8 @@ bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
 // The process that serves one group: prepared once, it forks a worker for every job index the
 // pool sends it ("J\n" on `commands`) and tells of each ended worker on `reports`: "J 0 RESULT"
 // or "J 1 WHY". It ends when the pool closes its commands and the last of its workers has ended.
-[[noreturn]] void ServeGroup(const std::vector<SimPool::Job>& jobs, int commands, int reports) {
+[[noreturn]] void ServeGroup(const std::vector<SimPool::Job>& jobs, int commands, int reports,
+                             const std::function<void()>& leave) {
     std::vector<Worker> running;
     std::string pending;
     bool open = true;
@@ -162,6 +163,7 @@ bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    if (leave) leave();
     EndForked(0);
 }
 
@@ -182,7 +184,8 @@ std::string SimPool::Run(const std::vector<Job>& jobs, int workers,
 }
 
 std::string SimPool::Run(const std::vector<Job>& jobs, const std::vector<std::function<bool()>>& groups,
-                         int workers, const std::function<void(std::size_t, const SimPlayResult&)>& done) {
+                         int workers, const std::function<void(std::size_t, const SimPlayResult&)>& done,
+                         const std::function<void()>& leave) {
     enum class Way { Unknown, Served, Direct };
     std::vector<Way> ways(groups.size(), Way::Unknown);
     std::vector<std::size_t> unsent(groups.size(), 0);
@@ -227,8 +230,11 @@ std::string SimPool::Run(const std::vector<Job>& jobs, const std::vector<std::fu
             close(reports[0]);
             for (int fd : inherited) close(fd);
             const bool served = groups[group]();
-            if (!WriteAll(reports[1], served ? "ready\n" : "no\n") || !served) EndForked(0);
-            ServeGroup(jobs, commands[0], reports[1]);
+            if (!WriteAll(reports[1], served ? "ready\n" : "no\n") || !served) {
+                if (leave) leave();
+                EndForked(0);
+            }
+            ServeGroup(jobs, commands[0], reports[1], leave);
         }
         close(commands[0]);
         close(reports[1]);

@@ -36,6 +36,9 @@ public:
     // and tells whether it may serve them: when it returns false (or the process ends without a
     // word) the group's jobs call `run` in workers forked from this process, as jobs of no
     // group. The order, the limit of `workers` plays at a time and the failures are as above.
+    // `leave`, when given, is called in a group's process before it ends: a sanitizer build tears
+    // down there what the group's prepare built, for the leak check.
     static std::string Run(const std::vector<Job>& jobs, const std::vector<std::function<bool()>>& groups,
-                           int workers, const std::function<void(std::size_t, const SimPlayResult&)>& done);
+                           int workers, const std::function<void(std::size_t, const SimPlayResult&)>& done,
+                           const std::function<void()>& leave = {});
 };

@@ -45,7 +45,7 @@ std::vector<SimPool::Job> Jobs(std::size_t count, std::size_t groups,
     return jobs;
 }
 
-// A pipe the group processes write a byte to each time a prepare runs.
+// A pipe the group processes write a byte to each time something runs in them.
 class PrepareCount {
 public:
     PrepareCount() {
@@ -72,7 +72,7 @@ enum class Prepare { Serves, Declines, Dies };
 // A group whose prepare serves runs every job of its own from the world prepare made, each job
 // once; one that declines or whose process dies first leaves its jobs to the pool's own world,
 // as if they had no group. Whichever way, every job is done once with what it returned, for any
-// number of workers, and each group is prepared once.
+// number of workers, and each group is prepared once and left once.
 TEST(SimPoolGroupsTest, EveryJobRunsOnceFromTheWorldItsGroupWasPreparedInOrFromThePools) {
     struct Case {
         const char* name;
@@ -89,6 +89,7 @@ TEST(SimPoolGroupsTest, EveryJobRunsOnceFromTheWorldItsGroupWasPreparedInOrFromT
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(workers) + " workers");
             world = 5;
             const PrepareCount prepared;
+            const PrepareCount left;
             std::vector<std::function<bool()>> groups;
             for (std::size_t g = 0; g < c.groups; ++g)
                 groups.push_back([g, &c, &prepared] {
@@ -99,10 +100,14 @@ TEST(SimPoolGroupsTest, EveryJobRunsOnceFromTheWorldItsGroupWasPreparedInOrFromT
                 });
             const std::vector<SimPool::Job> jobs = Jobs(7, c.groups);
             std::map<std::size_t, std::vector<SimPlayResult>> done;
-            EXPECT_EQ(SimPool::Run(jobs, groups, workers, [&](std::size_t i, const SimPlayResult& r) { done[i].push_back(r); }),
+            EXPECT_EQ(SimPool::Run(
+                          jobs, groups, workers,
+                          [&](std::size_t i, const SimPlayResult& r) { done[i].push_back(r); }, [&left] { left.Tell(); }),
                       "");
             EXPECT_EQ(world, 5) << "a prepare ran in the pool's own process";
             EXPECT_EQ(prepared.Read(), static_cast<int>(c.groups));
+            // Each group's process that lived to end, served or not, left through `leave`.
+            EXPECT_EQ(left.Read(), c.prepare == Prepare::Dies ? 0 : static_cast<int>(c.groups));
             ASSERT_EQ(done.size(), jobs.size());
             for (const auto& [i, results] : done) {
                 ASSERT_EQ(results.size(), 1u) << "job " << i;
