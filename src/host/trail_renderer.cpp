@@ -91,19 +91,17 @@ void TrailRenderer::Rest::Leave() {
     }
 }
 
-void TrailRenderer::PopFront() const {
-    if (++head_ == points_.size()) {
-        points_.clear();
+void TrailRenderer::PushBack(const Point& point) {
+    if (ring_.empty() || count_ > mask_) {
+        // Full: a ring twice the size, the points in order from its start.
+        std::vector<Point> bigger(ring_.empty() ? 8 : ring_.size() * 2);
+        for (std::uint32_t i = 0; i < count_; ++i) bigger[i] = at(i);
+        ring_ = std::move(bigger);
         head_ = 0;
-    } else if (head_ >= 8 && head_ * 2 >= points_.size()) {
-        points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(head_));
-        head_ = 0;
+        mask_ = static_cast<std::uint32_t>(ring_.size() - 1);
     }
-}
-
-void TrailRenderer::ClearPoints() {
-    points_.clear();
-    head_ = 0;
+    ring_[(head_ + count_) & mask_] = point;
+    ++count_;
 }
 
 void TrailRenderer::Clear() {
@@ -150,7 +148,7 @@ void TrailRenderer::StartResting() {
     rest_.place = static_cast<std::uint32_t>(log.trails.size());
     rest_.next = frame + 1;
     // Its last point left in this frame's pass: the renewals step on from there.
-    rest_.renewed = head_ + 1 == points_.size() && front().born == Clock::timeAsDouble() ? frame : 0;
+    rest_.renewed = count_ == 1 && front().born == Clock::timeAsDouble() ? frame : 0;
     log.trails.push_back(this);
 }
 
@@ -189,7 +187,7 @@ void TrailRenderer::CatchUpPasses() const {
     // The frames before the log's first are caught up on, or had no pass.
     std::size_t at = rest_.next > log.first ? static_cast<std::size_t>(rest_.next - log.first) : 0;
     while (at < count) {
-        if (head_ + 1 == points_.size() && time_ == log.life && rest_.renewed >= log.first &&
+        if (count_ == 1 && time_ == log.life && rest_.renewed >= log.first &&
             rest_.renewed - log.first < at) {
             // Its last point was renewed at a frame of the log: on from there, renewal by
             // renewal through the table to the last one the passes went past.
@@ -249,7 +247,7 @@ bool TrailRenderer::Age(double now) const {
     // As OnAfterFrame below on a still trail: the oldest points go; the last one gone, the
     // object leaves a new one where it stands (in the place of the last, which is the same).
     while (now - front().born > time_) {
-        if (head_ + 1 == points_.size()) {
+        if (count_ == 1) {
             front() = {lastPosition_, now};
             return true;
         }
@@ -290,14 +288,14 @@ void TrailRenderer::OnAfterFrame() {
         return;
     }
     const Vector3 p = sceneObject()->position();
-    if (empty() || Vector3::Distance(points_.back().position, p) >= minVertexDistance_) points_.push_back({p, now});
+    if (empty() || Vector3::Distance(back().position, p) >= minVertexDistance_) PushBack({p, now});
     // Still since the last frame, the trail only waits for its oldest point's end or a move
     // (while it moves, it stays on the passes). A trail that would add a point at every
     // frame without moving never rests.
     const bool still = hasLastPosition_ && SameBits(p, lastPosition_);
     lastPosition_ = p;
     hasLastPosition_ = true;
-    if (still && minVertexDistance_ > 0 && Vector3::Distance(points_.back().position, p) < minVertexDistance_) {
+    if (still && minVertexDistance_ > 0 && Vector3::Distance(back().position, p) < minVertexDistance_) {
         SleepFrames();
         WakeFramesOnMove();
         StartResting();
@@ -315,7 +313,7 @@ void TrailRenderer::Draw(DrawList& list) const {
     if (time_ <= 0 || empty()) return;
     const double now = Clock::timeAsDouble();
     std::vector<StripPoint> pts;
-    pts.reserve(points_.size() - head_ + 1);
+    pts.reserve(count_ + 1);
     auto add = [&](const Vector3& pos, double born) {
         const float t = Clamp01(static_cast<float>((now - born) / time_));
         const Color c{Lerp(startColor.r, endColor.r, t), Lerp(startColor.g, endColor.g, t),
@@ -325,7 +323,7 @@ void TrailRenderer::Draw(DrawList& list) const {
     // Newest first: the head follows the object itself.
     const Vector3 head = sceneObject()->position();
     add(head, now);
-    for (std::size_t i = points_.size(); i-- > head_;) add(points_[i].position, points_[i].born);
+    for (std::uint32_t i = count_; i-- > 0;) add(at(i).position, at(i).born);
     if (pts.size() < 2) return;
     AddStrip(list, *this, head.z, pts, texture.name());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "host/drawable.h"
@@ -44,7 +45,7 @@ public:
     void Clear();
     int positionCount() const {
         CatchUp();
-        return static_cast<int>(points_.size() - head_);
+        return static_cast<int>(count_);
     }
     // A point of the ribbon (0: the oldest) and the game time the object left it.
     struct Point {
@@ -53,7 +54,8 @@ public:
     };
     Point PointAt(int index) const {
         CatchUp();
-        return points_.at(head_ + static_cast<std::size_t>(index));
+        if (index < 0 || static_cast<std::uint32_t>(index) >= count_) throw std::out_of_range("TrailRenderer::PointAt");
+        return at(static_cast<std::uint32_t>(index));
     }
 
     void Draw(DrawList& list) const override;
@@ -90,14 +92,22 @@ private:
     };
     mutable Rest rest_;
 
-    // Oldest first, from head_ on: the aged points leave at the front and their room is taken
-    // back now and then, so a trail that keeps a few points moves no memory about.
-    mutable std::vector<Point> points_;
-    mutable std::size_t head_ = 0;
-    bool empty() const { return head_ == points_.size(); }
-    Point& front() const { return points_[head_]; }
-    void PopFront() const;
-    void ClearPoints();
+    // The points, oldest first, in a ring whose size is a power of two: count_ of them from
+    // head_ on. It holds no room until the first point comes and grows as it must.
+    mutable std::vector<Point> ring_;
+    mutable std::uint32_t head_ = 0;
+    mutable std::uint32_t count_ = 0;
+    std::uint32_t mask_ = 0;  // the ring's size less one
+    bool empty() const { return count_ == 0; }
+    Point& at(std::uint32_t i) const { return ring_[(head_ + i) & mask_]; }
+    Point& front() const { return ring_[head_]; }
+    Point& back() const { return at(count_ - 1); }
+    void PopFront() const {
+        head_ = (head_ + 1) & mask_;
+        --count_;
+    }
+    void PushBack(const Point& point);
+    void ClearPoints() { head_ = count_ = 0; }
 
     // The game time from which the oldest point may be gone.
     double OldestPointEnds() const;

@@ -545,6 +545,46 @@ TEST_F(IdleSleepTest, TrailsRestingTogetherEachShowTheirTwinsRibbon) {
     EXPECT_GT(slept, 800);
 }
 
+// A moving trail holds, oldest first, every place its object left a point at within its time:
+// for lives that keep from a few points to dozens, moving on after a stop, so that the points
+// run out at the front while new ones come at the back, and living longer from then on.
+TEST_F(IdleSleepTest, AMovingTrailHoldsThePointsOfItsTime) {
+    for (float firstLife : {0.05f, 0.25f, 1.0f}) {
+        float life = firstLife;
+        Scene::Clear();
+        Clock::Reset();
+        Side<TrailRenderer> s = MakeTrailSide<TrailRenderer>("mover");
+        s.behaviour->SetTime(life);
+        struct Left {
+            float x;
+            double born;
+        };
+        // Where the object stood at the frames' updates, oldest first, gone once their time is up.
+        std::vector<Left> kept;
+        for (int frame = 1; frame <= 150; ++frame) {
+            const bool moves = frame < 70 || frame > 90;
+            if (frame == 110) {
+                life *= 3;
+                s.behaviour->SetTime(life);
+            }
+            if (moves) s.object->SetLocalPosition({0.1f * static_cast<float>(frame), 0, 0});
+            driver.Step();
+            const double now = Clock::timeAsDouble();
+            while (!kept.empty() && now - kept.front().born > life) kept.erase(kept.begin());
+            // A step of 0.1 leaves a point; standing still, the last one is renewed once gone.
+            if (moves || kept.empty()) kept.push_back({s.object->localPosition().x, now});
+            ASSERT_EQ(s.behaviour->positionCount(), static_cast<int>(kept.size())) << "life " << life << ", frame " << frame;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                const TrailRenderer::Point p = s.behaviour->PointAt(static_cast<int>(i));
+                ASSERT_EQ(p.position.x, kept[i].x) << "life " << life << ", frame " << frame << ", point " << i;
+                ASSERT_EQ(p.born, kept[i].born) << "life " << life << ", frame " << frame << ", point " << i;
+            }
+        }
+        EXPECT_THROW(s.behaviour->PointAt(s.behaviour->positionCount()), std::out_of_range);
+        EXPECT_THROW(s.behaviour->PointAt(-1), std::out_of_range);
+    }
+}
+
 // A copy of a trail that has rested unread for long, made where it does not run yet (under an
 // inactive object), holds the points the original holds now.
 TEST_F(IdleSleepTest, ACopyOfARestingTrailHoldsItsPointsOfNow) {
