@@ -131,6 +131,8 @@ bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
         if (!WriteAll(reports, line)) EndForked(1);
     };
     while (open || !running.empty()) {
+        // The workers polled; those started below for new commands come after them.
+        const std::size_t polled = running.size();
         std::vector<pollfd> polls;
         for (const Worker& w : running) polls.push_back(pollfd{w.fd, POLLIN, 0});
         if (open) polls.push_back(pollfd{commands, POLLIN, 0});
@@ -154,7 +156,7 @@ bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
                 }
             }
         }
-        for (std::size_t i = running.size(); i-- > 0;) {
+        for (std::size_t i = polled; i-- > 0;) {
             if (polls[i].revents == 0) continue;
             SimPlayResult result;
             std::string why;
