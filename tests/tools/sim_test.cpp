@@ -377,7 +377,11 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
                             [=] { return PlayPreparedSimLevel(*profile, p.bot, p.seed, limit, p.offer); }});
         }
         std::vector<SimPlayResult> results(plays.size());
-        EXPECT_EQ(SimPool::Run(jobs, levelFrames, 2, [&](std::size_t i, const SimPlayResult& r) { results[i] = r; }),
+        // A level's process tears its scene down before it ends, as the simulator's does in a
+        // sanitizer build.
+        EXPECT_EQ(SimPool::Run(
+                      jobs, levelFrames, 2, [&](std::size_t i, const SimPlayResult& r) { results[i] = r; },
+                      [] { ClearSimScene(); }),
                   "");
         return results;
     };
