@@ -48,7 +48,7 @@ void* TaskBlockNew(std::size_t size) {
 void TaskBlockFree(void* block, std::size_t size) noexcept {
     const std::size_t steps = (size + kBlockStep - 1) / kBlockStep;
     if (!kKeepBlocks || steps >= kBlockSizes) {
-        ::operator delete(block, size);
+        ::operator delete(block);  // unsized: not every compiler we build with sizes deletes by default
         return;
     }
     auto* b = static_cast<FreeBlock*>(block);
