@@ -617,13 +617,7 @@ const float* SceneObject::ComposeWorld() const {
     }
     // Only positions changed on the way up: the turn and scale part stands, and the
     // translation takes the same steps as in the whole product.
-    stale_ &= ~kStaleWorld;
-    float t4 = localPosition_.x;
-    float t5 = localPosition_.y;
-    TranslateUp(parent_, t4, t5);
-    world_[4] = t4;
-    world_[5] = t5;
-    return world_;
+    return WorldTranslation();
 }
 
 const float* SceneObject::WorldTranslation() const {

@@ -148,25 +148,13 @@ INSTANTIATE_TEST_SUITE_P(KeysOrButtons, WinWithout,
                          ::testing::Values("keys_win_level1.txt", "buttons_win_level1.txt"),
                          [](const auto& param) { return std::string(param.param).substr(0, param.param[0] == 'k' ? 4 : 7); });
 
-// A script of its own, written next to the test's data folder.
-game_run::Printed PlayLines(const std::string& lines, const std::optional<std::filesystem::path>& dataDir = {}) {
-    TempDir dir;
-    const auto file = dir.path() / "play.txt";
-    std::ofstream(file) << lines;
-    RunOptions options;
-    options.seed = 5;
-    options.script = file;
-    options.dataDir = dataDir;
-    return game_run::Run(options);
-}
-
 const std::string toTheBoard =
     "wait frames 40\nkey Down\nkey Return\nwait page LevelList\nwait frames 30\nkey Return\n"
     "wait page LevelSelectPopup\nwait frames 30\nkey Return\nwait page Field\nwait quiet\n";
 
 TEST(BoardCursor, ShowsOnTheFirstKeyMovesOnTheNextAndGoesWithThePointer) {
     const game_run::Printed p =
-        PlayLines(toTheBoard + "dump\nkey Left\ndump\nkey Left\ndump\nkey Up\ndump\nswap 0 0 Top\ndump\n");
+        game_run::RunLines(toTheBoard + "dump\nkey Left\ndump\nkey Left\ndump\nkey Up\ndump\nswap 0 0 Top\ndump\n");
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.dumps.size(), 5u);
     EXPECT_FALSE(p.dumps[0].contains("cursor"));
@@ -177,7 +165,7 @@ TEST(BoardCursor, ShowsOnTheFirstKeyMovesOnTheNextAndGoesWithThePointer) {
 }
 
 TEST(BoardCursor, TheBackKeyPutsAChipDownBeforeItPausesTheGame) {
-    const game_run::Printed p = PlayLines(toTheBoard + "key Up\nkey Return\ndump\nkey Escape\nwait frames 30\ndump\n"
+    const game_run::Printed p = game_run::RunLines(toTheBoard + "key Up\nkey Return\ndump\nkey Escape\nwait frames 30\ndump\n"
                                                        "key Escape\nwait frames 30\ndump\n");
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.dumps.size(), 3u);
@@ -188,7 +176,7 @@ TEST(BoardCursor, TheBackKeyPutsAChipDownBeforeItPausesTheGame) {
 }
 
 TEST(PageFocus, TabReachesTheBoardPagesButtonsAndTheBackKeyReturnsToTheBoard) {
-    const game_run::Printed p = PlayLines(toTheBoard + "key Up\nkey Tab\ndump\nkey Escape\nwait frames 30\ndump\n"
+    const game_run::Printed p = game_run::RunLines(toTheBoard + "key Up\nkey Tab\ndump\nkey Escape\nwait frames 30\ndump\n"
                                                        "key Tab\nkey Return\nwait frames 30\ndump\n");
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.dumps.size(), 3u);
@@ -212,7 +200,7 @@ TEST(PageFocus, TheMapScrollsToTheFocusedLevel) {
     std::string lines = "wait frames 40\nkey Down\nkey Return\nwait page LevelList\nwait frames 60\nkey Down\ndump\n";
     for (int i = 0; i < levels / 3; ++i) lines += "key Up\nwait frames 20\n";
     lines += "dump\n";
-    const game_run::Printed p = PlayLines(lines, data.path());
+    const game_run::Printed p = game_run::RunLines(lines, data.path());
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.dumps.size(), 2u);
     auto shows = [](const json& dump, const std::string& name) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "../support/game_run.h"
-#include "../support/temp_dir.h"
 
 // The board at rest for a while, then one kind of input: whatever reads that input must act on
 // it as on the first frame of the level, however long the board stood still before.
@@ -15,16 +13,6 @@
 namespace {
 
 using nlohmann::json;
-
-game_run::Printed PlayLines(const std::string& lines) {
-    TempDir dir;
-    const auto file = dir.path() / "play.txt";
-    std::ofstream(file) << lines;
-    RunOptions options;
-    options.seed = 5;
-    options.script = file;
-    return game_run::Run(options);
-}
 
 struct AfterRest {
     const char* name;
@@ -64,7 +52,7 @@ TEST_P(InputAfterRest, IsActedOnAtOnce) {
         "wait frames 40\nkey Down\nkey Return\nwait page LevelList\nwait frames 30\nkey Return\n"
         "wait page LevelSelectPopup\nwait frames 30\nkey Return\nwait page Field\nwait quiet 3\n";
     // The pointer takes the device back, so the cursor hides before the board rests.
-    const game_run::Printed p = PlayLines(toTheBoard + "swap 0 0 Top\nwait quiet 3\ndump\n" + c.lines + "dump\n");
+    const game_run::Printed p = game_run::RunLines(toTheBoard + "swap 0 0 Top\nwait quiet 3\ndump\n" + c.lines + "dump\n");
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.dumps.size(), 2u);
     c.check(p.dumps[0], p.dumps[1]);

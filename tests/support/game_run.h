@@ -4,12 +4,15 @@
 // the game with given options and reads back what it printed.
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/run.h"
+#include "temp_dir.h"
 
 namespace game_run {
 
@@ -38,6 +41,19 @@ inline Printed Run(const RunOptions& options) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) p.dumps.push_back(nlohmann::json::parse(line));
     return p;
+}
+
+// Runs the game with seed 5 on a script of the given lines (written to a folder of its own),
+// with the test data or `dataDir`.
+inline Printed RunLines(const std::string& lines, const std::optional<std::filesystem::path>& dataDir = {}) {
+    TempDir dir;
+    const auto file = dir.path() / "play.txt";
+    std::ofstream(file) << lines;
+    RunOptions options;
+    options.seed = 5;
+    options.script = file;
+    options.dataDir = dataDir;
+    return Run(options);
 }
 
 }  // namespace game_run
