@@ -14,6 +14,7 @@
 void Slot::OnCreate() {
     slotForChip = GetBehaviour<SlotForChip>();
     slotGravity = GetBehaviour<SlotGravity>();
+    CellsVersion::Touch();
 }
 
 std::string Slot::Key(int x, int y) { return std::to_string(x) + "x" + std::to_string(y); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "board/cells_version.h"
 #include "core/side.h"
 #include "host/object.h"
 
@@ -70,6 +71,8 @@ private:
 
     // nearSlot by side index: falls read the links of every cell every frame.
     std::array<host::Ref<Slot>, 9> near_{};
+    // Tells the match analysis' kept grid that the cells changed.
+    CellsVersion cellsVersion_;
 };
 
 inline Slot* Slot::operator[](Side d) const {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/cells_version.h"
 #include "board/slot_gravity.h"
 #include "chips/chip.h"
 #include "core/side.h"
@@ -62,4 +63,6 @@ private:
 
     // This holder's place in the board's fill record (SlotGravity::SetOccupied).
     int occupancyIndex_ = -1;
+    // Tells the match analysis' kept grid that the holders changed.
+    CellsVersion cellsVersion_;
 };

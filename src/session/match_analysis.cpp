@@ -1,8 +1,10 @@
 #include "session/match_analysis.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "board/cells_version.h"
 #include "board/field.h"
 #include "board/field_assistant.h"
 #include "board/slot.h"
@@ -177,41 +179,108 @@ void MatchAnalysis::AnalizAll(const std::vector<SlotForChip*>& holders, Grid& gr
 MatchAnalysis::Grid::Grid() { Read(); }
 
 void MatchAnalysis::Grid::Read() {
+    const FieldAssistant* board = FieldAssistant::main;
+    const Field* f = board ? board->field.get() : nullptr;
+    const std::size_t n = f ? static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height) : 0;
+    if (!f || board != readBoard_ || f != readField_ || CellsVersion::Now() != readCells_ || f->width != width_ ||
+        f->height != height_ || cells_.size() != n) {
+        ReadAll();
+        return;
+    }
+    // The same cells with the same holders as the last full read: only their chips may differ.
+    std::fill(columnsChanged_.begin(), columnsChanged_.end(), 0);
+    std::fill(rowsChanged_.begin(), rowsChanged_.end(), 0);
+    bool changed = false;
+    Cell* c = cells_.data();
+    for (int x = 0; x < width_; ++x) {
+        const std::vector<bool>& column = f->slots[static_cast<std::size_t>(x)];
+        for (int y = 0; y < height_; ++y, ++c) {
+            if (column[static_cast<std::size_t>(y)] != (c->marked != 0)) {
+                ReadAll();  // the cell grid itself changed
+                return;
+            }
+            c->match = -1;
+            if (!c->holder) continue;
+            Chip* chip = c->holder->GetChip();
+            const int colour = chip ? chip->id : noColour;
+            c->chip = chip;
+            if (colour == c->colour) continue;
+            c->colour = colour;
+            columnsChanged_[static_cast<std::size_t>(x)] = 1;
+            rowsChanged_[static_cast<std::size_t>(y)] = 1;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    for (int x = 0; x < width_; ++x)
+        if (columnsChanged_[static_cast<std::size_t>(x)]) MarkColumn(x);
+    for (int y = 0; y < height_; ++y)
+        if (rowsChanged_[static_cast<std::size_t>(y)]) MarkRow(y);
+}
+
+void MatchAnalysis::Grid::ReadAll() {
     width_ = 0;
     height_ = 0;
+    readBoard_ = nullptr;
+    readField_ = nullptr;
     const FieldAssistant* board = FieldAssistant::main;
     if (!board || !board->field) {
         cells_.clear();
         return;
     }
+    readBoard_ = board;
+    readField_ = board->field.get();
+    readCells_ = CellsVersion::Now();
     width_ = board->field->width;
     height_ = board->field->height;
     const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     cells_.assign(n, Cell{});
+    columnsChanged_.assign(static_cast<std::size_t>(width_), 0);
+    rowsChanged_.assign(static_cast<std::size_t>(height_), 0);
     for (int x = 0; x < width_; ++x)
-        for (int y = 0; y < height_; ++y)
+        for (int y = 0; y < height_; ++y) {
+            Cell& c = cells_[Index(x, y)];
+            c.marked = board->field->slots[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] ? 1 : 0;
             if (Slot* s = board->GetSlot(x, y)) {
-                Cell& c = cells_[Index(x, y)];
                 c.exists = 1;
                 c.holder = s->slotForChip.Get();
                 c.chip = c.holder ? c.holder->GetChip() : nullptr;
                 if (c.chip) c.colour = c.chip->id;
             }
-    // Along each column (cells y and y + 1 are neighbours in the grid) and each row (x and x + 1).
-    const auto mark = [this](std::size_t first, std::size_t step, int count) {
-        int start = 0;
-        for (int k = 1; k <= count; ++k) {
-            const std::size_t at = first + static_cast<std::size_t>(k) * step;
-            const std::size_t before = at - step;
-            if (k < count && cells_[at].colour == cells_[before].colour && cells_[at].colour != noColour) continue;
-            if (k - start >= 3)
-                for (int j = start; j < k; ++j) cells_[first + static_cast<std::size_t>(j) * step].inLine = 1;
-            start = k;
         }
-    };
-    const std::size_t across = static_cast<std::size_t>(height_);
-    for (int x = 0; x < width_; ++x) mark(static_cast<std::size_t>(x) * across, 1, height_);
-    for (int y = 0; y < height_; ++y) mark(static_cast<std::size_t>(y), across, width_);
+    for (int x = 0; x < width_; ++x) MarkColumn(x);
+    for (int y = 0; y < height_; ++y) MarkRow(y);
+}
+
+namespace {
+
+// Along a line of `count` cells from `first` in steps of `step` (cells y and y + 1 of a column
+// are neighbours in the grid, and so are x and x + 1 of a row): `bit` set on the cells in a run
+// of three or more of one colour, cleared on the others.
+template <class Cells>
+void MarkLine(Cells& cells, std::size_t first, std::size_t step, int count, std::int8_t bit, int none) {
+    int start = 0;
+    for (int k = 1; k <= count; ++k) {
+        const std::size_t at = first + static_cast<std::size_t>(k) * step;
+        const std::size_t before = at - step;
+        if (k < count && cells[at].colour == cells[before].colour && cells[at].colour != none) continue;
+        const bool run = k - start >= 3;
+        for (int j = start; j < k; ++j) {
+            auto& c = cells[first + static_cast<std::size_t>(j) * step];
+            c.inLine = static_cast<std::int8_t>(run ? c.inLine | bit : c.inLine & ~bit);
+        }
+        start = k;
+    }
+}
+
+}  // namespace
+
+void MatchAnalysis::Grid::MarkColumn(int x) {
+    MarkLine(cells_, static_cast<std::size_t>(x) * static_cast<std::size_t>(height_), 1, height_, inColumn, noColour);
+}
+
+void MatchAnalysis::Grid::MarkRow(int y) {
+    MarkLine(cells_, static_cast<std::size_t>(y), static_cast<std::size_t>(height_), width_, inRow, noColour);
 }
 
 inline bool MatchAnalysis::Grid::MatchesAt(std::size_t i) const {

@@ -89,12 +89,29 @@ public:
             Chip* chip = nullptr;
             int colour = noColour;  // the chip's colour id; noColour without a chip
             std::int8_t exists = 0;
-            // 1 where the cell stands in a row or column of three or more chips of one colour,
-            // matchable or not: a match needs one, so elsewhere there is none to look for.
+            // Non-zero where the cell stands in a row or column of three or more chips of one
+            // colour, matchable or not: a match needs one, so elsewhere there is none to look
+            // for. inColumn from its column's run, inRow from its row's.
             std::int8_t inLine = 0;
             mutable std::int8_t match = -1;  // -1 not asked yet, else whether the chip matches
+            std::int8_t marked = 0;          // the board's cell grid has a cell here
         };
+        static constexpr std::int8_t inColumn = 1;
+        static constexpr std::int8_t inRow = 2;
         std::vector<Cell> cells_;
+        // What the last full read read from: while the board, its field and the cells and
+        // holders stand (CellsVersion), a read only asks the holders for their chips again.
+        const void* readBoard_ = nullptr;
+        const void* readField_ = nullptr;
+        std::uint64_t readCells_ = 0;
+        // The columns and rows whose colours changed in this read.
+        std::vector<std::uint8_t> columnsChanged_;
+        std::vector<std::uint8_t> rowsChanged_;
+        // Every cell looked up on the board afresh.
+        void ReadAll();
+        // The runs of one column (x) or one row (y) marked afresh.
+        void MarkColumn(int x);
+        void MarkRow(int y);
         // Whether the chip of cell `i` matches, asked of it once.
         bool MatchesAt(std::size_t i) const;
         // Whether, with `e` made, two chips of colour `id` stand beside cell (x, y) on the grid

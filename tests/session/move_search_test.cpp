@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../support/targets_fixture.h"
@@ -172,7 +174,9 @@ TEST_F(MoveSearchTest, LargerProfileThanTheBoardStaysInsideTheGrids) {
 // shuffles draw their random numbers from its length and read its order), on boards of every
 // sort: bombs of each kind, stones, sugar drops, holes, empty cells, blockers, walls, and chips
 // already being destroyed.
-class RandomBoards : public TargetsFixture, public ::testing::WithParamInterface<unsigned> {
+// `Param`: what a table of such boards is run over; a seed for each board at least.
+template <class Param>
+class RandomBoardsOver : public TargetsFixture, public ::testing::WithParamInterface<Param> {
 protected:
     // A board of the seed's own: size, colours, bombs, stones, sugar, holes, blockers, walls.
     void DrawRandom(unsigned boardSeed) {
@@ -221,6 +225,8 @@ protected:
             if (Chip* c = ChipAt(roll(w), roll(h))) c->destroing = true;
     }
 };
+
+using RandomBoards = RandomBoardsOver<unsigned>;
 
 void ExpectSameSolution(const Solution& x, const Solution& y) {
     EXPECT_EQ(std::tie(x.count, x.potencial, x.id, x.x, x.y, x.v, x.h, x.posV, x.negV, x.posH, x.negH),
@@ -277,6 +283,122 @@ TEST_P(WholeBoardLookAgreesWithEachCell, SameMatchesInTheSameOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeBoardLookAgreesWithEachCell, ::testing::Range(1u, 61u));
+
+// The resolution loop's grid is kept from one look to the next and reads again only the chips
+// of the cells it already knows, while no cell or holder came or went. Each kind of change
+// between two looks must show in the next one as in a grid read afresh.
+class KeptGridTable;
+
+struct GridChange {
+    const char* name;
+    // Changes the board around cell (x, y); false when it does not apply there.
+    bool (*make)(KeptGridTable&, int x, int y);
+};
+
+void PrintTo(const GridChange& c, std::ostream* os) { *os << c.name; }
+
+class KeptGridTable : public RandomBoardsOver<std::tuple<GridChange, unsigned>> {
+public:
+    FieldAssistant* Board() const { return fa; }
+    Slot* Cell(int x, int y) const { return S(x, y); }
+    Chip* ChipIn(int x, int y) const { return ChipAt(x, y); }
+    Field& Grids() const { return F(); }
+};
+
+const GridChange kGridChanges[] = {
+    {"TwoChipsExchanged",
+     [](KeptGridTable& t, int x, int y) {
+         Slot* a = t.Cell(x, y);
+         Slot* n = t.Cell(x + 1, y);
+         Chip* ca = t.ChipIn(x, y);
+         Chip* cn = t.ChipIn(x + 1, y);
+         if (!a || !n || !ca || !cn) return false;
+         n->SetChip(ca);
+         a->SetChip(cn);
+         return true;
+     }},
+    {"AChipLeavesItsCell",
+     [](KeptGridTable& t, int x, int y) {
+         Chip* c = t.ChipIn(x, y);
+         if (!c) return false;
+         c->ParentRemove();
+         return true;
+     }},
+    {"AChipDestroyedAtOnce",
+     [](KeptGridTable& t, int x, int y) {
+         Chip* c = t.ChipIn(x, y);
+         if (!c) return false;
+         host::SceneObject::DestroyNow(c->sceneObject());
+         return true;
+     }},
+    {"AChipOfAnotherColourComes",
+     [](KeptGridTable& t, int x, int y) {
+         Slot* s = t.Cell(x, y);
+         if (!s) return false;
+         const Chip* old = t.ChipIn(x, y);
+         const int id = old && old->id >= 0 ? (old->id + 1) % 2 : 0;
+         if (Chip* c = t.ChipIn(x, y)) host::SceneObject::DestroyNow(c->sceneObject());
+         t.Board()->GetNewSimpleChip(x, y, s->sceneObject()->position(), id);
+         return true;
+     }},
+    {"ACellDestroyed",
+     [](KeptGridTable& t, int x, int y) {
+         Slot* s = t.Cell(x, y);
+         if (!s) return false;
+         host::SceneObject::DestroyNow(s->sceneObject());
+         return true;
+     }},
+    {"ACellLeavesTheFieldGrid",
+     [](KeptGridTable& t, int x, int y) {
+         if (!t.Cell(x, y)) return false;
+         t.Grids().slots[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
+         return true;
+     }},
+};
+
+TEST_P(KeptGridTable, EveryChangeShowsInTheNextLook) {
+    const GridChange& change = std::get<0>(GetParam());
+    DrawRandom(std::get<1>(GetParam()));
+    MatchAnalysis::Grid kept;
+    std::vector<Solution> keptFound;
+    const int w = F().width;
+    const int h = F().height;
+    int made = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            SCOPED_TRACE("changed at " + std::to_string(x) + "," + std::to_string(y));
+            std::vector<SlotForChip*> holders = host::Scene::FindAll<SlotForChip>();
+            MatchAnalysis::AnalizAll(holders, kept, keptFound);
+            if (!change.make(*this, x, y)) continue;
+            ++made;
+            holders = host::Scene::FindAll<SlotForChip>();
+            MatchAnalysis::AnalizAll(holders, kept, keptFound);
+            const MatchAnalysis::Grid fresh;
+            for (int cx = 0; cx < w; ++cx)
+                for (int cy = 0; cy < h; ++cy) {
+                    const SlotForChip* keptHolder = nullptr;
+                    const SlotForChip* freshHolder = nullptr;
+                    Chip* keptChip = nullptr;
+                    Chip* freshChip = nullptr;
+                    ASSERT_EQ(kept.Look(cx, cy, keptHolder, keptChip), fresh.Look(cx, cy, freshHolder, freshChip))
+                        << "cell " << cx << "," << cy;
+                    ASSERT_EQ(keptHolder, freshHolder) << "cell " << cx << "," << cy;
+                    ASSERT_EQ(keptChip, freshChip) << "cell " << cx << "," << cy;
+                    ASSERT_EQ(kept.InLine(cx, cy), fresh.InLine(cx, cy)) << "cell " << cx << "," << cy;
+                }
+            const std::vector<Solution> all = MatchAnalysis::AnalizAll(holders);
+            ASSERT_EQ(keptFound.size(), all.size());
+            for (std::size_t i = 0; i < all.size(); ++i) ExpectSameSolution(keptFound[i], all[i]);
+        }
+    EXPECT_GT(made, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptGridTable,
+                         ::testing::Combine(::testing::ValuesIn(kGridChanges), ::testing::Range(1u, 9u)),
+                         [](const auto& c) {
+                             return std::string(std::get<0>(c.param).name) + "_" +
+                                    std::to_string(std::get<1>(c.param));
+                         });
 
 // Reading the exchange leaves everything as it was, the board epoch too.
 TEST_F(MoveSearchTest, TheReadSearchTouchesNothing) {
