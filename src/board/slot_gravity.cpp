@@ -20,6 +20,7 @@ void SlotGravity::OnCreate() {
     asleep_ = false;
     pending_ = false;
     listed_ = false;
+    listIndex_ = -1;  // a copy's bit is its original's
     waitsForGate_ = false;
     if (SlotForChip* holder = slotForChip.Get()) holder->gravity_ = this;
 }
@@ -80,7 +81,10 @@ void SlotGravity::ChipRestChanged(const Chip* c) {
 }
 
 void SlotGravity::OnDestroyed() {
-    if (!asleep_) return;
+    if (!asleep_) {
+        ReleaseListIndex();
+        return;
+    }
     NoteRestEvent();
     if (waitsForGate_) std::erase(gated_, this);
     else LeaveSleepers(this);
@@ -91,6 +95,7 @@ void SlotGravity::OnDestroyed() {
     UnlistReads();
     waitsForGate_ = false;
     SetTransit(false);
+    ReleaseListIndex();
 }
 
 bool SlotGravity::MaySleep() {
@@ -189,10 +194,18 @@ void SlotGravity::WakeSleepers(int index) {
     if (index >= 0) {
         // The sleepers listed as readers of this cell (a cell waiting for its chip on the way
         // is not: it stays asleep whatever it read).
-        const std::vector<SlotGravity*>& list = readers_[static_cast<std::size_t>(index)];
-        if (list.empty()) return;
+        const std::size_t cell = static_cast<std::size_t>(index);
+        const std::size_t word = cell / 64;
+        const std::uint64_t bit = std::uint64_t{1} << (cell % 64);
         std::vector<SlotGravity*>& woken = woken_;
-        woken.assign(list.begin(), list.end());
+        woken.clear();
+        const Occupancy& bits = readerBits_[cell];
+        for (std::size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+                woken.push_back(listedByIndex_[w * 64 + static_cast<std::size_t>(std::countr_zero(b))]);
+        for (SlotGravity* g : unindexed_)
+            if (g->listedMask_[word] & bit) woken.push_back(g);
+        if (woken.empty()) return;
         for (SlotGravity* g : woken) LeaveSleepers(g);
         Wake(woken);
         woken.clear();
@@ -221,24 +234,50 @@ void SlotGravity::ListReads() {
     if (listed_) UnlistReads();
     listedMask_ = restMask_;
     listed_ = true;
+    if (listIndex_ < 0) TakeListIndex();
+    if (listIndex_ < 0) {
+        unindexed_.push_back(this);
+        return;
+    }
+    const std::size_t word = static_cast<std::size_t>(listIndex_) / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(listIndex_) % 64);
     for (std::size_t w = 0; w < listedMask_.size(); ++w)
         for (std::uint64_t bits = listedMask_[w]; bits != 0; bits &= bits - 1)
-            readers_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))].push_back(this);
+            readerBits_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))][word] |= bit;
 }
 
 void SlotGravity::UnlistReads() {
     if (!listed_) return;
     listed_ = false;
-    for (std::size_t w = 0; w < listedMask_.size(); ++w) {
-        for (std::uint64_t bits = listedMask_[w]; bits != 0; bits &= bits - 1) {
-            std::vector<SlotGravity*>& list = readers_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-            // Their order does not matter.
-            const auto at = std::find(list.begin(), list.end(), this);
-            if (at == list.end()) continue;
-            *at = list.back();
-            list.pop_back();
-        }
+    if (listIndex_ < 0) {
+        std::erase(unindexed_, this);
+        return;
     }
+    const std::size_t word = static_cast<std::size_t>(listIndex_) / 64;
+    const std::uint64_t keep = ~(std::uint64_t{1} << (static_cast<unsigned>(listIndex_) % 64));
+    for (std::size_t w = 0; w < listedMask_.size(); ++w)
+        for (std::uint64_t bits = listedMask_[w]; bits != 0; bits &= bits - 1)
+            readerBits_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))][word] &= keep;
+}
+
+void SlotGravity::TakeListIndex() {
+    if (!freeListIndices_.empty()) {
+        listIndex_ = freeListIndices_.back();
+        freeListIndices_.pop_back();
+    } else if (nextListIndex_ < occupancyCells) {
+        listIndex_ = nextListIndex_++;
+    } else {
+        return;
+    }
+    listedByIndex_[static_cast<std::size_t>(listIndex_)] = this;
+}
+
+void SlotGravity::ReleaseListIndex() {
+    UnlistReads();
+    if (listIndex_ < 0) return;
+    listedByIndex_[static_cast<std::size_t>(listIndex_)] = nullptr;
+    freeListIndices_.push_back(listIndex_);
+    listIndex_ = -1;
 }
 
 void SlotGravity::NoteRead(const Slot* cell) {

@@ -256,12 +256,24 @@ private:
     Occupancy restOccupancy_{};
     // The cells whose fill the answer read.
     Occupancy restMask_{};
-    // While asleep on its answer (not waiting for its chip): listed in readers_ under every
-    // cell of listedMask_, restMask_ as it was when it went to sleep.
+    // While asleep on its answer (not waiting for its chip): listed as a reader of every cell
+    // of listedMask_, restMask_ as it was when it went to sleep.
     Occupancy listedMask_{};
     bool listed_ = false;
-    // By occupancy index, the sleeping cells listed as readers of that cell's fill.
-    static inline std::array<std::vector<SlotGravity*>, occupancyCells> readers_;
+    // This cell's bit in the reader sets, taken when it is first listed; -1 for none (then it
+    // is in unindexed_ while listed).
+    int listIndex_ = -1;
+    // By occupancy index, the listed sleeping cells that read that cell's fill, a bit for each
+    // by its list index.
+    static inline std::array<Occupancy, occupancyCells> readerBits_{};
+    // By list index, the cell with that bit.
+    static inline std::array<SlotGravity*, occupancyCells> listedByIndex_{};
+    static inline std::vector<int> freeListIndices_;
+    static inline int nextListIndex_ = 0;
+    // Listed cells without a list index: each is asked whether it read the cell that changed.
+    static inline std::vector<SlotGravity*> unindexed_;
+    void TakeListIndex();
+    void ReleaseListIndex();
     bool restDraws_ = false;
     // The holder the rest was found in: the one on this cell's object, which lives as long as
     // this behaviour.
