@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "board/field.h"
 #include "board/field_assistant.h"
@@ -31,14 +32,22 @@ std::string KindOf(const SlotForChip* holder) {
     return chip ? chip->chipType : std::string("SimpleChip");
 }
 
-// Whether the player could swap the chips of (ax, ay) and (bx, by) by the board's grids: both
+// One column of the board's grids.
+struct Column {
+    const std::vector<bool>& slots;
+    const std::vector<int>& blocks;
+    const std::vector<int>& chips;
+    Column(const Field& f, int x) : slots(f.slots[U(x)]), blocks(f.blocks[U(x)]), chips(f.chips[U(x)]) {}
+};
+
+// Whether the player could swap the chips of (a, ay) and (b, by) by the board's grids: both
 // cells exist, carry no blocker and hold chips of different colours, and no wall stands between.
-bool IsCandidate(const Field& f, int ax, int ay, int bx, int by, bool wall) {
-    if (!f.slots[U(ax)][U(ay)] || !f.slots[U(bx)][U(by)]) return false;
-    if (f.blocks[U(ax)][U(ay)] >= 1 || f.blocks[U(bx)][U(by)] >= 1) return false;
-    const int a = f.chips[U(ax)][U(ay)];
-    const int b = f.chips[U(bx)][U(by)];
-    if (a == b || a == -1 || b == -1) return false;
+bool IsCandidate(const Column& a, int ay, const Column& b, int by, bool wall) {
+    if (!a.slots[U(ay)] || !b.slots[U(by)]) return false;
+    if (a.blocks[U(ay)] >= 1 || b.blocks[U(by)] >= 1) return false;
+    const int ca = a.chips[U(ay)];
+    const int cb = b.chips[U(by)];
+    if (ca == cb || ca == -1 || cb == -1) return false;
     return !wall;
 }
 
@@ -55,12 +64,19 @@ std::vector<SessionAssistant::Move> SessionAssistant::MoveCandidates() const {
     const int height = std::min(LevelProfile::main->height, f.height);
     if (width > 0 && height > 0) candidates.reserve(2 * U(width) * U(height));
 
-    for (int x = 0; x + 1 < width; ++x)
+    for (int x = 0; x + 1 < width; ++x) {
+        const Column a(f, x);
+        const Column b(f, x + 1);
+        const std::vector<bool>& walls = f.wallsV[U(x)];
         for (int y = 0; y < height; ++y)
-            if (IsCandidate(f, x, y, x + 1, y, f.wallsV[U(x)][U(y)])) candidates.push_back(Move{x, y, x + 1, y, {}, 0});
-    for (int x = 0; x < width; ++x)
+            if (IsCandidate(a, y, b, y, walls[U(y)])) candidates.push_back(Move{x, y, x + 1, y, {}, 0});
+    }
+    for (int x = 0; x < width; ++x) {
+        const Column a(f, x);
+        const std::vector<bool>& walls = f.wallsH[U(x)];
         for (int y = 0; y + 1 < height; ++y)
-            if (IsCandidate(f, x, y, x, y + 1, f.wallsH[U(x)][U(y)])) candidates.push_back(Move{x, y, x, y + 1, {}, 0});
+            if (IsCandidate(a, y, a, y + 1, walls[U(y)])) candidates.push_back(Move{x, y, x, y + 1, {}, 0});
+    }
     return candidates;
 }
 
@@ -78,7 +94,10 @@ std::vector<SessionAssistant::Move> SessionAssistant::FindMoves() {
         return seen.moves;
     std::vector<Move> moves;
     std::vector<Move> candidates = MoveCandidates();
-    const MatchAnalysis::Grid grid;
+    // The resolution loop's grid, read afresh: it reads the board again before each of its
+    // own looks, so the two share it.
+    MatchAnalysis::Grid& grid = look_.grid;
+    grid.Read();
     for (Move& m : candidates) {
         // The grid has read every cell's holder and chip from the board, which stands still here.
         const SlotForChip* a = nullptr;
