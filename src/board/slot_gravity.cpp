@@ -88,7 +88,7 @@ void SlotGravity::OnDestroyed() {
     NoteRestEvent();
     if (waitsForGate_) std::erase(gated_, this);
     else LeaveSleepers(this);
-    std::erase(pendingDraws_, this);
+    LeavePendingDraws(this);
     settleFromKnown_ = false;
     asleep_ = false;
     pending_ = false;
@@ -131,15 +131,25 @@ void SlotGravity::WakeGated() {
     gated_.clear();
 }
 
+namespace {
+
+bool CreatedBefore(const SlotGravity* a, const SlotGravity* b) { return a->CreationSerial() < b->CreationSerial(); }
+
+}  // namespace
+
+void SlotGravity::LeavePendingDraws(SlotGravity* g) {
+    // The list is in creation order, and each cell is in it once.
+    const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), g, CreatedBefore);
+    if (at != pendingDraws_.end() && *at == g) pendingDraws_.erase(at);
+    else std::erase(pendingDraws_, g);
+}
+
 void SlotGravity::Sleep(bool draws) {
     if (!sleepAtRest || asleep_ || !MaySleep()) return;
     sleptEpoch_ = shapeEpoch_;
     sleptOccupancy_ = occupancy_;
     if (draws) {
-        const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), this,
-                                         [](const SlotGravity* a, const SlotGravity* b) {
-                                             return a->CreationSerial() < b->CreationSerial();
-                                         });
+        const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), this, CreatedBefore);
         pendingDraws_.insert(at, this);
         pending_ = true;
         // It has drawn for this frame itself, and every one before it has had its draw made.
@@ -182,7 +192,7 @@ void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
         g->UnlistReads();
         g->SetTransit(false);
         if (g->pending_) {
-            std::erase(pendingDraws_, g);
+            LeavePendingDraws(g);
             g->pending_ = false;
             settleFromKnown_ = false;
         }

@@ -202,6 +202,7 @@ private:
     static inline std::vector<SlotGravity*> woken_;
     // The sleeping cells that draw at rest, by creation serial.
     static inline std::vector<SlotGravity*> pendingDraws_;
+    static void LeavePendingDraws(SlotGravity* g);
     // In frame `settledFrame_`, the pending draws of cells created up to `settledSerial_` are
     // made.
     static inline std::int64_t settledFrame_ = -1;
