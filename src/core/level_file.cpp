@@ -52,19 +52,20 @@ struct IntField {
     int min;
     int max;
     int LevelProfile::*member;
+    host::Watched<int> LevelProfile::*watched = nullptr;  // instead of `member`, for the watched ones
 };
 
 constexpr std::array<IntField, 12> intFields{{
     {"levelID", INT_MIN, INT_MAX, &LevelProfile::levelID},
-    {"level", 0, maxLevelNumber, &LevelProfile::level},
+    {"level", 0, maxLevelNumber, nullptr, &LevelProfile::level},
     {"width", 1, maxSize, &LevelProfile::width},
     {"height", 1, maxSize, &LevelProfile::height},
     {"chipCount", 1, 6, &LevelProfile::chipCount},
     {"targetColorCount", 0, INT_MAX, &LevelProfile::targetColorCount},
     {"targetSugarDropsCount", 0, INT_MAX, &LevelProfile::targetSugarDropsCount},
-    {"firstStarScore", 1, INT_MAX, &LevelProfile::firstStarScore},
-    {"secondStarScore", 1, INT_MAX, &LevelProfile::secondStarScore},
-    {"thirdStarScore", 1, INT_MAX, &LevelProfile::thirdStarScore},
+    {"firstStarScore", 1, INT_MAX, nullptr, &LevelProfile::firstStarScore},
+    {"secondStarScore", 1, INT_MAX, nullptr, &LevelProfile::secondStarScore},
+    {"thirdStarScore", 1, INT_MAX, nullptr, &LevelProfile::thirdStarScore},
     {"moveCount", 0, maxLimit, &LevelProfile::moveCount},
     {"duraction", 0, maxLimit, &LevelProfile::duraction},
 }};
@@ -295,7 +296,8 @@ private:
                 Fault(f.name, 0, 0, message);
             }
             if (ok) {
-                profile_.*f.member = static_cast<int>(*v);
+                if (f.watched) profile_.*f.watched = static_cast<int>(*v);
+                else profile_.*f.member = static_cast<int>(*v);
             } else {
                 badFields_.insert(f.name);
             }

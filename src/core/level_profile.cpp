@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-std::shared_ptr<LevelProfile> LevelProfile::main;
+CurrentLevel LevelProfile::main;
 
 LevelProfile::LevelProfile() {
     slot.fill(true);

@@ -6,6 +6,43 @@
 
 #include "core/field_target.h"
 #include "core/limitation.h"
+#include "host/watched.h"
+
+class LevelProfile;
+
+// The level being played, held like a shared pointer to its profile. Every assignment wakes
+// the behaviours watching it (a display of the level's number or star scores sleeps until
+// then, watching those fields too).
+class CurrentLevel {
+public:
+    CurrentLevel() = default;
+    CurrentLevel(std::shared_ptr<LevelProfile> profile) : profile_(std::move(profile)) {}  // NOLINT: like the pointer
+    // A copy holds the same profile, without the watchers.
+    CurrentLevel(const CurrentLevel& other) : profile_(other.profile_) {}
+    CurrentLevel& operator=(const CurrentLevel& other) { return *this = other.profile_; }
+
+    CurrentLevel& operator=(std::shared_ptr<LevelProfile> profile) {
+        profile_ = std::move(profile);
+        changes_ += 1;
+        return *this;
+    }
+    void reset() { *this = nullptr; }
+    LevelProfile* get() const { return profile_.get(); }
+    LevelProfile* operator->() const { return profile_.get(); }
+    LevelProfile& operator*() const { return *profile_; }
+    explicit operator bool() const { return profile_ != nullptr; }
+    operator const std::shared_ptr<LevelProfile>&() const { return profile_; }  // NOLINT: reads like the pointer
+    friend bool operator==(const CurrentLevel& a, std::nullptr_t) { return !a.profile_; }
+    friend bool operator==(const CurrentLevel& a, const CurrentLevel& b) { return a.profile_ == b.profile_; }
+    friend bool operator==(const CurrentLevel& a, const std::shared_ptr<LevelProfile>& b) { return a.profile_ == b; }
+
+    // Wakes `sleeper` at the next assignment.
+    void Watch(host::Behaviour* sleeper) const { changes_.Watch(sleeper); }
+
+private:
+    std::shared_ptr<LevelProfile> profile_;
+    host::Watched<std::uint64_t> changes_;
+};
 
 // One level: board size and shape, what starts on every cell, target, limit and star scores.
 // Per-cell arrays cover the full 12 x 12 grid in profile coordinates: x is the column from the
@@ -16,18 +53,19 @@ public:
     static constexpr int cellCount = maxSize * maxSize;
 
     // The level being played; set by the level map when the player picks a level.
-    static std::shared_ptr<LevelProfile> main;
+    static CurrentLevel main;
 
     int levelID = 0;
-    int level = 0;
+    // The number and the star scores wake the displays watching them when they change.
+    host::Watched<int> level = 0;
     int width = 9;
     int height = 9;
     int chipCount = 6;
     int targetColorCount = 30;
     int targetSugarDropsCount = 0;
-    int firstStarScore = 100;
-    int secondStarScore = 200;
-    int thirdStarScore = 300;
+    host::Watched<int> firstStarScore = 100;
+    host::Watched<int> secondStarScore = 200;
+    host::Watched<int> thirdStarScore = 300;
     float stonePortion = 0.0f;
     FieldTarget target = FieldTarget::Score;
     Limitation limitation = Limitation::Moves;

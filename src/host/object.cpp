@@ -579,6 +579,31 @@ void SceneObject::SubtreeMoved(std::uint8_t stale) {
     }
 }
 
+namespace {
+// The behaviours asleep until the interface's layout changes (SceneObject::WakeOnLayout).
+std::vector<Ref<Behaviour>>& LayoutSleepers() {
+    static std::vector<Ref<Behaviour>> sleepers;
+    return sleepers;
+}
+}  // namespace
+
+void SceneObject::WakeOnLayout(Behaviour* sleeper) {
+    auto& sleepers = LayoutSleepers();
+    for (const Ref<Behaviour>& w : sleepers)
+        if (w.Get() == sleeper) return;
+    sleepers.emplace_back(sleeper);
+    layoutSleepers_ = true;
+}
+
+void SceneObject::WakeLayoutSleepers() {
+    // Waking only flips the sleepers' flags: none of them can ask again meanwhile.
+    auto& sleepers = LayoutSleepers();
+    layoutSleepers_ = false;
+    for (const Ref<Behaviour>& w : sleepers)
+        if (Behaviour* b = w.Get()) b->WakeFrames();
+    sleepers.clear();
+}
+
 void SceneObject::WakeMoveWatchers() {
     moveWatched_ = false;
     for (auto& b : behaviours_)

@@ -253,7 +253,18 @@ public:
     // Raised by every change a layout may read: of watched objects, and through
     // MarkLayoutChanged by the widgets' own setters. An unchanged count means the same layout.
     static std::uint64_t LayoutGeneration() { return layoutGeneration_; }
-    static void MarkLayoutChanged() { ++layoutGeneration_; }
+    static void MarkLayoutChanged() {
+        ++layoutGeneration_;
+        if (layoutSleepers_) WakeLayoutSleepers();
+    }
+    // Wakes `sleeper` (asleep, Behaviour::SleepFrames) at the next raise of LayoutGeneration,
+    // or when an interface is laid out anew (LayoutDone), whichever comes first: what a display
+    // reading the widgets' places or the tree of the interface sleeps until.
+    static void WakeOnLayout(Behaviour* sleeper);
+    // An interface's widgets were just placed anew: wakes those of WakeOnLayout.
+    static void LayoutDone() {
+        if (layoutSleepers_) WakeLayoutSleepers();
+    }
 
     // --- Scene-wide operations -------------------------------------------------------
     // A new empty object at the top of the scene.
@@ -310,8 +321,9 @@ private:
     // parent turned or scaled.
     bool StaysAtOrigin() const;
     void LayoutInputChanged() const {
-        if (layoutWatched_) ++layoutGeneration_;
+        if (layoutWatched_) MarkLayoutChanged();
     }
+    static void WakeLayoutSleepers();
     // Wakes the behaviours asleep until this object moves.
     void WakeMoveWatchers();
     // The objects below this one changed: raises the tree version of it and of every one above.
@@ -379,6 +391,7 @@ private:
     bool destroyPending_ = false;
     bool layoutWatched_ = false;
     static inline std::uint64_t layoutGeneration_ = 0;
+    static inline bool layoutSleepers_ = false;  // some behaviour waits in WakeOnLayout's list
     bool moveWatched_ = false;  // a behaviour of this object sleeps until it moves
     // Caches of the transform. The world matrix is composed from the object up to the top,
     // in the same order as it always was, so a cached value is the value a fresh computation

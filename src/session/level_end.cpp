@@ -90,7 +90,7 @@ void SessionAssistant::ShowWinPopup() {
     PlayMusic("Menu");
     isPlaying = false;
 
-    const int level = LevelProfile::main ? LevelProfile::main->level : 0;
+    const int level = LevelProfile::main ? LevelProfile::main->level.get() : 0;
     const std::string best = "Best_Score_" + std::to_string(level);
     // Progress is written through at once, so that a win is not lost with the process; the best
     // score is compared with the one on disk, which another copy of the game may have raised.

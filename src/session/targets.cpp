@@ -36,8 +36,8 @@ bool SugarDue(int movesCount, float timeLeft, int owed, int n) {
 
 host::Task SessionAssistant::ScoreSession() {
     reachedTheTarget = false;
-    const int firstStar = LevelProfile::main ? LevelProfile::main->firstStarScore : 0;
-    const int thirdStar = LevelProfile::main ? LevelProfile::main->thirdStarScore : 0;
+    const int firstStar = LevelProfile::main ? LevelProfile::main->firstStarScore.get() : 0;
+    const int thirdStar = LevelProfile::main ? LevelProfile::main->thirdStarScore.get() : 0;
     // Play goes on past the first star, up to the third or the end of the limit; the first star
     // is what makes it a win.
     while (!outOfLimit && score < thirdStar) {

@@ -128,7 +128,7 @@ int RunReplay(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 host::Scene::Frame();
                 break;
             case ReplayEntry::Kind::Level: {
-                const int now = LevelProfile::main ? LevelProfile::main->level : 0;
+                const int now = LevelProfile::main ? LevelProfile::main->level.get() : 0;
                 if (now != e.level)
                     wrong = "level " + std::to_string(e.level) + " against " + (now ? "level " + std::to_string(now) : "none");
                 break;

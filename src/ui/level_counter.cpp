@@ -22,7 +22,7 @@ void LevelCounter::OnFrame() {
     if (!t) return;
     // Made again only when something it is made from changed.
     const LevelProfile* level = LevelProfile::main.get();
-    const int number = level ? level->level : 0;
+    const int number = level ? level->level.get() : 0;
     const bool eng = GameSettings::Eng();
     if (!made_ || madeWithLevel_ != (level != nullptr) || madeLevel_ != number || madeEng_ != eng ||
         madeRusWords_ != RusText.revision() || madeEngWords_ != EngText.revision()) {

@@ -246,6 +246,70 @@ TEST_F(CanvasLayoutTest, AQuietPageIsNotLaidOutAgain) {
     EXPECT_EQ(canvas->layoutCount(), count);
 }
 
+// The widgets' rectangles as they stand, without asking for a layout.
+std::string Rects(SceneObject* go) {
+    std::ostringstream out;
+    out.precision(9);
+    if (auto* w = go->GetBehaviour<host::Widget>())
+        out << go->name() << " " << w->rect.x << "," << w->rect.y << "," << w->rect.w << "," << w->rect.h << "\n";
+    for (SceneObject* c : go->children()) out << Rects(c);
+    return out.str();
+}
+
+// A canvas left alone on a quiet page rests; the next frame after any change lays the page
+// out as before (what its frame alone does, nobody asking it for a layout), and a press on a
+// button after the rest is a click.
+TEST_F(CanvasLayoutTest, ACanvasAtRestLaysOutEveryChangeInTheFrameAfterIt) {
+    using T = CanvasLayoutTest;
+    struct Case {
+        const char* change;
+        std::function<void(T&)> make;
+    };
+    const Case cases[] = {
+        {"a widget's placement", [](T& t) { t.ok->SetPlacement(Box(20, 30, 200, 80)); }},
+        {"the screen's size", [](T&) { host::Screen::SetSize(540, 960); }},
+        {"the reference size", [](T& t) { t.canvas->referenceSize = 540; }},
+        {"a hidden widget shown", [](T& t) { t.hidden->sceneObject()->SetActive(true); }},
+        {"a widget hung under another", [](T& t) { t.other->sceneObject()->SetParent(t.panel->sceneObject(), false); }},
+        {"a scroll position", [](T& t) { t.pane->ScrollTo(400); }},
+        {"an object's position", [](T& t) { t.other->sceneObject()->SetLocalPosition({30, 40, 0}); }},
+        {"a new widget", [](T& t) { t.Add<host::ButtonWidget>("New", Box(400, 400, 100, 100), t.panel); }},
+        {"the canvas switched off and on with a new placement",
+         [](T& t) {
+             t.canvas->SetEnabled(false);
+             t.ok->SetPlacement(Box(20, 30, 200, 80));
+             t.canvas->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        driver.StepFrames(40);  // long enough to rest and leave the frame's lists
+        const std::string before = Rects(root);
+        const std::uint64_t count = canvas->layoutCount();
+        c.make(*this);
+        driver.Step();
+        EXPECT_GT(canvas->layoutCount(), count) << c.change;
+        const std::string now = Rects(root);
+        EXPECT_NE(now, before) << c.change;
+        SceneObject::MarkLayoutChanged();
+        canvas->Layout();
+        EXPECT_EQ(now, Rects(root)) << c.change << ": not what a layout from scratch gives";
+    }
+
+    TearDown();
+    SetUp();
+    int clicks = 0;
+    ok->onClick = [&clicks] { ++clicks; };
+    driver.StepFrames(40);
+    const host::ScreenRect at = ok->rect;
+    host::Input::SetPointer(at.x + at.w / 2, at.y + at.h / 2, true);
+    driver.Step();
+    host::Input::SetPointer(at.x + at.w / 2, at.y + at.h / 2, false);
+    driver.Step();
+    EXPECT_EQ(clicks, 1) << "a press and release on a button after the rest";
+}
+
 TEST_F(CanvasLayoutTest, ACopyOfACanvasLaysItsOwnTreeOut) {
     SceneObject* tpl = SceneObject::CreateTemplate("CanvasCopy");
     auto* original = tpl->AddBehaviour<host::WidgetCanvas>();

@@ -51,7 +51,7 @@ void WidgetCanvas::Layout() {
     const std::uint64_t generation = SceneObject::LayoutGeneration();
     LaidOutFor& last = laidOutFor_;
     if (last.valid && last.generation == generation && last.width == width && last.height == height &&
-        std::bit_cast<std::uint32_t>(last.referenceSize) == std::bit_cast<std::uint32_t>(referenceSize))
+        std::bit_cast<std::uint32_t>(last.referenceSize) == std::bit_cast<std::uint32_t>(referenceSize.get()))
         return;
     // Taken before the layout: a change the layout itself makes (a scroll position kept within
     // its content) only costs one more layout.
@@ -67,6 +67,7 @@ void WidgetCanvas::Layout() {
     const float scale = Scale();
     const bool landscape = LandscapeScreen();
     for (SceneObject* c : sceneObject()->children()) PlaceTree(c, screen, screen, 1, true, 0, scale, landscape);
+    SceneObject::LayoutDone();
 }
 
 void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const ScreenRect& visible, float alpha,
@@ -349,7 +350,18 @@ void WidgetCanvas::OnFrame() {
     Layout();
     // No press, drag, wheel or key now and no focus showing: neither the pointer nor the keys
     // have anything to do.
-    if (!focusShown_ && Input::Quiet() && !Input::GetMouseButton(0)) return;
+    if (!focusShown_ && Input::Quiet() && !Input::GetMouseButton(0)) {
+        // Laid out for what stands now (a layout may itself have changed what it reads), every
+        // frame would do nothing until one of these changes.
+        if (laidOutFor_.generation == SceneObject::LayoutGeneration()) {
+            SceneObject::WakeOnLayout(this);
+            Screen::WakeOnResize(this);
+            Input::WakeOnInput(this);
+            referenceSize.Watch(this);
+            SleepFrames();
+        }
+        return;
+    }
     HandlePointer();
     HandleNavigation();
 }

@@ -7,6 +7,7 @@
 
 #include "host/screen_painter.h"
 #include "host/ui/widget.h"
+#include "host/watched.h"
 
 namespace host {
 
@@ -20,7 +21,7 @@ class ScrollPane;
 // side; on a screen wider than tall a widget with a landscape placement uses it.
 class WidgetCanvas : public Cloneable<WidgetCanvas, ScreenPainter> {
 public:
-    float referenceSize = 1080;
+    Watched<float> referenceSize = 1080.0f;
     // How far (reference pixels) a press may move before a scroll view around it takes it.
     float dragThreshold = 14;
 
@@ -68,6 +69,8 @@ public:
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
+    // Sleeps while the pointer and the keys have nothing to do and the layout stands: until
+    // the layout's inputs change, the screen's size, the reference size or the input.
     void OnFrame() override;
 
 private:
