@@ -71,15 +71,18 @@ void AudioAssistant::OnDestroyed() {
 }
 
 host::Task AudioAssistant::MixBufferRoutine() {
+    // The mixing window, stepped once a frame in this task's place by the scheduler.
     float time = 0;
-    while (true) {
-        if (time >= mixBufferClearDelay) {
-            mixBuffer.clear();
-            time = 0;
-        }
-        time += host::Clock::realFrameTime();
-        co_await host::NextFrame{};
-    }
+    co_await host::EachFrameWhile{[](void* on) noexcept {
+                                      float& since = *static_cast<float*>(on);
+                                      if (since >= mixBufferClearDelay) {
+                                          mixBuffer.clear();
+                                          since = 0;
+                                      }
+                                      since += host::Clock::realFrameTime();
+                                      return true;
+                                  },
+                                  &time};
 }
 
 void AudioAssistant::Shot(std::string_view clip) {

@@ -71,6 +71,15 @@ void WaitWhile::await_suspend(Task::Handle h) const noexcept {
     p.holdsOn = on;
 }
 
+void EachFrameWhile::await_suspend(Task::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Task::Wait::While;
+    p.waitFrame = Clock::frameCount();
+    p.holds = nullptr;
+    p.steps = step;
+    p.stepsOn = on;
+}
+
 void WaitSeconds::await_suspend(Task::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Task::Wait::Seconds;
@@ -217,54 +226,83 @@ void Scheduler::Uncount(TaskRecord* record) {
     --record->owner->liveTasks_;
 }
 
-bool Scheduler::StepHeld(TaskRecord* record) {
-    auto& promise = record->handle.promise();
-    // A condition that throws ends the wait: the awaiting task goes on, then the error
-    // reaches the frame, as when the wait was a task of its own.
-    std::exception_ptr error;
-    bool over = true;
-    record->running = true;
-    try {
-        over = promise.held->Step();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    record->running = false;
-    if (!over) {
-        promise.waitFrame = Clock::frameCount();
-        if (record->stopRequested) Finish(record);
-        else ParkYield(record);
-        return false;
-    }
-    promise.held = nullptr;
+void Scheduler::EndHeld(TaskRecord* record, Task::promise_type& p) {
+    p.held = nullptr;
     record->order = record->serial;
     --heldLive_;
     ++heldEnded_;
     dirty_ = true;
-    if (error) {
-        promise.wait = Task::Wait::None;
-        Resume(record);
-        std::rethrow_exception(error);
+}
+
+void Scheduler::HeldFailed(TaskRecord* record, Task::promise_type& p, std::exception_ptr error) {
+    EndHeld(record, p);
+    p.wait = Task::Wait::None;
+    record->listed = Unlisted;
+    ResumeNow(record);
+    std::rethrow_exception(error);
+}
+
+inline void Scheduler::KeepLooking(TaskRecord* record, Task::promise_type& p) {
+    p.waitFrame = Clock::frameCount();
+    if (record->stopRequested) [[unlikely]] {
+        record->listed = Unlisted;
+        Finish(record);
+        return;
     }
+    // Looks come in the order of the pass, so the place is mostly at the back.
+    if (!walkEveryTask_ && (nextFrame_.empty() || KeyOf(nextFrame_.back()) < KeyOf(record))) {
+        nextFrame_.push_back(record);
+        record->listed = OnNextFrame;
+        if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
+        return;
+    }
+    record->listed = Unlisted;
+    Park(record);
+}
+
+inline bool Scheduler::LookHeld(TaskRecord* record, Task::promise_type& p) {
+    WaitHeld& wait = *p.held;
+    if (wait.held > wait.delay) {
+        EndHeld(record, p);
+        return false;
+    }
+    // A condition that throws ends the wait: the awaiting task goes on, then the error
+    // reaches the frame, as when the wait was a task of its own.
+    bool holds;
+    record->running = true;
+    try {
+        holds = wait.condition();
+    } catch (...) {
+        record->running = false;
+        HeldFailed(record, p, std::current_exception());
+    }
+    record->running = false;
+    if (holds) wait.held += Clock::realFrameTime();
+    else wait.held = 0;
+    KeepLooking(record, p);
+    return true;
+}
+
+inline bool Scheduler::LookWhile(TaskRecord* record, Task::promise_type& p) {
+    // The loop's look, without the resume: the task runs while it looks, as in the loop.
+    record->running = true;
+    const bool holds = p.holds ? p.holds(p.holdsOn) : p.steps(p.stepsOn);
+    record->running = false;
+    if (!holds) return false;
+    KeepLooking(record, p);
     return true;
 }
 
 void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
-    if (promise.wait == Task::Wait::Held && !StepHeld(record)) return;
-    if (promise.wait == Task::Wait::While) {
-        // The loop's look, without the resume: the task runs while it looks, as in the loop.
-        record->running = true;
-        const bool holds = promise.holds(promise.holdsOn);
-        record->running = false;
-        if (holds) {
-            promise.waitFrame = Clock::frameCount();
-            if (record->stopRequested) Finish(record);
-            else ParkYield(record);
-            return;
-        }
-    }
+    if (promise.wait == Task::Wait::Held && LookHeld(record, promise)) return;
+    if (promise.wait == Task::Wait::While && LookWhile(record, promise)) return;
+    ResumeNow(record);
+}
+
+void Scheduler::ResumeNow(TaskRecord* record) {
+    auto& promise = record->handle.promise();
     promise.wait = Task::Wait::None;
     if (promise.waitingOn) promise.waitingOn.reset();
     record->running = true;
@@ -321,14 +359,23 @@ void Scheduler::Park(TaskRecord* record) {
     }
 }
 
+TaskRecord** Scheduler::DueSlot(const TaskRecord* record) {
+    if (!inPass_ || record->listed != OnNextFrame) return nullptr;
+    for (std::size_t i = dueAt_ + 1; i < due_.size(); ++i)
+        if (due_[i] == record) return &due_[i];
+    return nullptr;
+}
+
 void Scheduler::Unlist(TaskRecord* record) {
     switch (record->listed) {
-        case OnNextFrame: std::erase(nextFrame_, record); break;
+        case OnNextFrame:
+            if (TaskRecord** slot = DueSlot(record)) *slot = nullptr;
+            else std::erase(nextFrame_, record);
+            break;
         case OnTimer:
             std::erase_if(timers_, [record](const Timer& t) { return t.record == record; });
             std::make_heap(timers_.begin(), timers_.end(), WakesLater{});
             break;
-        case OnDue: std::replace(due_.begin(), due_.end(), record, static_cast<TaskRecord*>(nullptr)); break;
         default: break;
     }
     record->listed = Unlisted;
@@ -340,10 +387,10 @@ void Scheduler::Finish(TaskRecord* record) {
     dirty_ = true;
     TaskRecord* heir = record->handle.promise().wait == Task::Wait::Held ? HandOnHeld(record) : nullptr;
     Uncount(record);
-    if (heir && record->listed == OnDue) {
+    if (TaskRecord** slot = heir ? DueSlot(record) : nullptr) {
         // Due in this pass: the wait's own look is still to come in it.
-        std::replace(due_.begin(), due_.end(), record, heir);
-        heir->listed = OnDue;
+        *slot = heir;
+        heir->listed = OnNextFrame;
         record->listed = Unlisted;
     } else {
         Unlist(record);
@@ -396,7 +443,6 @@ void Scheduler::ResumeDue() {
     if (nextFrameNewest_ < frame) {
         // All of them (the usual case): the list becomes the due list as it is.
         due_.swap(nextFrame_);
-        for (TaskRecord* r : due_) r->listed = OnDue;
         nextFrameNewest_ = INT64_MIN;
     } else {
         std::size_t kept = 0;
@@ -404,7 +450,6 @@ void Scheduler::ResumeDue() {
         for (TaskRecord* r : nextFrame_) {
             const std::int64_t began = r->handle.promise().waitFrame;
             if (frame > began) {
-                r->listed = OnDue;
                 due_.push_back(r);
             } else {
                 nextFrame_[kept++] = r;
@@ -429,30 +474,44 @@ void Scheduler::ResumeDue() {
         }
         // Few wake in one frame: each goes to its place among the next-frame ones.
         for (TaskRecord* r : woken_) {
-            r->listed = OnDue;
+            r->listed = OnNextFrame;
             const std::uint64_t key = r->serial;
             due_.insert(std::upper_bound(due_.begin(), due_.end(), key,
                                          [this](std::uint64_t k, const TaskRecord* d) { return k < KeyOf(d); }),
                         r);
         }
     }
-    for (std::size_t i = 0; i < due_.size(); ++i) {
-        TaskRecord* r = due_[i];
+    inPass_ = true;
+    for (dueAt_ = 0; dueAt_ < due_.size(); ++dueAt_) {
+        TaskRecord* r = due_[dueAt_];
         if (!r) continue;  // stopped by one resumed before it
-        r->listed = Unlisted;
         try {
-            Resume(r);
+            if (r->ended || r->running) [[unlikely]] {
+                r->listed = Unlisted;
+                continue;
+            }
+            // The waits in place are looked at here, without a call for each.
+            auto& p = r->handle.promise();
+            if (p.wait == Task::Wait::Held) {
+                if (LookHeld(r, p)) continue;
+            } else if (p.wait == Task::Wait::While) {
+                if (LookWhile(r, p)) continue;
+            }
+            r->listed = Unlisted;
+            ResumeNow(r);
         } catch (...) {
             // The frame ends here; the tasks not reached yet are due in the next one.
-            for (std::size_t j = i + 1; j < due_.size(); ++j)
+            for (std::size_t j = dueAt_ + 1; j < due_.size(); ++j)
                 if (TaskRecord* rest = due_[j]) {
                     rest->listed = Unlisted;
                     Park(rest);
                 }
             due_.clear();
+            inPass_ = false;
             throw;
         }
     }
+    inPass_ = false;
     due_.clear();
     Compact();
 }

@@ -45,6 +45,7 @@ struct TaskBlocks {
 //   co_await otherTaskRef;         resume when that task has ended (finished or stopped)
 //   co_await SomeRoutine();        start it on the same behaviour and wait for its end
 //   co_await WaitWhile{f, arg};    resume once f(arg) is false, read once a frame in place
+//   co_await EachFrameWhile{f, arg};  run f(arg) once a frame in place, resume once it is false
 // Coroutine parameters must be taken by value: a reference dangles after the first wait.
 class [[nodiscard]] Task {
 public:
@@ -63,6 +64,8 @@ public:
         WaitHeld* held = nullptr;     // for Held: the wait, which lives in this task's frame
         bool (*holds)(const void*) noexcept = nullptr;  // for While: what it waits out
         const void* holdsOn = nullptr;
+        bool (*steps)(void*) noexcept = nullptr;        // for While, in place of holds: the loop's step
+        void* stepsOn = nullptr;
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -159,6 +162,19 @@ struct WaitWhile {
     void await_resume() const noexcept {}
 };
 
+// Runs `step(on)` at once and then once a frame while it returns true:
+// `co_await EachFrameWhile{step, on}` goes on exactly where `while (step(on)) co_await NextFrame{};`
+// would, in the same frames and at the same place in the order, but the task is not resumed for
+// each step: the scheduler runs it in the task's place. For a loop whose body is small and
+// touches no other task. `on` must outlive the wait.
+struct EachFrameWhile {
+    bool (*step)(void*) noexcept;
+    void* on;
+    bool await_ready() const noexcept { return !step(on); }
+    void await_suspend(Task::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
 // Waits for seconds of game time (scaled; frozen while the time scale is 0). Always lasts
 // at least one frame.
 struct WaitSeconds {
@@ -242,14 +258,29 @@ private:
     TaskRecord* HandOnHeld(TaskRecord* record);
     std::uint64_t KeyOf(const TaskRecord* r) const { return r->order; }
 
-    enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer, OnDue };
+    // OnNextFrame: in nextFrame_, or, during a pass, in the rest of due_ (a pass takes the list
+    // over as it is, without marking each of them again).
+    enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer };
     struct Timer {
         double wakeTime;
         TaskRecord* record;
     };
     void Resume(TaskRecord* record);
-    // One frame's look of a wait in place: true when it is over and the task goes on now.
-    bool StepHeld(TaskRecord* record);
+    // The resume itself, once the wait is known to be over.
+    void ResumeNow(TaskRecord* record);
+    // One frame's look of a wait in place (WaitHeld, WaitWhile, EachFrameWhile): true when the
+    // wait goes on and the task is filed for the next frame (or ended, if it was stopped during
+    // the look); false when the wait is over and the task is to be resumed now.
+    bool LookHeld(TaskRecord* record, Task::promise_type& p);
+    bool LookWhile(TaskRecord* record, Task::promise_type& p);
+    // A wait in place that goes on: filed for its next look.
+    void KeepLooking(TaskRecord* record, Task::promise_type& p);
+    // A held wait that is over, and one whose condition threw (the task goes on, then the
+    // error reaches the frame).
+    void EndHeld(TaskRecord* record, Task::promise_type& p);
+    [[noreturn]] void HeldFailed(TaskRecord* record, Task::promise_type& p, std::exception_ptr error);
+    // The slot in the rest of the running pass's due list that holds `record`, if any.
+    TaskRecord** DueSlot(const TaskRecord* record);
     void Finish(TaskRecord* record);
     // A new record of a task of `owner`, counted among the owner's tasks not ended; Uncount
     // takes it off that count (when it ends, or when its owner goes while it runs).
@@ -286,6 +317,8 @@ private:
     std::int64_t nextFrameNewest_ = INT64_MIN;
     std::vector<Timer> timers_;           // a heap: the earliest wake time on top, then the first started
     std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
+    std::size_t dueAt_ = 0;               // the one the pass has reached
+    bool inPass_ = false;
     std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass
     std::uint64_t nextSerial_ = 1;
     std::size_t heldLive_ = 0;            // waits in place going on

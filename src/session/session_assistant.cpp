@@ -13,6 +13,8 @@
 
 namespace {
 
+DebugPanel::Feed isPlayingFeed("Session", "IsPlaying");
+
 // A panel clip is running: navigation waits for it. Panels show and hide at once, so none does.
 bool PanelAnimating() { return CPanel::uiAnimation > 0; }
 
@@ -114,11 +116,14 @@ void SessionAssistant::StartSession(FieldTarget sessionType, Limitation limitati
 }
 
 host::Task SessionAssistant::BaseSession() {
-    static DebugPanel::Feed isPlayingFeed("Session", "IsPlaying");
-    while (!limitationRoutineIsOver && !targetRoutineIsOver) {
-        isPlayingFeed.Publish(true);
-        co_await host::NextFrame{};
-    }
+    // Once a frame, in this task's place, until the target or the limit is over.
+    co_await host::EachFrameWhile{[](void* on) noexcept {
+                                      const auto* s = static_cast<const SessionAssistant*>(on);
+                                      if (s->limitationRoutineIsOver || s->targetRoutineIsOver) return false;
+                                      isPlayingFeed.Publish(true);
+                                      return true;
+                                  },
+                                  this};
     isPlayingFeed.Publish(false);
 
     // The outcome is read once, in the frame in which either task is first seen over.
