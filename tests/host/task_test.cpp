@@ -365,7 +365,8 @@ struct Mix {
     }
 };
 Mix* g_mix = nullptr;
-// How the mix waits out a condition: in place (WaitWhile), or by a loop over next frames.
+// How the mix waits out a condition: in place (WaitWhile, EachFrameWhile), or by a loop over
+// next frames.
 bool g_whileInPlace = true;
 
 struct Farewell {
@@ -380,7 +381,7 @@ Task Mixed(int id, int depth) {
     Farewell farewell{id};
     for (int step = 0; step < 10; ++step) {
         m.Note(id, "step " + std::to_string(step));
-        const int pick = m.Roll(depth < 3 ? 11 : 9);
+        const int pick = m.Roll(depth < 3 ? 12 : 10);
         switch (pick) {
             case 0:
             case 1: co_await NextFrame{}; break;
@@ -411,6 +412,21 @@ Task Mixed(int id, int depth) {
                 else
                     while (m.Roll(3) != 0) co_await NextFrame{};
                 break;
+            case 9: {
+                // A step that does the loop's work as well: it counts its own steps and draws
+                // at each. A step run once too often or too few is told by the count.
+                int steps = 0;
+                if (g_whileInPlace)
+                    co_await EachFrameWhile{[](void* n) noexcept {
+                                                ++*static_cast<int*>(n);
+                                                return g_mix->Roll(3) != 0;
+                                            },
+                                            &steps};
+                else
+                    while (++steps, m.Roll(3) != 0) co_await NextFrame{};
+                m.Note(id, "stepped " + std::to_string(steps));
+                break;
+            }
             default: co_await Mixed(++m.next, depth + 1); break;
         }
     }
