@@ -54,9 +54,10 @@ struct SceneState {
     OwnedObjects owned;
     std::vector<SceneObject*> roots;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName;
-    // Every behaviour in play, in creation order (by serial); cleared where destroyed.
+    // Every behaviour in play, in creation order (by serial), each at its allIndex_; cleared
+    // where destroyed, and closed up once half of it is cleared.
     std::vector<ListEntry> behaviours;
-    bool behavioursHoles = false;
+    std::size_t behavioursHoles = 0;
     std::vector<Behaviour*> behavioursView;  // what Scene::Behaviours() hands out
     std::uint64_t nextSerial = 1;
 
@@ -983,12 +984,13 @@ void Scene::TeardownBehaviour(Behaviour* b) {
         b->enableCalled_ = false;
         b->OnDisabled();
     }
-    b->StopAllTasks();
+    // Most behaviours that go have no task: the scheduler is not asked then.
+    if (b->liveTasks_ != 0) b->StopAllTasks();
     if (b->awoken_) {
         b->awoken_ = false;
         b->OnDestroyed();
     }
-    b->StopAllTasks();
+    if (b->liveTasks_ != 0) b->StopAllTasks();
 }
 
 void SceneObject::Destroy(SceneObject* object) {
@@ -1057,10 +1059,10 @@ Behaviour::~Behaviour() {
     }
     UnlistFromTypeLists(this, typeLists_);
     ++Scene::runningGeneration_;
-    auto& list = S().behaviours;
-    if (auto it = FindEntry(list, serial_); it != list.end()) {
-        it->behaviour = nullptr;
-        S().behavioursHoles = true;
+    auto& s = S();
+    if (allIndex_ < s.behaviours.size() && s.behaviours[allIndex_].behaviour == this) {
+        s.behaviours[allIndex_].behaviour = nullptr;
+        ++s.behavioursHoles;
     }
 }
 
@@ -1172,6 +1174,7 @@ void Behaviour::Destroy(Behaviour* behaviour) {
 void Scene::Enter(Behaviour* b) {
     auto& s = S();
     b->serial_ = s.nextSerial++;
+    b->allIndex_ = static_cast<std::uint32_t>(s.behaviours.size());
     s.behaviours.push_back({b->serial_, b});
     s.unstarted.push_back({b->serial_, b});  // serials only grow: the list stays sorted
     ListInTypeLists(b, b->typeLists_);
@@ -1336,9 +1339,17 @@ void Scene::CompactLists(bool all) {
     const std::int64_t frame = Clock::frameCount();
     if (++s.framesSinceSweep >= kLongSleep || all) {
         s.framesSinceSweep = 0;
-        if (s.behavioursHoles) {
-            std::erase_if(s.behaviours, [](const ListEntry& e) { return e.behaviour == nullptr; });
-            s.behavioursHoles = false;
+        // The list of every behaviour closes up only once half of it is holes: each behaviour
+        // knows its place in it until then, and takes its new place here.
+        if (s.behavioursHoles != 0 && (all || s.behavioursHoles * 2 >= s.behaviours.size())) {
+            std::size_t kept = 0;
+            for (const ListEntry& e : s.behaviours) {
+                if (!e.behaviour) continue;
+                e.behaviour->allIndex_ = static_cast<std::uint32_t>(kept);
+                s.behaviours[kept++] = e;
+            }
+            s.behaviours.resize(kept);
+            s.behavioursHoles = 0;
         }
         auto longAsleep = [frame](const ListEntry& e) {
             Behaviour* b = e.behaviour;

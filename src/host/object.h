@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/kept_blocks.h"
 #include "host/task.h"
 #include "host/vector.h"
 
@@ -64,6 +65,11 @@ public:
 
     std::uint32_t InstanceIndex() const { return index_; }
     std::uint32_t InstanceGeneration() const { return generation_; }
+
+    // Scene objects and behaviours come and go by the hundred in a busy frame: the memory of
+    // one that goes is kept for the next of the same size.
+    static void* operator new(std::size_t size) { return detail::KeptBlocks::New(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::KeptBlocks::Delete(block, size); }
 
     // The live object behind an index and generation, or nullptr once it is gone.
     static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
@@ -500,6 +506,7 @@ private:
     SceneObject* sceneObject_ = nullptr;
     std::uint64_t serial_ = 0;
     std::uint32_t liveTasks_ = 0;  // its tasks not ended (kept by the scheduler)
+    std::uint32_t allIndex_ = 0;   // its place in the scene's list of every behaviour
     std::uint64_t typeLists_ = 0;  // bit i: listed in the i-th FindAll type list
     bool enabled_ = true;
     bool awoken_ = false;
