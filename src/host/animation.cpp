@@ -1,5 +1,6 @@
 #include "host/animation.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -106,6 +107,14 @@ float* ColorChannel(Color& c, Property p) {
 }
 
 bool IsColor(Property p) { return p >= Property::ColorR && p <= Property::ColorOther; }
+
+// Whether two tracks have keys at the same times, to the bit, and move between them alike.
+bool SameTimes(const AnimationTrack& a, const AnimationTrack& b) {
+    if (a.interpolation != b.interpolation || a.keys.size() != b.keys.size()) return false;
+    for (std::size_t i = 0; i < a.keys.size(); ++i)
+        if (std::bit_cast<std::uint32_t>(a.keys[i].time) != std::bit_cast<std::uint32_t>(b.keys[i].time)) return false;
+    return true;
+}
 
 bool IsSprite(const std::string& p) { return p.size() == 6 && std::memcmp(p.data(), "sprite", 6) == 0; }
 
@@ -351,8 +360,21 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
         plain = plain && !t.sprite && (code <= Property::Rotation || (code >= Property::ColorR && code <= Property::ColorA));
     }
     p.direct = plain && named == p.blends.size();
-    p.colours = false;
-    for (const TrackPlan& t : p.tracks) p.colours = p.colours || (t.object && Property(t.property) >= Property::ColorR);
+    p.colours.clear();
+    p.coloursAt = 0;
+    for (std::size_t k = 0; k < p.tracks.size(); ++k) {
+        TrackPlan& t = p.tracks[k];
+        if (!t.object) continue;
+        if (Property(t.property) >= Property::ColorR) p.colours.push_back(static_cast<std::uint32_t>(k));
+        // Tracks keyed at the same times (the hint's flash: its scale, glow and glow's size)
+        // fall between the same two keys at any time, in the same way.
+        t.lead = static_cast<std::uint32_t>(k);
+        for (std::size_t j = 0; j < k; ++j)
+            if (p.tracks[j].object && p.tracks[j].lead == j && SameTimes(c->tracks[j], c->tracks[k])) {
+                t.lead = static_cast<std::uint32_t>(j);
+                break;
+            }
+    }
     return p;
 }
 
@@ -385,49 +407,100 @@ float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
 
 }  // namespace
 
-bool Animation::PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks, float t, float w) {
-    const std::size_t n = tracks.size();
+[[gnu::always_inline]] inline bool Animation::PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks,
+                                                         float t, float w) {
+    TrackPlan* const plans = plan.tracks.data();
     // A colour goes straight to the object's one drawable; with several, or an animatable
-    // behaviour that hears it too, the blends pose instead.
-    if (plan.colours)
-        for (std::size_t k = 0; k < n; ++k) {
-            TrackPlan& tp = plan.tracks[k];
-            if (!tp.object || Property(tp.property) < Property::ColorR) continue;
+    // behaviour that hears it too, the blends pose instead. While no object's behaviours
+    // have changed, each colour track still has the drawable it had.
+    if (plan.coloursAt != SceneObject::BehavioursVersions()) {
+        for (const std::uint32_t k : plan.colours) {
+            TrackPlan& tp = plans[k];
             if (tp.behaviours != tp.object->behavioursVersion()) {
                 Drawable* one = nullptr;
                 int count = 0;
                 tp.object->ForEachBehaviour<Drawable>([&](Drawable* d) {
                     if (count++ == 0) one = d;
                 });
-                tp.drawable = count == 1 && !tp.object->GetBehaviour<Animatable>() ? one : nullptr;
+                const bool alone = count == 1 && !tp.object->GetBehaviour<Animatable>();
+                tp.channel = alone ? ColorChannel(one->color, Property(tp.property)) : nullptr;
                 tp.behaviours = tp.object->behavioursVersion();
             }
-            if (!tp.drawable) return false;
+            if (!tp.channel) return false;
         }
+        plan.coloursAt = SceneObject::BehavioursVersions();
+    }
     // Posing reaches no game code and evaluating reads no pose: each track poses as soon as it
     // is evaluated, with the sum and weight of a blend of its own.
+    const std::size_t n = plan.tracks.size();
     for (std::size_t k = 0; k < n; ++k) {
-        TrackPlan& tp = plan.tracks[k];
+        TrackPlan& tp = plans[k];
         if (!tp.object) continue;
-        const float sum = 0.0f + EvaluateKept(tracks[k], t, tp) * w;
+        // Between the kept keys, the factor of the first track with these key times serves
+        // them all: EvaluateKept's steps, taken once.
+        TrackPlan& lead = plans[tp.lead];
+        if (&lead == &tp) {
+            tp.between = t >= tp.from && t < tp.to && t > tp.first;
+            if (tp.between) {
+                float f = (t - tp.from) / tp.span;
+                if (tp.smooth) f = f * f * (3 - 2 * f);
+                tp.factor = f;
+            }
+        }
+        const float value = lead.between ? tp.start + tp.rise * lead.factor : EvaluateKept(tracks[k], t, tp);
         const Property code = Property(tp.property);
-        float v = sum / w;
-        if (w < 1) {
-            // Part-way into a fade from rest: blend with the pose the object has now.
-            float current = 0;
-            if (GetValue(tp.object, code, tracks[k].property, current)) v = current * (1 - w) + sum;
+        // The sum and weight of a blend of its own; at full weight, value * 1 and sum / 1 are
+        // value and sum to the bit, a NaN's too.
+        float v;
+        if (w == 1) {
+            v = 0.0f + value;
+        } else {
+            const float sum = 0.0f + value * w;
+            v = sum / w;
+            if (w < 1) {
+                // Part-way into a fade from rest: blend with the pose the object has now.
+                float current = 0;
+                if (GetValue(tp.object, code, tracks[k].property, current)) v = current * (1 - w) + sum;
+            }
         }
         if (code == Property::Scale) tp.object->SetLocalScale({v, v, v});
-        else if (code >= Property::ColorR) *ColorChannel(static_cast<Drawable*>(tp.drawable)->color, code) = v;
+        else if (code >= Property::ColorR) *tp.channel = v;
         else SetValue(tp.object, code, tracks[k].property, v);
     }
     return true;
 }
 
+void Animation::SampleOnly(const AnimationState& s, std::size_t index, SceneObject* root) {
+    StatePlan& plan = PlanOf(index, s.clip, root);
+    const float t = s.clip->LocalTime(s.time, plan.wraps);
+    if (plan.direct && PoseDirect(plan, s.clip->tracks, t, s.weight)) return;
+    constexpr std::size_t kOnStack = 16;
+    if (!plan.sprites && plan.blends.size() <= kOnStack) {
+        // Its tracks go straight to their blends, kept on the stack.
+        const std::vector<AnimationTrack>& tracks = s.clip->tracks;
+        Blend blends[kOnStack];
+        const std::size_t n = plan.blends.size();
+        for (std::size_t b = 0; b < n; ++b) {
+            const std::uint32_t k = plan.blends[b];
+            blends[b] = Start(plan.tracks[k].object, &tracks[k].property, Property(plan.tracks[k].property));
+        }
+        for (std::size_t k = 0; k < tracks.size(); ++k) {
+            TrackPlan& tp = plan.tracks[k];
+            if (!tp.object) continue;
+            Blend& b = blends[tp.blend];
+            b.sum += tracks[k].Evaluate(t, tp.key) * s.weight;
+            b.weight += s.weight;
+        }
+        Apply(blends, n);
+        return;
+    }
+    SampleAll(root);
+}
+
 void Animation::Sample() {
     SceneObject* root = sceneObject();
     if (!root) return;
-    // Most often one clip poses: its tracks go straight to their blends, kept on the stack.
+    // Most often one clip poses.
     AnimationState* only = nullptr;
     std::size_t onlyIndex = 0;
     std::size_t i = 0;
@@ -442,31 +515,11 @@ void Animation::Sample() {
         }
         ++i;
     }
-    if (only) {
-        const AnimationState& s = *only;
-        StatePlan& plan = PlanOf(onlyIndex, s.clip, root);
-        const float t = s.clip->LocalTime(s.time, plan.wraps);
-        if (plan.direct && PoseDirect(plan, s.clip->tracks, t, s.weight)) return;
-        constexpr std::size_t kOnStack = 16;
-        if (!plan.sprites && plan.blends.size() <= kOnStack) {
-            const std::vector<AnimationTrack>& tracks = s.clip->tracks;
-            Blend blends[kOnStack];
-            const std::size_t n = plan.blends.size();
-            for (std::size_t b = 0; b < n; ++b) {
-                const std::uint32_t k = plan.blends[b];
-                blends[b] = Start(plan.tracks[k].object, &tracks[k].property, Property(plan.tracks[k].property));
-            }
-            for (std::size_t k = 0; k < tracks.size(); ++k) {
-                TrackPlan& tp = plan.tracks[k];
-                if (!tp.object) continue;
-                Blend& b = blends[tp.blend];
-                b.sum += tracks[k].Evaluate(t, tp.key) * s.weight;
-                b.weight += s.weight;
-            }
-            Apply(blends, n);
-            return;
-        }
-    }
+    if (only) SampleOnly(*only, onlyIndex, root);
+    else SampleAll(root);
+}
+
+void Animation::SampleAll(SceneObject* root) {
     // Clips fading into one another (or with art tracks): the blends' storage is kept from
     // call to call; a pose that activates an object can sample another animation from inside
     // this one, so each depth has its own.
@@ -479,7 +532,7 @@ void Animation::Sample() {
     struct Leave {
         ~Leave() { --depth; }
     } leave;
-    i = 0;
+    std::size_t i = 0;
     for (const AnimationState& s : states_) {
         const std::size_t index = i++;
         if (!s.enabled || s.weight <= 0 || !s.clip) continue;
@@ -526,7 +579,51 @@ void Animation::Sample() {
     Apply(blends.data(), blends.size());
 }
 
+bool Animation::StepOnly(float dt) {
+    // The one enabled state: found without counting the others.
+    AnimationState* only = nullptr;
+    std::size_t index = 0, i = 0;
+    for (AnimationState& s : states_) {
+        if (s.enabled) {
+            if (only) return false;
+            only = &s;
+            index = i;
+        }
+        ++i;
+    }
+    if (!only) return false;
+    AnimationState& s = *only;
+    const AnimationClip* c = s.clip;
+    if (!c || !c->events.empty() || s.fadeSpeed > 0) return false;
+    s.time += dt * s.speed;
+    const bool done = s.wrapMode == WrapMode::Once && s.time >= c->length;
+    SceneObject* root = sceneObject();
+    if (s.weight > 0 && root) {
+        StatePlan* plan = index < plans_.states.size() ? &plans_.states[index] : nullptr;
+        if (plan && plan->direct && plan->clip == c && plan->root == root &&
+            plan->treeVersion == root->treeVersion() && plan->clipsRevision == AnimationClips::Revision()) {
+            const float t = c->LocalTime(s.time, plan->wraps);
+            if (!PoseDirect(*plan, c->tracks, t, s.weight)) SampleOnly(s, index, root);
+        } else {
+            SampleOnly(s, index, root);
+        }
+    }
+    if (done) {
+        s.enabled = false;
+        s.time = 0;
+        s.weight = 0;
+        s.fadeSpeed = 0;
+        s.fadeTarget = 1;
+    }
+    return true;
+}
+
 void Animation::Advance(float dt) {
+    // Most often one clip plays, with no events and no fade: its time moves on and it poses.
+    if (!StepOnly(dt)) AdvanceAll(dt);
+}
+
+void Animation::AdvanceAll(float dt) {
     struct Fired {
         std::string function, argument;
     };
@@ -599,7 +696,8 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::OnFrame() {
-    Advance(useRealTime ? Clock::realFrameTime() : Clock::frameTime());
+    const float dt = useRealTime ? Clock::realFrameTime() : Clock::frameTime();
+    if (!StepOnly(dt)) AdvanceAll(dt);
     // Idle, the update has nothing to do until a clip is played, faded in or handed out.
     if (!isPlaying()) SleepFrames();
 }

@@ -57,11 +57,15 @@ private:
         SceneObject* object = nullptr;  // nullptr: the path names no object
         std::uint32_t blend = 0;        // tracks of one object and property share a blend
         std::uint32_t key = 0;          // where the keys were last evaluated
+        // The first track that names an object and has the same key times (to the bit) and
+        // interpolation as this one (itself, if none before it has): its keys are fallen
+        // between at the same place, so one factor serves both.
+        std::uint32_t lead = 0;
         unsigned char property = 0;     // what the property names
         bool sprite = false;
-        // For a colour track: the object's one drawable, when it has no other drawable and
-        // no animatable behaviour (nullptr otherwise), as of `behaviours`.
-        void* drawable = nullptr;
+        // For a colour track: the channel of the object's one drawable, when it has no other
+        // drawable and no animatable behaviour (nullptr otherwise), as of `behaviours`.
+        float* channel = nullptr;
         std::uint64_t behaviours = 0;
         // The two keys of a linear or smooth track last fallen between: from the earlier one's
         // time `from` up to the later one's `to`, after the first key's time `first`; `span`
@@ -69,6 +73,9 @@ private:
         // above `from`) until the first evaluation that falls between two keys.
         float from = 0, to = 0, first = 0, span = 0, start = 0, rise = 0;
         bool smooth = false;
+        // As a lead, while posing: whether the time fell between the kept keys, and the factor.
+        bool between = false;
+        float factor = 0;
     };
     // A state's clip resolved against the objects below this one. It holds while the state
     // keeps its clip, the library has not changed and nothing below this object was added,
@@ -84,8 +91,10 @@ private:
         // Every track that names an object has a blend of its own and none sets art: the
         // tracks pose one by one, in order.
         bool direct = false;
-        bool colours = false;               // a named track sets a colour channel
-        double wraps = 0;                   // the rounds of a looping clip found last
+        std::vector<std::uint32_t> colours;  // the named tracks that set a colour channel
+        // SceneObject::BehavioursVersions() when every colour track last had its one drawable.
+        std::uint64_t coloursAt = 0;
+        double wraps = 0;                    // the rounds of a looping clip found last
     };
     // One plan per state, by index; a copy of the animation works its plans out anew.
     struct Plans {
@@ -103,6 +112,14 @@ private:
     // Poses a direct plan's tracks at local time `t` with one clip's `weight` (above 0); false,
     // posing nothing, when a colour track's object has other behaviours that hear colours.
     static bool PoseDirect(StatePlan& plan, const std::vector<AnimationTrack>& tracks, float t, float weight);
+    // Poses the one clip that poses (enabled, of some weight, with a clip), at its time.
+    void SampleOnly(const AnimationState& s, std::size_t index, SceneObject* root);
+    // Advance's step when one state is enabled and its clip has no events and does not fade;
+    // false, having done nothing, otherwise.
+    bool StepOnly(float dt);
+    void AdvanceAll(float dt);
+    // Poses every clip that poses, blended by weight.
+    void SampleAll(SceneObject* root);
 
     std::deque<AnimationState> states_;
     Plans plans_;

@@ -118,7 +118,7 @@ inline float AnimationClip::LocalTime(float time) const {
     return LocalTime(time, wraps);
 }
 
-inline float AnimationClip::LocalTime(float time, double& wraps) const {
+[[gnu::always_inline]] inline float AnimationClip::LocalTime(float time, double& wraps) const {
     if (length <= 0) return 0;
     switch (wrapMode) {
         case WrapMode::Loop: {

@@ -332,12 +332,6 @@ Vector3 PlaceUnder(const float* m, const Vector3& local, float z) {
     return {m[0] * local.x + m[2] * local.y + m[4], m[1] * local.x + m[3] * local.y + m[5], z};
 }
 
-bool SameBits(const Vector3& a, const Vector3& b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
 }  // namespace
 
 namespace detail {
@@ -501,21 +495,6 @@ void SceneObject::SetLocalPosition(const Vector3& p) {
     TransformChanged(true, false);
 }
 
-void SceneObject::SetLocalAngles(const Vector3& e) {
-    if (SameBits(e, localEuler_)) return;
-    localEuler_ = e;
-    stale_ |= kStaleLocalLinear;
-    TransformChanged(false, true);
-}
-
-void SceneObject::SetLocalScale(const Vector3& sc) {
-    if (SameBits(sc, localScale_)) return;
-    localScale_ = sc;
-    stale_ |= kStaleLocalLinear;
-    LayoutInputChanged();
-    TransformChanged(false, true);
-}
-
 void SceneObject::SetPose(const Vector3& world, const Vector3& angles, const Vector3& scale) {
     const Vector3 p = parent_ ? parent_->ToLocal(world) : world;
     const bool moved = !SameBits(p, localPosition_);
@@ -538,26 +517,26 @@ void SceneObject::TransformChanged(bool moved, bool linear) {
     stale_ |= kStaleWorld | linearBit | (moved ? kStalePosition : 0);
     if (moved && moveWatched_) WakeMoveWatchers();
     if (children_.empty()) return;
-    const std::uint8_t below = kStaleWorld | linearBit | kStalePosition;
-    if (moved) {
-        SubtreeMoved(below);
-        return;
-    }
-    // Turned or scaled in place: a child at this object's origin (a trail, say) turns and grows
-    // with it but mostly stays where it was. One that sleeps until it moves is woken only if
-    // its position is no longer the one it had, to the bit.
-    for (SceneObject* c : children_) {
-        if (c->moveWatched_ && c->StaysAtOrigin()) {
-            c->stale_ |= kStaleWorld | kStaleWorldLinear;
-        } else {
-            c->stale_ |= below;
-            if (c->moveWatched_) c->WakeMoveWatchers();
-        }
-        if (!c->children_.empty()) c->SubtreeMoved(below);
-    }
+    if (moved) SubtreeMoved(kStaleWorld | linearBit | kStalePosition);
+    else ChildrenTurnedOrScaled();  // turned or scaled in place
 }
 
-bool SceneObject::StaysAtOrigin() const {
+[[gnu::always_inline]] inline bool SceneObject::WorldLinearBounded() const {
+    // Each entry of a local turn and scale is at most the scale's size (|cos|, |sin| <= 1), and
+    // each step of the product from this object up at most doubles the product of the largest
+    // entries: with every entry below 2^30 and at most four objects, all stay below 2^123.
+    constexpr float kAngleBound = 0x1p60f;  // degrees whose radians stay finite
+    if (!(std::fabs(localScale_.x) < kLocalBound && std::fabs(localScale_.y) < kLocalBound &&
+          std::fabs(localEuler_.x) < kAngleBound && std::fabs(localEuler_.y) < kAngleBound &&
+          std::fabs(localEuler_.z) < kAngleBound))
+        return false;
+    int depth = 1;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (++depth > 4 || (p->stale_ & kStaleLocalLinear) || !p->localBounded_) return false;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool SceneObject::StaysAtOrigin() const {
     if ((stale_ & kStalePosition) || localPosition_.x != 0 || localPosition_.y != 0) return false;
     // Each coordinate is (m0 * 0 + m2 * 0) + m4 with the parent's world matrix m, whose m4 and
     // m5 a turn or a scale of the parent leaves as they were. While m0..m3 are finite the sum
@@ -571,6 +550,21 @@ bool SceneObject::StaysAtOrigin() const {
     return SameBits(p, position_);
 }
 
+void SceneObject::ChildrenTurnedOrScaled() {
+    // Turned or scaled in place: a child at this object's origin (a trail, say) turns and grows
+    // with it but mostly stays where it was. One that sleeps until it moves is woken only if
+    // its position is no longer the one it had, to the bit.
+    constexpr std::uint8_t below = kStaleWorld | kStaleWorldLinear | kStalePosition;
+    for (SceneObject* c : children_) {
+        if (c->moveWatched_ && c->StaysAtOrigin()) {
+            c->stale_ |= kStaleWorld | kStaleWorldLinear;
+        } else {
+            c->stale_ |= below;
+            if (c->moveWatched_) c->WakeMoveWatchers();
+        }
+        if (!c->children_.empty()) c->SubtreeMoved(below);
+    }
+}
 
 void SceneObject::SubtreeMoved(std::uint8_t stale) {
     for (SceneObject* c : children_) {
@@ -657,21 +651,6 @@ const float* SceneObject::WorldTranslation() const {
         world_[5] = t5;
     }
     return world_;
-}
-
-bool SceneObject::WorldLinearBounded() const {
-    // Each entry of a local turn and scale is at most the scale's size (|cos|, |sin| <= 1), and
-    // each step of the product from this object up at most doubles the product of the largest
-    // entries: with every entry below 2^30 and at most four objects, all stay below 2^123.
-    constexpr float kAngleBound = 0x1p60f;  // degrees whose radians stay finite
-    if (!(std::fabs(localScale_.x) < kLocalBound && std::fabs(localScale_.y) < kLocalBound &&
-          std::fabs(localEuler_.x) < kAngleBound && std::fabs(localEuler_.y) < kAngleBound &&
-          std::fabs(localEuler_.z) < kAngleBound))
-        return false;
-    int depth = 1;
-    for (const SceneObject* p = parent_; p; p = p->parent_)
-        if (++depth > 4 || (p->stale_ & kStaleLocalLinear) || !p->localBounded_) return false;
-    return true;
 }
 
 void SceneObject::RefreshPosition() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -163,9 +164,18 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
     Vector3 localAngles() const { return localEuler_; }
-    void SetLocalAngles(const Vector3& e);
+    void SetLocalAngles(const Vector3& e) {
+        if (SameBits(e, localEuler_)) return;
+        localEuler_ = e;
+        TurnedOrScaled();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s);
+    void SetLocalScale(const Vector3& s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        LayoutInputChanged();
+        TurnedOrScaled();
+    }
     // World position and rotation.
     Vector3 position() const {
         if (stale_ & kStalePosition) RefreshPosition();
@@ -210,6 +220,9 @@ public:
     // Changes whenever a behaviour is added to or removed from this object, and differs from
     // every other object's: what was found among its behaviours holds while it stays.
     std::uint64_t behavioursVersion() const { return behavioursVersion_; }
+    // Raised by every change of any object's behaviours: while it stays, so does every
+    // object's behavioursVersion.
+    static std::uint64_t BehavioursVersions() { return behavioursVersions_; }
     template <class T, class F>
     void ForEachBehaviour(F&& f) const {
         const void* key = TypeKey<T>();
@@ -321,6 +334,18 @@ private:
     // This object moved (`moved`: its place in the world changed), or the turn or scale of its
     // world matrix changed (`linear`): the world transforms of this subtree are stale.
     void TransformChanged(bool moved, bool linear);
+    // This object turned or scaled in place (TransformChanged(false, true) after its local
+    // turn and scale went stale), in line for an object with no children.
+    void TurnedOrScaled() {
+        stale_ |= kStaleLocalLinear | kStaleWorld | kStaleWorldLinear;
+        if (!children_.empty()) ChildrenTurnedOrScaled();
+    }
+    void ChildrenTurnedOrScaled();
+    static bool SameBits(const Vector3& a, const Vector3& b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    }
     // Marks every object below as moved, with `stale` of the kStale bits.
     void SubtreeMoved(std::uint8_t stale);
     // Whether this object, at its parent's origin, is where its kept position says after the

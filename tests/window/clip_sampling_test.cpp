@@ -613,6 +613,22 @@ protected:
         ASSERT_TRUE(AnimationClip::FromJson(j, "", clip, error)) << error;
         host::AnimationClips::Add(std::move(clip));
     }
+
+public:
+    // A clip of two transform tracks, for a twin to play in between.
+    static void AddOther(const std::string& name) {
+        if (host::AnimationClips::Find(name)) return;
+        nlohmann::json j = {{"name", name}, {"length", 0.5}, {"wrapMode", "Loop"}};
+        j["tracks"] = nlohmann::json::parse(R"([
+            {"property": "scale", "keys": [[0, 0.5], [0.5, 0.8]]},
+            {"path": "Child", "property": "position.x", "keys": [[0, 3], [0.5, 4]]}])");
+        AnimationClip clip;
+        std::string error;
+        ASSERT_TRUE(AnimationClip::FromJson(j, "", clip, error)) << error;
+        host::AnimationClips::Add(std::move(clip));
+    }
+
+protected:
     static host::SceneObject* Twin(const char* name, const DirectCase& c) {
         host::SceneObject* root = host::SceneObject::Create(name);
         root->SetLocalPosition({0.37f, -1.3f, 0});
@@ -687,6 +703,30 @@ constexpr const char* kColour = R"([
     {"path": "Child", "property": "color.r", "keys": [[0, 0.2], [0.9, 0.7]]},
     {"path": "Child", "property": "scale", "interpolation": "smooth", "keys": [[0, 0.9], [0.45, 1.15], [0.9, 0.9]]}])";
 
+// Tracks keyed at the same times share one factor: groups led by a track whose path names
+// nothing, by a step track, a smooth and a linear track at the same times (two groups), and
+// times that differ in one key or only in a zero's sign.
+constexpr const char* kSharedTimes = R"([
+    {"path": "Nobody", "property": "scale", "interpolation": "smooth", "keys": [[0, 2], [0.3, 1], [0.9, 2]]},
+    {"property": "scale", "interpolation": "smooth", "keys": [[0, 1], [0.3, 1.2], [0.9, 1]]},
+    {"path": "Child", "property": "color.a", "interpolation": "smooth", "keys": [[0, 0], [0.3, 0.9], [0.9, 0]]},
+    {"path": "Child", "property": "position.x", "keys": [[0, 0], [0.3, 0.7], [0.9, -0.0]]},
+    {"path": "Child", "property": "position.y", "interpolation": "step", "keys": [[0, 1], [0.3, 2], [0.9, 3]]},
+    {"path": "Child", "property": "rotation", "interpolation": "step", "keys": [[0, 10], [0.3, 20], [0.9, 30]]},
+    {"path": "Child", "property": "scale", "interpolation": "smooth", "keys": [[0, 0.9], [0.31, 1.15], [0.9, 0.9]]},
+    {"property": "position.y", "keys": [[-0.0, 0.5], [0.3, -0.5], [0.9, 0.5]]},
+    {"path": "Child", "property": "color.r", "interpolation": "smooth", "keys": [[0, 0.1], [0.3, 0.6], [0.9, 0.1]]}])";
+
+// Plays another clip on the twin (its name is the twin's clip with "Other" in front), so that
+// the twin's animation holds two states.
+void PlayOther(host::SceneObject* root, const char* how, float fade = 0) {
+    auto* anim = root->GetBehaviour<host::Animation>();
+    const std::string name = root->name() == "A" ? "Direct" : "Blended";
+    if (std::string_view(how) == "other") anim->Play("Other" + name);
+    else if (std::string_view(how) == "back") anim->Play(name);
+    else anim->CrossFade(std::string_view(how) == "fade-other" ? "Other" + name : name, fade);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Clips, DirectPoseTest,
     ::testing::Values(
@@ -721,6 +761,34 @@ INSTANTIATE_TEST_SUITE_P(
                            s->time = at[f - 10];
                            anim->Sample();
                        }
+                   }},
+        DirectCase{"SharedKeyTimesLooping", "Loop", kSharedTimes, JustTheChild, NoChange},
+        DirectCase{"SharedKeyTimesPingPong", "PingPong", kSharedTimes, JustTheChild, NoChange},
+        DirectCase{"SharedKeyTimesFadingIn", "Loop", kSharedTimes, JustTheChild, NoChange, true},
+        DirectCase{"SharedKeyTimesSampledOnKeys", "Loop", kSharedTimes, JustTheChild,
+                   [](host::SceneObject* root, int f) {
+                       auto* anim = root->GetBehaviour<host::Animation>();
+                       host::AnimationState* s = anim->State(root->name() == "A" ? "Direct" : "Blended");
+                       const float at[] = {0.3f, 0.0f, 0.31f, 0.3f, 0.9f, 0.0f, 0.2999f};
+                       if (f >= 10 && f < 17) {
+                           s->time = at[f - 10];
+                           anim->Sample();
+                       }
+                   }},
+        // Another clip played in between, and one faded in and out: the clip's keys move on
+        // through the blends meanwhile, and the direct poses pick them up after.
+        DirectCase{"AnotherClipInBetween", "Loop", kSharedTimes, JustTheChild,
+                   [](host::SceneObject* root, int f) {
+                       if (f == 0) {
+                           for (const char* name : {"OtherDirect", "OtherBlended"})
+                               DirectPoseTest::AddOther(name);
+                       }
+                       if (f == 12) PlayOther(root, "other");
+                       if (f == 20) PlayOther(root, "back");
+                       if (f == 40) PlayOther(root, "fade-other", 0.2f);
+                       if (f == 50) PlayOther(root, "fade-back", 0.3f);
+                       if (f == 90) PlayOther(root, "other");
+                       if (f == 91) PlayOther(root, "back");
                    }},
         DirectCase{"LoopRunFar", "Loop", kColour, JustTheChild,
                    [](host::SceneObject* root, int f) {
