@@ -83,7 +83,10 @@ const std::vector<SessionAssistant::Solution>& SessionAssistant::LookForSolution
             return look.found;
         }
     }
-    host::Scene::FindAll(look.holders);
+    if (look.running != host::Scene::RunningGeneration()) {
+        host::Scene::FindAll(look.holders);
+        look.running = host::Scene::RunningGeneration();
+    }
     const std::vector<SlotForChip*>& holders = look.holders;
     MatchAnalysis::AnalizAll(holders, look.grid, look.found);
     if (look.found.empty() && (!main || main->gravity == 0)) {

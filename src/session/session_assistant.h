@@ -198,6 +198,9 @@ private:
     // matches found, kept from one look to the next for their storage only.
     struct Look {
         std::vector<SlotForChip*> holders;
+        // Scene::RunningGeneration when the holders were listed: while it stands, FindAll
+        // would list the same.
+        std::uint64_t running = ~std::uint64_t{0};
         MatchAnalysis::Grid grid;
         std::vector<Solution> found;
     };

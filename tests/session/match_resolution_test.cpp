@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -99,6 +100,39 @@ TEST_F(MatchResolutionTest, FindSolutionsAsksEveryHolderAndChangesNothing) {
     EXPECT_EQ(session->eventCount, 1);
     for (const Solution& s : found) EXPECT_FALSE(ChipAt(s.x, s.y)->destroing);
 }
+
+// The look keeps its list of holders while nothing that FindAll reads changed; each way a
+// holder leaves or comes back between two looks must show in the next one. A row of three: each
+// of its holders finds the match, so the answer counts the holders asked.
+struct HolderChange {
+    const char* name;
+    std::function<void(SlotForChip*)> leave;
+    std::function<void(SlotForChip*)> back;  // none: it does not come back
+};
+
+void PrintTo(const HolderChange& c, std::ostream* os) { *os << c.name; }
+
+class KeptHoldersFollow : public ResolutionFixture, public ::testing::WithParamInterface<HolderChange> {};
+
+TEST_P(KeptHoldersFollow, EveryLookAsksTheHoldersThereAreNow) {
+    Draw({".....", "000.."}, true);
+    ASSERT_EQ(session->FindSolutions().size(), 3u);
+    SlotForChip* holder = S(1, 0)->slotForChip.Get();
+    GetParam().leave(holder);
+    EXPECT_EQ(session->FindSolutions().size(), 2u);
+    if (!GetParam().back) return;
+    GetParam().back(holder);
+    EXPECT_EQ(session->FindSolutions().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptHoldersFollow,
+    ::testing::Values(HolderChange{"disabled", [](SlotForChip* h) { h->SetEnabled(false); },
+                                   [](SlotForChip* h) { h->SetEnabled(true); }},
+                      HolderChange{"cellDeactivated", [](SlotForChip* h) { h->sceneObject()->SetActive(false); },
+                                   [](SlotForChip* h) { h->sceneObject()->SetActive(true); }},
+                      HolderChange{"destroyed", [](SlotForChip* h) { host::Behaviour::Destroy(h); }, {}}),
+    [](const ::testing::TestParamInfo<HolderChange>& p) { return std::string(p.param.name); });
 
 // Both matches of one board go in one pass, the heavier first, even when it is the shorter one:
 // the four's bomb is born in the second resolution's event.
