@@ -383,13 +383,30 @@ void RestingCheck::OnFrame() {
 void RestingCheck::Look() {
     // Whatever moves a chip tells its cell (Chip::Moved); this look before the cells' turn
     // makes sure none waits on after its chip came.
+    // The cells whose chip came leave the list in one sweep, the others keeping their order;
+    // then each wakes as ChipMayHaveArrived wakes it.
     auto& waiting = SlotGravity::waitingForChips_;
-    for (std::size_t i = 0; i < waiting.size();) {
-        SlotGravity* g = waiting[i];
-        if (Chip* c = g->holder_->GetChip(); c && c->sceneObject()->position() == g->sceneObject()->position())
-            g->ChipMayHaveArrived();  // it leaves the list: the next one takes its place
-        if (i < waiting.size() && waiting[i] == g) ++i;
+    auto& arrived = SlotGravity::woken_;
+    arrived.clear();
+    std::size_t kept = 0;
+    for (SlotGravity* g : waiting) {
+        const Chip* c = g->holder_->GetChip();
+        if (c && c->sceneObject()->position() == g->sceneObject()->position()) arrived.push_back(g);
+        else waiting[kept++] = g;
     }
+    if (arrived.empty()) return LookAtSleepers();
+    waiting.resize(kept);
+    for (SlotGravity* g : arrived) {
+        g->transit_ = false;
+        g->asleep_ = false;
+        SlotGravity::LeaveSleepers(g);
+        g->WakeFrames();
+    }
+    arrived.clear();
+    LookAtSleepers();
+}
+
+void RestingCheck::LookAtSleepers() {
     if (SlotGravity::sleptEpoch_ != SlotGravity::shapeEpoch_) SlotGravity::WakeSleepers(-1);
     else if (!SlotGravity::Same(SlotGravity::sleptOccupancy_, SlotGravity::occupancy_)) SlotGravity::WakeStale();
     SlotGravity::sleptOccupancy_ = SlotGravity::occupancy_;

@@ -312,6 +312,8 @@ protected:
 private:
     // Wakes the sleeping cells whose chip came or whose answer no longer stands.
     void Look();
+    // Wakes those whose answer no longer stands.
+    static void LookAtSleepers();
 };
 
 // On the cells' folder, made right after the board's last cell, so that it stands in the frame
