@@ -80,10 +80,15 @@ host::Vector3 FieldAssistant::CellPosition(int x, int y) const {
 // --- Building -------------------------------------------------------------------------
 
 void FieldAssistant::CreateField() {
+    if (CreateCells()) FillCells();
+}
+
+bool FieldAssistant::CreateCells() {
+    cellsToFill_ = false;
     RemoveField();
     if (!LevelProfile::main || !ContentAssistant::main) {
         host::Log::Error("the board needs a current level and the content catalogue");
-        return;
+        return false;
     }
     const LevelProfile& profile = *LevelProfile::main;
     field = std::make_shared<Field>(profile.width, profile.height);
@@ -94,6 +99,13 @@ void FieldAssistant::CreateField() {
     GenerateJelly();
     GenerateBlockers();
     GenerateWalls();
+    cellsToFill_ = true;
+    return true;
+}
+
+void FieldAssistant::FillCells() {
+    if (!cellsToFill_) return;
+    cellsToFill_ = false;
     GenerateChips();
     GeneratePowerups();
 

@@ -42,6 +42,13 @@ public:
 
     // Builds the board of LevelProfile::main, replacing the one there was.
     void CreateField();
+    // CreateField in two halves. The first removes the old board and builds the new one's cells
+    // with their jelly, blockers and walls (no random number is drawn), false when it cannot
+    // build; the second puts in the chips and power-ups and opens the session's counters, after
+    // a first half that built. Between the two the random numbers may be seeded: the simulator
+    // builds a level's cells once for all its plays.
+    bool CreateCells();
+    void FillCells();
     // Removes the board folder with everything under it, at once.
     void RemoveField();
 
@@ -104,6 +111,8 @@ private:
     // coordinates; a new board destroys the old cells before it makes its own.
     mutable std::vector<host::Ref<Slot>> slotGrid_;
     mutable const Field* slotGridField_ = nullptr;
+    // CreateCells built the cells that FillCells has not filled yet.
+    bool cellsToFill_ = false;
     // GetSlot past the grid: looks the cell up by key and keeps it in the grid.
     [[gnu::noinline]] Slot* FindSlot(int x, int y, std::size_t index) const;
 };

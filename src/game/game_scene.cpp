@@ -150,9 +150,19 @@ void BuildGameScene(const GameSceneOptions& options) {
 }
 
 void StartCurrentLevel() {
+    if (BuildCurrentLevelCells()) FinishCurrentLevelStart();
+}
+
+bool BuildCurrentLevelCells() {
+    if (!LevelProfile::main || !FieldAssistant::main || !SessionAssistant::main) return false;
+    FieldAssistant::main->CreateCells();
+    return true;
+}
+
+void FinishCurrentLevelStart() {
     const auto profile = LevelProfile::main;
     if (!profile || !FieldAssistant::main || !SessionAssistant::main) return;
-    FieldAssistant::main->CreateField();
+    FieldAssistant::main->FillCells();
     BoardCursor::BoardChanged();
     SessionAssistant::main->StartSession(profile->target, profile->limitation);
     if (FieldCamera::main) FieldCamera::main->ShowField();

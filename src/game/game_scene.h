@@ -58,3 +58,9 @@ void SetStartLevel(std::shared_ptr<LevelProfile> profile);
 // Builds the board of LevelProfile::main and starts its session, zooms the camera to the
 // board and shows the page "Field": a level started straight on the board (--level).
 void StartCurrentLevel();
+// StartCurrentLevel in two halves, with the random numbers free to be seeded between them. The
+// first builds the board's cells (FieldAssistant::CreateCells), drawing no number; false when
+// there is no level or no board to start. The second, after a first half that returned true,
+// does the rest: the chips, the session, the camera and the page.
+bool BuildCurrentLevelCells();
+void FinishCurrentLevelStart();

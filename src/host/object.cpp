@@ -354,6 +354,19 @@ std::ptrdiff_t KindCasts::Add(const std::type_info* kind, std::ptrdiff_t offset)
     return offset;
 }
 
+namespace {
+// The lists noted before main, in the order their types were met.
+std::vector<TypeList& (*)()>& NotedTypeLists() {
+    static std::vector<TypeList& (*)()> noted;
+    return noted;
+}
+}  // namespace
+
+bool NoteTypeList(TypeList& (*open)()) {
+    NotedTypeLists().push_back(open);
+    return true;
+}
+
 TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
     auto& s = S();
     auto list = std::make_unique<TypeList>();
@@ -1351,6 +1364,12 @@ void Scene::CompactLists(bool all) {
 std::size_t Scene::UpdatedLastFrame() { return S().updatedLastFrame; }
 
 void Scene::ReserveNames(std::size_t names) { S().byName.reserve(names); }
+
+void Scene::OpenEveryList() {
+    // Opening one may not note another: the types were all noted before main.
+    const auto noted = detail::NotedTypeLists();
+    for (detail::TypeList& (*open)() : noted) open();
+}
 
 void Scene::Clear() {
     auto& s = S();

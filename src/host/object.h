@@ -34,6 +34,8 @@ struct TypeList {
     int index = 0;
 };
 TypeList& RegisterTypeList(void* (*cast)(Behaviour*));
+// Notes a list that FindAll or FindFirst may ask for, for Scene::OpenEveryList; true.
+bool NoteTypeList(TypeList& (*open)());
 
 // What dynamic_cast from a behaviour to one type gives, kept by the behaviour's kind (its
 // type_info): every behaviour of a kind sits at the same offset from the type, so each pair
@@ -607,6 +609,11 @@ public:
     // holds more: a process forked from this one then adds names without rewriting the entries
     // of those already there (each a page to copy).
     static void ReserveNames(std::size_t names);
+    // Opens now the list of every type that FindAll or FindFirst is asked for anywhere in the
+    // program. A list is otherwise opened the first time it is asked for, looking through every
+    // behaviour in the scene then: in each of many processes forked from this one, for the kinds
+    // that only their plays ask for. The lists give the same answers either way.
+    static void OpenEveryList();
 
     // Every active and enabled behaviour of type T, in creation order.
     template <class T>
@@ -668,10 +675,14 @@ private:
     friend class Behaviour;
     template <class T>
     static detail::TypeList& ListOf() {
+        (void)listNoted_<T>;
         static detail::TypeList& list =
             detail::RegisterTypeList([](Behaviour* b) -> void* { return dynamic_cast<T*>(b); });
         return list;
     }
+    // Set before main for every T whose list the program may ask for.
+    template <class T>
+    static inline const bool listNoted_ = detail::NoteTypeList(&ListOf<T>);
     static void DestroyTreeNow(SceneObject* object);
     static void TeardownBehaviour(Behaviour* behaviour);
     // Gives a behaviour its creation serial and puts it on the scene's lists.

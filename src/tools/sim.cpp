@@ -195,6 +195,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // its own frames only. A screen whose building drew a random number would differ from one
     // seeded for the play; then each play builds its own, as a fresh world would.
     const AdvertSettings adverts = SimAdvertSettings(options);
+    // Every list of a kind the plays look for, opened here once before anything is on the
+    // screen: each play would open those the screen never looked for itself.
+    host::Scene::OpenEveryList();
     const SimScene scene = BuildSimScene(adverts, 0);
     if (!scene.built) {
         ClearSimScene();

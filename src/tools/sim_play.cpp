@@ -59,12 +59,14 @@ bool SameCells(const Move& a, const Move& b) {
 }
 
 // The play on a built screen whose level is set and whose first frame has run: the level started
-// as its play button starts it, then the bot's moves until a result page or the limit.
+// as its play button starts it (its cells already built when `cellsBuilt`), then the bot's moves
+// until a result page or the limit.
 SimPlayResult PlayStartedScreen(const LevelProfile& profile, SimBotKind bot, double limit, SimOfferAnswer offer,
-                                const SimPlayWatch* watch, bool clear) {
+                                const SimPlayWatch* watch, bool clear, bool cellsBuilt = false) {
     SimPlayResult result;
     host::FrameDriver driver(step);
-    StartCurrentLevel();
+    if (cellsBuilt) FinishCurrentLevelStart();
+    else StartCurrentLevel();
 
     const double start = host::Clock::realTime();
     const auto elapsed = [&] { return host::Clock::realTime() - start; };
@@ -211,12 +213,14 @@ bool PrepareSimLevel(std::shared_ptr<LevelProfile> profile) {
     SetStartLevel(std::move(profile));
     const std::uint64_t chance = host::Random::Position();
     host::FrameDriver(step).Step();
+    // The level's start up to its first random number: the cells, their jelly, blockers and walls.
+    BuildCurrentLevelCells();
     return host::Random::Position() == chance;
 }
 
 SimPlayResult PlayPreparedSimLevel(const LevelProfile& profile, SimBotKind bot, std::uint64_t seed, double limit,
                                    SimOfferAnswer offer, const SimPlayWatch* watch, bool clear) {
-    // The frame drew nothing: seeding after it is seeding before it.
+    // The frame and the cells drew nothing: seeding after them is seeding before them.
     host::Random::InitState(seed);
-    return PlayStartedScreen(profile, bot, limit, offer, watch, clear);
+    return PlayStartedScreen(profile, bot, limit, offer, watch, clear, true);
 }

@@ -70,16 +70,17 @@ SimPlayResult PlayOnSimScene(std::shared_ptr<LevelProfile> profile, SimBotKind b
                              SimOfferAnswer offer = SimOfferAnswer::Decline, const SimPlayWatch* watch = nullptr,
                              bool clear = true);
 
-// PlayOnSimScene in two halves once more, so that the plays of one level share its first frame.
-// The first half, on a screen BuildSimScene built and nothing has played on yet: `profile`
-// becomes the level and the screen's first frame runs. True when that frame drew no random
-// number: the screen then stands as it stands for any seed, and the second half plays a seed on
-// it exactly as PlayOnSimScene plays it. When it drew one, the frame belongs to each play's own
-// seed and the screen serves none.
+// PlayOnSimScene in two halves once more, so that the plays of one level share its first frame
+// and its cells. The first half, on a screen BuildSimScene built and nothing has played on yet:
+// `profile` becomes the level, the screen's first frame runs and the level's start builds the
+// board's cells (BuildCurrentLevelCells). True when neither drew a random number: the screen then
+// stands as it stands for any seed, and the second half plays a seed on it exactly as
+// PlayOnSimScene plays it. When one did, the frame belongs to each play's own seed and the screen
+// serves none.
 bool PrepareSimLevel(std::shared_ptr<LevelProfile> profile);
 // The second half, on a screen PrepareSimLevel prepared for `profile` (and returned true for):
-// the random numbers are seeded with `seed`, the level starts and the play goes on as
-// PlayOnSimScene's.
+// the random numbers are seeded with `seed`, the level's start goes on from its cells
+// (FinishCurrentLevelStart) and the play goes on as PlayOnSimScene's.
 SimPlayResult PlayPreparedSimLevel(const LevelProfile& profile, SimBotKind bot, std::uint64_t seed, double limit,
                                    SimOfferAnswer offer = SimOfferAnswer::Decline, const SimPlayWatch* watch = nullptr,
                                    bool clear = true);

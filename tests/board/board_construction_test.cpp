@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "../support/board_fixture.h"
 
@@ -270,6 +272,115 @@ TEST_F(BoardConstructionTest, CatalogueIsBuiltFromAuthoredItemsOnCreation) {
     host::SceneObject* copy = c->GetItem("Thing", Vector3(0, 0, 0), Vector3(0, 0, 45));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->localAngles(), Vector3(0, 0, 45));
+}
+
+
+// What the board holds, cell by cell: the cell, its chip, blocker and jelly by name and level,
+// its walls; then where the random numbers stand and the session's counters.
+std::string DescribeBoard(const FieldAssistant& fa, const SessionAssistant& session) {
+    std::string text;
+    const Field& f = *fa.field;
+    for (int x = 0; x < f.width; ++x) {
+        for (int y = 0; y < f.height; ++y) {
+            text += std::to_string(x) + "x" + std::to_string(y) + ":";
+            Slot* s = fa.GetSlot(x, y);
+            if (!s) {
+                text += "hole ";
+                continue;
+            }
+            if (Chip* c = s->GetChip()) text += c->sceneObject()->name() + "/" + std::to_string(c->id);
+            if (BlockInterface* b = fa.GetBlock(x, y)) text += " " + b->sceneObject()->name();
+            if (Jelly* j = fa.GetJelly(x, y)) text += " jelly" + std::to_string(j->level);
+            const auto ux = static_cast<std::size_t>(x);
+            const auto uy = static_cast<std::size_t>(y);
+            if (x + 1 < f.width && f.wallsV[ux][uy]) text += " wallV";
+            if (y + 1 < f.height && f.wallsH[ux][uy]) text += " wallH";
+            text += " ";
+        }
+    }
+    text += "| random " + std::to_string(host::Random::Position()) + " gravity " + std::to_string(session.gravity) +
+            " events " + std::to_string(session.eventCount);
+    for (int m : session.colorMask) text += " " + std::to_string(m);
+    return text;
+}
+
+class BoardHalvesTest;
+struct HalvesCase {
+    const char* name;
+    std::function<void(BoardHalvesTest&)> lay;
+};
+
+// The board's profile edited by a case of the table.
+class BoardHalvesTest : public BoardFixture, public ::testing::WithParamInterface<HalvesCase> {
+public:
+    using BoardFixture::BlockCode;
+    using BoardFixture::Board;
+    using BoardFixture::ChipCode;
+    using BoardFixture::Generator;
+    using BoardFixture::Hole;
+    using BoardFixture::JellyLevel;
+    using BoardFixture::Powerup;
+    using BoardFixture::SugarExit;
+    using BoardFixture::Teleport;
+    using BoardFixture::WallH;
+    using BoardFixture::WallV;
+    using BoardFixture::profile;
+};
+
+// The cells built, the random numbers seeded, then the chips put in: the board a seed gives is
+// the one CreateField gives after the same seeding, and the cells drew no number.
+TEST_P(BoardHalvesTest, CellsThenSeedThenChipsIsTheBoardOfThatSeed) {
+    GetParam().lay(*this);
+    constexpr std::uint64_t playSeed = 4242;
+    host::Random::InitState(playSeed);
+    Build();
+    const std::string whole = DescribeBoard(*fa, *session);
+
+    host::Random::InitState(77);
+    const std::uint64_t before = host::Random::Position();
+    ASSERT_TRUE(fa->CreateCells());
+    EXPECT_EQ(host::Random::Position(), before) << "building the cells drew a random number";
+    host::Random::InitState(playSeed);
+    fa->FillCells();
+    EXPECT_EQ(DescribeBoard(*fa, *session), whole);
+    // Filled once: a second call puts in nothing more.
+    const int chips = CountChips();
+    fa->FillCells();
+    EXPECT_EQ(CountChips(), chips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BoardHalvesTest,
+    ::testing::Values(HalvesCase{"RandomChips", [](BoardHalvesTest& b) { b.Board(6, 5); }},
+                      HalvesCase{"EveryKindOfCell",
+                                 [](BoardHalvesTest& b) {
+                                     b.Board(7, 7);
+                                     b.profile->target = FieldTarget::SugarDrop;
+                                     b.Hole(3, 3);
+                                     b.Generator(0, 6);
+                                     b.Teleport(6, 0, 0, 6);
+                                     b.SugarExit(2, 0);
+                                     b.JellyLevel(1, 1, 2);
+                                     b.JellyLevel(4, 4, 1);
+                                     for (int code = 1; code <= 5; ++code) b.BlockCode(code, 2, code);
+                                     b.ChipCode(5, 2, 0);  // a random colour under the branch
+                                     b.ChipCode(0, 3, 9);
+                                     b.ChipCode(1, 3, 4);
+                                     b.Powerup(2, 5, 1);
+                                     b.Powerup(3, 5, 3);
+                                     b.WallV(2, 4);
+                                     b.WallH(5, 4);
+                                 }}),
+    [](const ::testing::TestParamInfo<HalvesCase>& c) { return std::string(c.param.name); });
+
+TEST_F(BoardConstructionTest, NoChipsWithoutCellsToFill) {
+    Board(3, 3);
+    fa->FillCells();  // no cells built yet
+    EXPECT_EQ(CountChips(), 0);
+    LevelProfile::main = nullptr;
+    EXPECT_FALSE(fa->CreateCells());
+    fa->FillCells();
+    EXPECT_EQ(CountChips(), 0);
 }
 
 }  // namespace

@@ -311,6 +311,45 @@ TEST_F(SceneTest, FindObjectsOfTypeSkipsInactive) {
     EXPECT_EQ(Scene::FindAll<Recorder>().size(), 1u);
 }
 
+// Kinds asked for by the test below only, so that their lists are first opened by OpenEveryList,
+// before any of them enters the scene.
+class Marked : public Cloneable<Marked> {
+public:
+    std::string tag;
+};
+class MarkedTwice : public Cloneable<MarkedTwice, Marked> {};
+
+// A list opened ahead, while the scene holds none of its kind, follows them as they come and go
+// as a list opened on the first question does: in creation order, base and derived kinds alike.
+TEST_F(SceneTest, ListsOpenedAheadFollowTheirKindInCreationOrder) {
+    SceneObject::Create("before")->AddBehaviour<Recorder>();
+    Scene::OpenEveryList();
+    auto mark = [](const char* name, bool twice) {
+        SceneObject* go = SceneObject::Create(name);
+        Marked* m = twice ? go->AddBehaviour<MarkedTwice>() : go->AddBehaviour<Marked>();
+        m->tag = name;
+        return go;
+    };
+    mark("a", false);
+    SceneObject* b = mark("b", true);
+    SceneObject* c = mark("c", false);
+    SceneObject* tmpl = SceneObject::CreateTemplate("t");
+    tmpl->AddBehaviour<MarkedTwice>()->tag = "copy";
+    SceneObject::CloneTemplate(tmpl);
+    mark("d", true);
+    SceneObject::Destroy(b);
+    c->GetBehaviour<Marked>()->SetEnabled(false);
+    driver.Step();
+    auto tags = [](const auto& found) {
+        std::string text;
+        for (const Marked* m : found) text += m->tag + " ";
+        return text;
+    };
+    EXPECT_EQ(tags(Scene::FindAll<Marked>()), "a copy d ");
+    EXPECT_EQ(tags(Scene::FindAll<MarkedTwice>()), "copy d ");
+    ASSERT_NE(Scene::FindFirst<MarkedTwice>(), nullptr);
+    EXPECT_EQ(Scene::FindFirst<MarkedTwice>()->tag, "copy");
+}
 
 // A caller may keep what FindAll gave while RunningGeneration stays the same, so every change
 // to what FindAll gives must raise it. Each row changes the scene one way; the answer and the

@@ -347,10 +347,10 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
         profiles.push_back(file.profile);
     }
     // Fresh: a screen of its own per play. Shared: every play forked from one screen. Prepared:
-    // the plays of a level forked from a process of the level's own whose first frame ran once
-    // before any of them was seeded (level 1's serves two plays).
+    // the plays of a level forked from a process of the level's own whose first frame ran and
+    // whose cells were built once before any of them was seeded (level 1's serves two plays).
     enum class Way { Fresh, Shared, Prepared };
-    // Whether each level's first frame drew nothing, as its process tells.
+    // Whether each level's first frame and cells drew nothing, as its process tells.
     int told[2] = {-1, -1};
     ASSERT_EQ(pipe(told), 0);
     auto run = [&](Way way) {
@@ -397,8 +397,8 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     char quiet[8] = {};
     EXPECT_EQ(read(told[0], quiet, sizeof quiet), 3);
     close(told[0]);
-    // Otherwise every play runs its level's first frame itself.
-    EXPECT_STREQ(quiet, "111") << "a level's first frame drew a random number";
+    // Otherwise every play runs its level's first frame and builds its cells itself.
+    EXPECT_STREQ(quiet, "111") << "a level's first frame or its cells drew a random number";
     for (std::size_t i = 0; i < plays.size(); ++i) {
         SCOPED_TRACE("play " + std::to_string(i) + " of level " + std::to_string(plays[i].level));
         EXPECT_GT(fresh[i].movesUsed, 0);
