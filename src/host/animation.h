@@ -85,8 +85,8 @@ private:
         std::uint64_t clipsRevision = 0;
         const SceneObject* root = nullptr;
         std::uint64_t treeVersion = 0;
-        std::vector<TrackPlan> tracks;
-        std::vector<std::uint32_t> blends;  // the first track of each blend, in that order
+        std::vector<TrackPlan, detail::KeptAllocator<TrackPlan>> tracks;
+        std::vector<std::uint32_t, detail::KeptAllocator<std::uint32_t>> blends;  // the first track of each blend, in that order
         bool sprites = false;               // a track sets art
         // Every track that names an object has a blend of its own and none sets art: the
         // tracks pose one by one, in order.
@@ -98,7 +98,7 @@ private:
     };
     // One plan per state, by index; a copy of the animation works its plans out anew.
     struct Plans {
-        std::vector<StatePlan> states;
+        std::vector<StatePlan, detail::KeptAllocator<StatePlan>> states;
         Plans() = default;
         Plans(const Plans&) {}
         Plans& operator=(const Plans&) {
@@ -121,7 +121,8 @@ private:
     // Poses every clip that poses, blended by weight.
     void SampleAll(SceneObject* root);
 
-    std::deque<AnimationState> states_;
+    // Its lists come and go with the copies of a chip: their blocks are kept (kept_blocks.h).
+    std::deque<AnimationState, detail::KeptAllocator<AnimationState>> states_;
     Plans plans_;
 };
 

@@ -158,6 +158,11 @@ void ClearEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
 
 void InsertSorted(std::vector<ListEntry>& list, Behaviour* b) {
     const std::uint64_t serial = b->CreationSerial();
+    // A behaviour starting is almost always the newest of those listed.
+    if (list.empty() || list.back().serial < serial) {
+        list.push_back(ListEntry{serial, b});
+        return;
+    }
     auto it = std::lower_bound(list.begin(), list.end(), serial,
                                [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
     list.insert(it, ListEntry{serial, b});

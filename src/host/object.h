@@ -257,7 +257,8 @@ public:
             if (auto* t = b ? detail::KindCast<T>(b.get()) : nullptr) out.push_back(t);
         return out;
     }
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    using BehaviourList = std::vector<std::unique_ptr<Behaviour>, detail::KeptAllocator<std::unique_ptr<Behaviour>>>;
+    const BehaviourList& behaviours() const { return behaviours_; }
 
     // Calls the handler named `message` on every behaviour of this object (a handler that
     // is a task starts as one). Returns whether any behaviour handled it; with
@@ -370,7 +371,7 @@ private:
     mutable std::vector<SceneObject*>* nameList_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    BehaviourList behaviours_;
     struct FoundBehaviour {
         const void* type;
         void* behaviour;  // the T* GetBehaviour<T> answered, nullptr for none
