@@ -673,26 +673,58 @@ const float* SceneObject::WorldTranslation() const {
 
 void SceneObject::RefreshPosition() const {
     stale_ &= ~kStalePosition;
-    if (!parent_) {
+    const SceneObject* q = parent_;
+    if (!q) {
         position_ = localPosition_;
         return;
     }
-    float z = localPosition_.z;
-    for (const SceneObject* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
     // At the parent's origin (a chip's trail), m0 * x + m2 * y is a zero for any finite m0 and
     // m2, and a zero added to a translation that is not itself a zero (nor NaN) leaves it as it
-    // is: a parent that has just turned (a popping chip spins every frame) need not work out
-    // its new turn and scale, sines and cosines, for this read.
+    // is: the place is the parent's world translation. The parent's turn and scale need only be
+    // known finite: composed already and looked at (a falling chip), or bounded (a popping chip
+    // spins every frame, and its new sines and cosines are not worked out for this read).
     constexpr std::uint8_t kTurnedOrScaled = kStaleLocalLinear | kStaleWorldLinear;
-    if ((parent_->stale_ & kTurnedOrScaled) == kTurnedOrScaled && parent_->localEuler_.z != 0 &&
-        localPosition_.x == 0 && localPosition_.y == 0 && parent_->WorldLinearBounded()) {
-        const float* t = parent_->WorldTranslation();
-        if (t[4] != 0 && t[5] != 0 && t[4] == t[4] && t[5] == t[5]) {
-            position_ = {t[4], t[5], z};
+    if (localPosition_.x == 0 && localPosition_.y == 0 &&
+        ((q->stale_ & kStaleWorldLinear) == 0
+             ? std::isfinite(q->world_[0]) && std::isfinite(q->world_[1]) && std::isfinite(q->world_[2]) &&
+                   std::isfinite(q->world_[3])
+             : (q->stale_ & kTurnedOrScaled) == kTurnedOrScaled && q->localEuler_.z != 0 &&
+                   q->WorldLinearBounded())) {
+        // The parent's translation and this object's depth in one walk up: the same steps and
+        // sums as WorldTranslation and the loop below.
+        float z = localPosition_.z + q->localPosition_.z;
+        float t4 = q->world_[4];
+        float t5 = q->world_[5];
+        if (q->stale_ & kStaleWorld) {
+            q->stale_ &= ~kStaleWorld;
+            t4 = q->localPosition_.x;
+            t5 = q->localPosition_.y;
+            for (const SceneObject* p = q->parent_; p; p = p->parent_) {
+                if (p->stale_ & kStaleLocalLinear) p->LocalAffine();
+                const float* a = p->local_;
+                const float r4 = a[0] * t4 + a[2] * t5 + p->localPosition_.x;
+                const float r5 = a[1] * t4 + a[3] * t5 + p->localPosition_.y;
+                t4 = r4;
+                t5 = r5;
+                z += p->localPosition_.z;
+            }
+            q->world_[4] = t4;
+            q->world_[5] = t5;
+        } else {
+            for (const SceneObject* p = q->parent_; p; p = p->parent_) z += p->localPosition_.z;
+        }
+        // Neither a zero nor NaN: the size's bits lie in [1, those of infinity].
+        const auto placeable = [](float t) {
+            return (std::bit_cast<std::uint32_t>(t) & 0x7fffffffu) - 1u < 0x7f800000u;
+        };
+        if (placeable(t4) && placeable(t5)) {
+            position_ = {t4, t5, z};
             return;
         }
     }
-    position_ = PlaceUnder(parent_->AffineWorld(), localPosition_, z);
+    float z = localPosition_.z;
+    for (const SceneObject* p = q; p; p = p->parent_) z += p->localPosition_.z;
+    position_ = PlaceUnder(q->AffineWorld(), localPosition_, z);
 }
 
 Vector3 SceneObject::LocalToWorld(const Vector3& local) const {

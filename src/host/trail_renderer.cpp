@@ -91,15 +91,17 @@ void TrailRenderer::Rest::Leave() {
     }
 }
 
-void TrailRenderer::PushBack(const Point& point) {
-    if (ring_.empty() || count_ > mask_) {
-        // Full: a ring twice the size, the points in order from its start.
-        std::vector<Point> bigger(ring_.empty() ? 8 : ring_.size() * 2);
-        for (std::uint32_t i = 0; i < count_; ++i) bigger[i] = at(i);
-        ring_ = std::move(bigger);
-        head_ = 0;
-        mask_ = static_cast<std::uint32_t>(ring_.size() - 1);
-    }
+void TrailRenderer::GrowRing() {
+    // A ring twice the size, the points in order from its start.
+    std::vector<Point> bigger(ring_.empty() ? 8 : ring_.size() * 2);
+    for (std::uint32_t i = 0; i < count_; ++i) bigger[i] = at(i);
+    ring_ = std::move(bigger);
+    head_ = 0;
+    mask_ = static_cast<std::uint32_t>(ring_.size() - 1);
+}
+
+inline void TrailRenderer::PushBack(const Point& point) {
+    if (count_ >= ring_.size()) GrowRing();
     ring_[(head_ + count_) & mask_] = point;
     ++count_;
 }

@@ -107,6 +107,8 @@ private:
         --count_;
     }
     void PushBack(const Point& point);
+    // Full (or not made yet): a ring of twice the room.
+    [[gnu::noinline]] void GrowRing();
     void ClearPoints() { head_ = count_ = 0; }
 
     // The game time from which the oldest point may be gone.

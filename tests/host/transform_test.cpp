@@ -258,7 +258,41 @@ INSTANTIATE_TEST_SUITE_P(
                       {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 30}); }, 3},
                       {[](const Chain& c) { c.chip->SetLocalScale({1, 1, 1}); }, 3},
                       {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 1e38f}); }, 3},
-                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 40}); }, 3}}}),
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 0, 40}); }, 3}}},
+        // A falling chip whose turn and scale are composed already: the trail takes the chip's
+        // translation only while that is neither a zero nor NaN and the turn and scale are finite.
+        SequenceCase{"ChipFallsOntoTheWorldsOrigin",
+                     {{[](const Chain& c) {
+                           c.board->SetLocalScale({1, 1, 1});
+                           c.board->SetLocalPosition({-0.0f, 0.0f, 0});
+                           c.cell->SetLocalPosition({-0.0f, 0.0f, 0});
+                       },
+                       3},
+                      {Fall, 3},
+                      // The chip's world x comes out as -0, where its trail reads +0.
+                      {[](const Chain& c) { c.chip->SetLocalPosition({-0.0f, 0.5f, 0}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalPosition({0.25f, -0.0f, 0}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalAngles({0, 180, 0}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalPosition({-0.0f, -0.0f, 0}); }, 3},
+                      {Fall, 3}}},
+        SequenceCase{"ChipFallsGrownBeyondTheFloats",
+                     {{[](const Chain& c) { c.cell->SetLocalScale({1e20f, 1e20f, 1}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalScale({1e20f, 1e20f, 1}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalPosition({0.02f, 0.5f, 0}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalPosition({0.02f, 0.4f, 0}); }, 3},
+                      {[](const Chain& c) { c.chip->SetLocalScale({1e-20f, 1e-20f, 1}); }, 3},
+                      {Fall, 3}}},
+        SequenceCase{"ChipFallsFromNowhere",
+                     {{Fall, 3},
+                      {[](const Chain& c) {
+                           c.chip->SetLocalPosition({std::numeric_limits<float>::quiet_NaN(), 0.5f, 0});
+                       },
+                       3},
+                      {[](const Chain& c) {
+                           c.chip->SetLocalPosition({0.5f, -std::numeric_limits<float>::infinity(), 0});
+                       },
+                       3},
+                      {Fall, 3}}}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<SequenceCase, bool>>& param) {
         return std::string(std::get<0>(param.param).name) + (std::get<1>(param.param) ? "TrailAtOrigin" : "");
