@@ -506,11 +506,20 @@ void SceneObject::SetActiveRecursive(bool wasActive) {
         if (c->activeFlag_) c->SetActiveRecursive(wasActive);
 }
 
+[[gnu::always_inline]] inline void SceneObject::Moved(std::uint8_t linear) {
+    // TransformChanged(true, linear != 0) without the checks of a turn or scale in place: the
+    // whole subtree's place is stale.
+    const std::uint8_t stale = kStaleWorld | kStalePosition | linear;
+    stale_ |= stale;
+    if (moveWatched_) WakeMoveWatchers();
+    if (!children_.empty()) SubtreeMoved(stale);
+}
+
 void SceneObject::SetLocalPosition(const Vector3& p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     LayoutInputChanged();
-    TransformChanged(true, false);
+    Moved(0);
 }
 
 void SceneObject::SetPose(const Vector3& world, const Vector3& angles, const Vector3& scale) {
@@ -524,7 +533,8 @@ void SceneObject::SetPose(const Vector3& world, const Vector3& angles, const Vec
     localScale_ = scale;
     if (turned || scaled) stale_ |= kStaleLocalLinear;
     if (moved || scaled) LayoutInputChanged();
-    TransformChanged(moved, turned || scaled);
+    if (moved) Moved(turned || scaled ? kStaleWorldLinear : 0);
+    else TurnedOrScaled();
 }
 
 void SceneObject::TransformChanged(bool moved, bool linear) {
@@ -585,8 +595,18 @@ void SceneObject::ChildrenTurnedOrScaled() {
 }
 
 void SceneObject::SubtreeMoved(std::uint8_t stale) {
+    // The children are marked first: most (a chip's trail and glow) have nothing below them and
+    // nobody waiting for them to move, and need nothing more.
+    bool further = false;
     for (SceneObject* c : children_) {
         c->stale_ |= stale;
+        further |= c->moveWatched_ || !c->children_.empty();
+    }
+    if (further) SubtreeMovedFurther(stale);
+}
+
+void SceneObject::SubtreeMovedFurther(std::uint8_t stale) {
+    for (SceneObject* c : children_) {
         if (c->moveWatched_) c->WakeMoveWatchers();
         if (!c->children_.empty()) c->SubtreeMoved(stale);
     }

@@ -349,8 +349,12 @@ private:
                std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
                std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
     }
+    // TransformChanged(true, linear != 0), for a move: `linear` is kStaleWorldLinear or 0.
+    void Moved(std::uint8_t linear);
     // Marks every object below as moved, with `stale` of the kStale bits.
     void SubtreeMoved(std::uint8_t stale);
+    // SubtreeMoved's wakes and the levels further down, once the children are marked.
+    [[gnu::noinline]] void SubtreeMovedFurther(std::uint8_t stale);
     // Whether this object, at its parent's origin, is where its kept position says after the
     // parent turned or scaled.
     bool StaysAtOrigin() const;

@@ -466,6 +466,72 @@ INSTANTIATE_TEST_SUITE_P(
                    [](SceneObject* chip) { chip->SetLocalScale({1e12f, 1e12f, 1}); }, false}),
     [](const ::testing::TestParamInfo<OriginCase>& param) { return std::string(param.param.name); });
 
+// A move of a chip marks everything below it moved and wakes every one asleep until it moves,
+// at any depth, whichever of its siblings have nothing below them or nobody waiting: the glow
+// and the trail are leaves, the spark has a glint below it.
+struct MoveWakeCase {
+    const char* name;
+    std::function<void(SceneObject* chip)> move;
+};
+
+void PrintTo(const MoveWakeCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveWakeTest : public TransformTest,
+                     public ::testing::WithParamInterface<std::tuple<MoveWakeCase, int>> {};
+
+TEST_P(MoveWakeTest, EveryWatcherBelowWakesAndEveryPlaceIsFresh) {
+    const auto& [c, watching] = GetParam();
+    SceneObject* cell = SceneObject::Create("cell");
+    cell->SetLocalPosition({-2.37f, 1.11f, 0.01f});
+    cell->SetLocalScale({0.83f, 0.83f, 1});
+    SceneObject* chip = SceneObject::Create("chip");
+    chip->SetParent(cell, false);
+    chip->SetLocalPosition({0.013f, 0.771f, -0.2f});
+    std::vector<SceneObject*> below;
+    for (const char* name : {"glow", "trail", "spark", "glint"}) {
+        SceneObject* go = SceneObject::Create(name);
+        go->SetParent(below.size() == 3 ? below[2] : chip, false);
+        go->SetLocalPosition({below.size() == 1 ? 0.0f : 0.07f, below.size() == 1 ? 0.0f : -0.05f, 0});
+        below.push_back(go);
+    }
+    std::vector<MoveWatcher*> watchers(below.size(), nullptr);
+    for (std::size_t i = 0; i < below.size(); ++i)
+        if (watching & (1 << i)) watchers[i] = below[i]->AddBehaviour<MoveWatcher>();
+    driver.Step();
+    for (SceneObject* go : below) (void)go->position();
+    c.move(chip);
+    for (std::size_t i = 0; i < below.size(); ++i)
+        ExpectSameBits(below[i]->position(), FreshPosition(below[i]), below[i]->name());
+    driver.Step();
+    for (std::size_t i = 0; i < below.size(); ++i)
+        if (watchers[i]) {
+            EXPECT_EQ(watchers[i]->frames, 2) << below[i]->name() << " not woken";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveWakeTest,
+    ::testing::Combine(
+        ::testing::Values(
+            MoveWakeCase{"LocalPosition", [](SceneObject* chip) { chip->SetLocalPosition({0.2f, 0.5f, -0.2f}); }},
+            MoveWakeCase{"Position",
+                         [](SceneObject* chip) { chip->SetPosition(chip->position() + Vector3{0, -0.1371f, 0}); }},
+            MoveWakeCase{"PoseThatOnlyMoves",
+                         [](SceneObject* chip) {
+                             chip->SetPose(chip->position() + Vector3{0.09f, -0.21f, 0}, chip->localAngles(),
+                                           chip->localScale());
+                         }},
+            MoveWakeCase{"PoseThatMovesSpinsAndGrows",
+                         [](SceneObject* chip) {
+                             chip->SetPose(chip->position() + Vector3{0.09f, -0.21f, 0}, {0, 0, 23.17f},
+                                           {1.03f, 1.03f, 1});
+                         }}),
+        // Which of the glow, trail, spark and glint (bits 0 to 3) wait for a move.
+        ::testing::Values(0, 1, 2, 4, 8, 6, 9, 15)),
+    [](const ::testing::TestParamInfo<std::tuple<MoveWakeCase, int>>& param) {
+        return std::string(std::get<0>(param.param).name) + "Watching" + std::to_string(std::get<1>(param.param));
+    });
+
 // Lookups by type through the table kept per kind: many kinds (the table grows), a type that is
 // a second base (each kind at its own offset), kinds first met as a miss.
 class Heard {
