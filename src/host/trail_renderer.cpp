@@ -61,6 +61,16 @@ std::size_t FirstGone(const double* times, std::size_t lo, std::size_t hi, doubl
             lo = guess + 1;
         }
     }
+    // Points are mostly born a frame or so apart, so the next one is gone soon after the one
+    // before it: strides that double from lo, then halves within the last one.
+    for (std::size_t stride = 1; lo < hi; stride *= 2) {
+        const std::size_t probe = hi - lo > stride ? lo + stride - 1 : hi - 1;
+        if (gone(probe)) {
+            hi = probe;
+            break;
+        }
+        lo = probe + 1;
+    }
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (gone(mid)) hi = mid;
