@@ -332,7 +332,10 @@ void AddBehaviourFromData(host::SceneObject* go, const json& b, Context& c, cons
     } else if (type == "ScoreBar") Ensure<ScoreBar>(go);
     else if (type == "ScoreBarNotch") {
         known.insert("star");
-        StarTypeValue(b, "star", Ensure<ScoreBarNotch>(go)->star, c, path);
+        auto* notch = Ensure<ScoreBarNotch>(go);
+        StarType star = notch->star;
+        StarTypeValue(b, "star", star, c, path);
+        notch->star = star;
     } else if (type == "ScoreStar") {
         auto* s = Ensure<ScoreStar>(go);
         known.insert({"starType", "fromCurrentScore", "fullStar", "emptyStar"});

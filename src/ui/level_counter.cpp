@@ -3,6 +3,7 @@
 #include "core/level_profile.h"
 #include "host/ui/text_widget.h"
 #include "ui/game_settings.h"
+#include "host/watched.h"
 
 std::string LevelCounter::Text() const {
     if (!LevelProfile::main) return "";
@@ -35,8 +36,18 @@ void LevelCounter::OnFrame() {
         madeEngWords_ = EngText.revision();
         shownOn_ = nullptr;
     }
-    if (t == shownOn_ && t->text.revision() == shownRevision_) return;
-    if (t->text != madeText_) t->text = madeText_;
-    shownOn_ = t;
-    shownRevision_ = t->text.revision();
+    if (t != shownOn_ || t->text.revision() != shownRevision_) {
+        if (t->text != madeText_) t->text = madeText_;
+        shownOn_ = t;
+        shownRevision_ = t->text.revision();
+    }
+    // The label shows the text until the level, its number, the language, the words or the
+    // label's own text change.
+    LevelProfile::main.Watch(this);
+    if (level) level->level.Watch(this);
+    GameSettings::WatchLanguage(this);
+    RusText.Watch(this);
+    EngText.Watch(this);
+    t->text.Watch(this);
+    SleepFrames();
 }

@@ -24,7 +24,8 @@ public:
 
 protected:
     void OnEnabled() override;
-    // The language may change while the label shows.
+    // The language may change while the label shows. Asleep while nothing it is made from
+    // changes (`label` is set before it shows).
     void OnFrame() override;
 
 private:

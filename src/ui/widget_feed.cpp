@@ -69,7 +69,7 @@ float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 // stack them), and never past the bar's ends.
 float SeparatedNotch(const ScoreBarNotch& notch, const host::Widget& widget) {
     const int third = StarScore(StarType::Third);
-    if (third <= 0) return Clamp01(notch.position);
+    if (third <= 0) return Clamp01(notch.position.get());
     std::array<float, 3> at{};
     for (int i = 0; i < 3; ++i)
         at[static_cast<std::size_t>(i)] =
@@ -86,8 +86,8 @@ float SeparatedNotch(const ScoreBarNotch& notch, const host::Widget& widget) {
             at[0] = std::min(at[0], at[1] - gap);
         }
     }
-    const int own = static_cast<int>(notch.star);
-    if (own < 0 || own > 2) return Clamp01(notch.position);
+    const int own = static_cast<int>(notch.star.get());
+    if (own < 0 || own > 2) return Clamp01(notch.position.get());
     return Clamp01(at[static_cast<std::size_t>(own)]);
 }
 
@@ -213,7 +213,7 @@ void WidgetFeed::OnAfterFrame() {
             const host::Widget* bar = bar_;
             const LevelProfile* level = LevelProfile::main.get();
             const NotchInputs from{notch->position,
-                                   static_cast<int>(notch->star),
+                                   static_cast<int>(notch->star.get()),
                                    level ? std::array<int, 3>{level->firstStarScore, level->secondStarScore,
                                                               level->thirdStarScore}
                                          : std::array<int, 3>{},
@@ -240,6 +240,20 @@ void WidgetFeed::OnAfterFrame() {
                 std::optional<host::WidgetPlacement> l = widget->landscape();
                 l->anchorMin.x = l->anchorMax.x = x;
                 widget->SetLandscape(l);
+            }
+            // Placed by a layout, the notch and its bar keep their widths until the next one;
+            // the rest it stands by wakes it when it changes.
+            if (widget->laidOut() && (!bar || bar->laidOut())) {
+                host::SceneObject::WakeOnLayout(this);
+                notch->position.Watch(this);
+                notch->star.Watch(this);
+                LevelProfile::main.Watch(this);
+                if (level) {
+                    level->firstStarScore.Watch(this);
+                    level->secondStarScore.Watch(this);
+                    level->thirdStarScore.Watch(this);
+                }
+                SleepFrames();
             }
         }
         return;

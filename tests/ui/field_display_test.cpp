@@ -177,6 +177,13 @@ TEST_F(FieldDisplayTest, EveryChangeOfWhatTheDisplayShowsShowsAtOnce) {
         {"the language switched", "Field", [] { GameSettings::SetEng(false); },
          [] { return UiStrings::Get("hud.levelWord", false) + " 4"; }},
         {"another level", "Field", [this] { profile->level = 9; }, [] { return std::string("Level 9"); }},
+        {"another level's profile", "Field",
+         [this, other = std::make_shared<LevelProfile>()] {
+             *other = *profile;
+             other->level = 12;
+             LevelProfile::main = other;
+         },
+         [] { return std::string("Level 12"); }},
         {"a title written over", "Field", [&] { titleOf("MovesTitle")->text = "?"; },
          [] { return UiStrings::Get("hud.moves", true); }, true},
         {"the level's label written over", "Field",

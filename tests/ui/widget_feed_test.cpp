@@ -7,7 +7,10 @@
 
 #include "../support/scene_fixture.h"
 #include "host/headless/frame_driver.h"
+#include "host/input.h"
 #include "host/object.h"
+#include "host/screen.h"
+#include "host/ui/widget_canvas.h"
 #include "host/ui/image_widget.h"
 #include "host/ui/text_widget.h"
 #include "host/ui/widget.h"
@@ -281,6 +284,114 @@ TEST_F(NotchFeedTest, TheNotchStandsWhereAFreshOneWouldAfterEveryChange) {
         driver.Step();
         EXPECT_EQ(At(notch), At(fresh)) << c.change;
         EXPECT_NE(At(notch), before) << c.change;
+    }
+}
+
+// The same notch on a page that a canvas lays out: once placed it rests, and every change that
+// moves it on the bar wakes it. The bar is a quarter of the screen's width.
+class NotchOnAPageTest : public scene_test::HostFixture {
+protected:
+    NotchOnAPageTest() : HostFixture(1) {}
+
+    void SetUp() override {
+        HostFixture::SetUp();
+        host::Input::Reset();
+        host::Screen::SetSize(1080, 1920);
+        profile = std::make_shared<LevelProfile>();
+        profile->firstStarScore = 100;
+        profile->secondStarScore = 110;
+        profile->thirdStarScore = 300;
+        LevelProfile::main = profile;
+        canvas = host::SceneObject::Create("Canvas");
+        canvas->AddBehaviour<host::WidgetCanvas>();
+        bar = MakeBar(0.25f);
+        notch = MakeNotch(bar, 30);
+    }
+    void TearDown() override {
+        HostFixture::TearDown();
+        LevelProfile::main.reset();
+        host::Screen::Reset();
+        host::Input::Reset();
+    }
+
+    host::SceneObject* MakeBar(float share) {
+        host::SceneObject* go = host::SceneObject::Create("Bar");
+        go->SetParent(canvas, false);
+        go->AddBehaviour<host::Widget>()->SetPlacement({{0, 0}, {share, 0}, {0, 100}, {0, 140}});
+        return go;
+    }
+    static host::SceneObject* MakeNotch(host::SceneObject* parent, float width) {
+        host::SceneObject* go = host::SceneObject::Create("Notch");
+        go->SetParent(parent, false);
+        go->AddBehaviour<host::Widget>()->SetPlacement({{0, 0}, {0, 1}, {-width / 2, 0}, {width / 2, 0}});
+        go->AddBehaviour<ScoreBarNotch>()->star = StarType::Second;
+        go->AddBehaviour<WidgetFeed>()->SetSource(WidgetFeed::Source::ScoreBarNotch);
+        return go;
+    }
+    static float At(const host::SceneObject* go) { return go->GetBehaviour<host::Widget>()->placement().anchorMin.x; }
+
+    std::shared_ptr<LevelProfile> profile;
+    host::SceneObject* canvas = nullptr;
+    host::SceneObject* bar = nullptr;
+    host::SceneObject* notch = nullptr;
+    host::FrameDriver driver;
+};
+
+TEST_F(NotchOnAPageTest, ANotchAtRestStandsWhereAFreshOneWouldAfterEveryChange) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a star score changed", [this] { profile->secondStarScore = 200; }},
+        {"the first star score changed", [this] { profile->firstStarScore = 30; }},
+        {"the third star score changed", [this] { profile->thirdStarScore = 600; }},
+        {"another level",
+         [this, other = std::make_shared<LevelProfile>()] {
+             *other = *profile;
+             other->firstStarScore = 50;
+             LevelProfile::main = other;
+         }},
+        {"the bar widened", [this] { bar->GetBehaviour<host::Widget>()->SetPlacement({{0, 0}, {0.5f, 0}, {0, 100}, {0, 140}}); }},
+        {"the screen turned", [] { host::Screen::SetSize(1920, 1080); }},
+        {"the bar's widget gone, another behind it",
+         [this] {
+             bar->AddBehaviour<host::Widget>()->SetPlacement({{0, 0}, {0.5f, 0}, {0, 100}, {0, 140}});
+             driver.Step();
+             host::Behaviour::Destroy(bar->GetBehaviour<host::Widget>());
+         }},
+        {"the notch hung under another bar", [this] { notch->SetParent(MakeBar(0.5f), false); }},
+        {"the notch widened",
+         [this] {
+             auto* w = notch->GetBehaviour<host::Widget>();
+             host::WidgetPlacement p = w->placement();
+             p.offsetMin.x = -60;
+             p.offsetMax.x = 60;
+             w->SetPlacement(p);
+         }},
+        {"the notch's star changed", [this] { notch->GetBehaviour<ScoreBarNotch>()->star = StarType::Third; }},
+        {"the notch's share with no third star score",
+         [this] {
+             profile->thirdStarScore = 0;
+             driver.StepFrames(40);
+             notch->GetBehaviour<ScoreBarNotch>()->position = 0.75f;
+         }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        driver.StepFrames(40);  // placed, and long at rest
+        const float before = At(notch);
+        c.make();
+        driver.StepFrames(2);
+        const float now = At(notch);  // before a fresh notch on the page changes its layout
+        const auto* w = notch->GetBehaviour<host::Widget>();
+        host::SceneObject* fresh = MakeNotch(notch->parent(), w->placement().offsetMax.x - w->placement().offsetMin.x);
+        fresh->GetBehaviour<ScoreBarNotch>()->star = notch->GetBehaviour<ScoreBarNotch>()->star;
+        fresh->GetBehaviour<ScoreBarNotch>()->position = notch->GetBehaviour<ScoreBarNotch>()->position;
+        driver.StepFrames(2);
+        EXPECT_EQ(now, At(fresh)) << c.change;
+        EXPECT_NE(now, before) << c.change;
     }
 }
 

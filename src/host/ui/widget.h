@@ -53,6 +53,9 @@ public:
 
     // Where the widget lies on the screen now, as the last layout placed it.
     ScreenRect rect;
+    // Whether a canvas has placed it: from then on its rectangle changes only when an
+    // interface is laid out anew (SceneObject::LayoutDone). A copy has not been placed.
+    bool laidOut() const { return laidOut_.on; }
     // The part of the screen the widget may show in (scroll views cut their content).
     ScreenRect visibleArea;
 
@@ -74,6 +77,17 @@ public:
     virtual void PointerCancel() {}
 
 private:
+    friend class WidgetCanvas;
+    struct LaidOut {
+        bool on = false;
+        LaidOut() = default;
+        LaidOut(const LaidOut&) {}
+        LaidOut& operator=(const LaidOut&) {
+            on = false;
+            return *this;
+        }
+    };
+    LaidOut laidOut_;
     WidgetPlacement placement_;
     std::optional<WidgetPlacement> landscape_;
     int flowColumns_ = 0;

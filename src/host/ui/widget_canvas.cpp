@@ -94,6 +94,7 @@ void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const Sc
         own = {cx - own.w * s.x / 2, cy - own.h * s.y / 2, own.w * s.x, own.h * s.y};
         widget->rect = own;
         widget->visibleArea = view;
+        widget->laidOut_.on = true;
         placed_.push_back({widget, alpha, interactable, depth, 0});
     }
     const std::size_t index = placed_.size() - (widget ? 1 : 0);
