@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,9 +40,11 @@ public:
         Feed(std::string_view category, std::string_view name) : category_(category), name_(name) {}
         void Publish(int value) { Publish(static_cast<long long>(value)); }
         void Publish(long long value) {
-            if (shown_ == Shown::Number && value == value_ && seen_ == valuesStamp_) return;
+            if (Shows(value)) return;
             Write(value);
         }
+        // Whether publishing `value` now would leave all as it is.
+        bool Shows(long long value) const { return shown_ == Shown::Number && value == value_ && seen_ == valuesStamp_; }
         void Publish(bool value) {
             if (shown_ == Shown::Flag && value == (value_ != 0) && seen_ == valuesStamp_) return;
             Write(value);
@@ -60,6 +63,30 @@ public:
         enum class Shown : std::uint8_t { None, Number, Flag };
         Shown shown_ = Shown::None;
         long long value_ = 0;
+        std::uint64_t seen_ = 0;
+    };
+
+    // Numbers published together every frame from one place (the session's counters): while
+    // none of them and nothing in the panel changed since they were last published, all of
+    // them are left as they are after one look at each and one at the panel.
+    template <std::size_t N>
+    class FeedGroup {
+    public:
+        explicit FeedGroup(std::array<Feed, N> feeds) : feeds_(std::move(feeds)) {}
+        void Publish(const std::array<long long, N>& values) {
+            if (settled_ && seen_ == valuesStamp_ && values == values_) return;
+            settled_ = true;
+            for (std::size_t i = 0; i < N; ++i) feeds_[i].Publish(values[i]);
+            // Settled only when each feed would now leave its value as it is.
+            for (std::size_t i = 0; i < N; ++i) settled_ = settled_ && feeds_[i].Shows(values[i]);
+            values_ = values;
+            seen_ = valuesStamp_;
+        }
+
+    private:
+        std::array<Feed, N> feeds_;
+        bool settled_ = false;
+        std::array<long long, N> values_{};
         std::uint64_t seen_ = 0;
     };
 

@@ -51,16 +51,15 @@ void SessionAssistant::OnCreate() {
 void SessionAssistant::OnFirstFrame() { PlayMusic("Menu"); }
 
 void SessionAssistant::OnFrame() {
-    // Published every frame; a feed rewrites a value's text only when it changed.
-    static DebugPanel::Feed feeds[] = {{"Session", "Animate"},          {"Session", "Matching"},
-                                       {"Session", "Gravity"},          {"Session", "Sugar Task"},
-                                       {"Session", "Last Movement ID"}, {"Session", "Event count"}};
-    feeds[0].Publish(animate);
-    feeds[1].Publish(matching);
-    feeds[2].Publish(gravity);
-    feeds[3].Publish(creatingSugarTask);
-    feeds[4].Publish(lastMovementId);
-    feeds[5].Publish(eventCount);
+    // Published every frame; a feed rewrites a value's text only when it changed, and the
+    // group looks no further while none changed.
+    static DebugPanel::FeedGroup<6> feeds({{{"Session", "Animate"},
+                                            {"Session", "Matching"},
+                                            {"Session", "Gravity"},
+                                            {"Session", "Sugar Task"},
+                                            {"Session", "Last Movement ID"},
+                                            {"Session", "Event count"}}});
+    feeds.Publish({animate, matching, gravity, creatingSugarTask, lastMovementId, eventCount});
 }
 
 void SessionAssistant::OnDestroyed() {

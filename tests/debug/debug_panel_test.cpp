@@ -120,6 +120,54 @@ TEST_F(DebugPanelTest, TheSameValueAgainRepairsWhateverChangedSince) {
     EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "1");
 }
 
+// A group of feeds that publishes the numbers it published last looks no further, but only
+// while nothing touched the panel: each way a text can change in between is put right, and a
+// changed number still shows.
+TEST_F(DebugPanelTest, AGroupPublishingTheSameNumbersAgainRepairsWhateverChangedSince) {
+    struct Case {
+        const char* name;
+        std::function<void()> meddle;
+    };
+    const std::vector<Case> cases{
+        {"written by Log", [] { DebugPanel::Log("Session", "Gravity", "other"); }},
+        {"written as a number by Log", [] { DebugPanel::Log("Session", "Gravity", 9); }},
+        {"forgotten", [] { DebugPanel::Clear(); }},
+        {"panel reset", [] { DebugPanel::Reset(); }},
+        {"another feed of the same name", [] { DebugPanel::Feed("Session", "Gravity").Publish(true); }},
+        {"locked and unlocked", [] {
+             DebugPanel::SetLocked(true);
+             DebugPanel::SetLocked(false);
+         }},
+    };
+    DebugPanel::FeedGroup<2> group({{{"Session", "Gravity"}, {"Session", "Matching"}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group.Publish({5, 6});
+        group.Publish({5, 6});
+        c.meddle();
+        group.Publish({5, 6});
+        EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "5");
+        EXPECT_EQ(DebugPanel::Get("Session", "Matching"), "6");
+        group.Publish({5, 7});
+        EXPECT_EQ(DebugPanel::Get("Session", "Matching"), "7");
+    }
+    // Numbers first published while locked are not taken as shown once unlocked.
+    DebugPanel::Reset();
+    DebugPanel::FeedGroup<2> late({{{"Session", "Gravity"}, {"Session", "Matching"}}});
+    DebugPanel::SetLocked(true);
+    late.Publish({8, 9});
+    DebugPanel::SetLocked(false);
+    late.Publish({8, 9});
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "8");
+    EXPECT_EQ(DebugPanel::Get("Session", "Matching"), "9");
+    // Two of a group on one name: the last one's number shows, each time.
+    DebugPanel::FeedGroup<2> both({{{"Session", "Twice"}, {"Session", "Twice"}}});
+    for (int i = 0; i < 3; ++i) {
+        both.Publish({1, 2});
+        EXPECT_EQ(DebugPanel::Get("Session", "Twice"), "2") << i;
+    }
+}
+
 TEST_F(DebugPanelTest, CapturesWarningsAndErrorsAndStillPassesThemOn) {
     DebugPanel::CaptureLog();
     host::Log::Info("started");
