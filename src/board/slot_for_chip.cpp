@@ -59,7 +59,7 @@ void SlotForChip::SetChip(Chip* c) {
 }
 
 void SlotForChip::NoteFill(bool full) {
-    SlotGravity::SetOccupied(occupancyIndex_, full, !gravity_ || gravity_->DrawsAsleep());
+    SlotGravity::SetOccupied(occupancyIndex_, full, !gravity_ || gravity_->DrawsAsleep(), gravity_);
     if (!full) {
         if (SlotGenerator* g = generator.Get()) g->Wake();
         if (SlotTeleport* t = feeder.Get()) t->Wake();

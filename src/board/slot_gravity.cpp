@@ -13,6 +13,7 @@
 
 void SlotGravity::OnCreate() {
     restEpoch_ = 0;  // a copy starts with no answer of its own
+    settledAt_ = 0;
     marks_ = Marks::unknown;
     slot = GetBehaviour<Slot>();
     slotForChip = GetBehaviour<SlotForChip>();
@@ -76,8 +77,9 @@ void SlotGravity::ChipMayHaveArrived() {
 
 void SlotGravity::ChipRestChanged(const Chip* c) {
     const SlotForChip* holder = c->parentSlot.Get();
-    const SlotGravity* g = holder ? holder->gravity_ : nullptr;
-    if (!g || g->pending_) NoteRestEvent();
+    SlotGravity* g = holder ? holder->gravity_ : nullptr;
+    if (!g) NoteRestEvent();
+    else if (g->pending_) NoteRestEventOf(g);
 }
 
 void SlotGravity::OnDestroyed() {
@@ -152,6 +154,7 @@ void SlotGravity::Sleep(bool draws) {
         const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), this, CreatedBefore);
         pendingDraws_.insert(at, this);
         pending_ = true;
+        settledAt_ = 0;
         // It has drawn for this frame itself, and every one before it has had its draw made.
         NewFrameSettles();
         settledSerial_ = std::max(settledSerial_, CreationSerial());
@@ -342,11 +345,17 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
         SlotGravity* g = pendingDraws_[i];
         const host::SceneObject* cell = g->sceneObject();
         if (!g->enabled() || !cell->activeInTree() || cell->IsDestroyPending()) continue;
+        if (g->settledAt_ == settleStamp_) {  // its chip, asleep on it as last found
+            ++draws;
+            continue;
+        }
         Chip* c = g->holder_->GetChip();
         if (!c) continue;
         // A settled chip sleeps only on its cell, and whatever moves it wakes it.
-        if (c->framesAsleep() && !c->destroing) ++draws;
-        else if (c->sceneObject()->position() == g->sceneObject()->position()) {
+        if (c->framesAsleep() && !c->destroing) {
+            ++draws;
+            g->settledAt_ = settleStamp_;
+        } else if (c->sceneObject()->position() == g->sceneObject()->position()) {
             ++draws;
             settled = false;
         } else {

@@ -70,9 +70,13 @@ public:
     // search, leave the resting answers standing.
     // `restEvent`: whether the holder's cell is one whose draws the settling counts (or not
     // known to be other): only then does its chip matter to the settling.
-    static void SetOccupied(int index, bool full, bool restEvent = true) {
+    // `of`: the cell whose holder it is, if any (only its settling answer goes stale).
+    static void SetOccupied(int index, bool full, bool restEvent = true, SlotGravity* of = nullptr) {
         ++boardEpoch;
-        if (restEvent) NoteRestEvent();
+        if (restEvent) {
+            if (of) NoteRestEventOf(of);
+            else NoteRestEvent();
+        }
         if (index < 0) {
             BoardChanged();
             return;
@@ -113,7 +117,15 @@ public:
     }
     // Something that the settling of the draws reads may have changed: a cell's chip, a chip
     // going to sleep or waking, a cell going to sleep or waking, a change of the board.
-    static void NoteRestEvent() { ++restEvents_; }
+    static void NoteRestEvent() {
+        ++restEvents_;
+        ++settleStamp_;
+    }
+    // The same for a change of what the settling reads of cell `g` alone: its chip.
+    static void NoteRestEventOf(SlotGravity* g) {
+        ++restEvents_;
+        g->settledAt_ = 0;
+    }
     // Chip `c` went to sleep or woke. The settling counts only the chips of the sleeping cells
     // that draw, each held by its own cell.
     static void ChipRestChanged(const Chip* c);
@@ -215,6 +227,11 @@ private:
     bool asleep_ = false;
     // In pendingDraws_.
     bool pending_ = false;
+    // While settledAt_ is settleStamp_: the settling found this pending cell's chip asleep on
+    // it and not on its way out, and nothing it reads of the chip changed since. Every rest
+    // event raises the stamp but those of one cell's chip, which forget that cell's answer.
+    std::uint64_t settledAt_ = 0;
+    static inline std::uint64_t settleStamp_ = 1;
     // Asleep until its chip, on its way here, arrives.
     bool transit_ = false;
     static inline std::vector<SlotGravity*> waitingForChips_;  // the cells asleep in transit
