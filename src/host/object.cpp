@@ -1391,11 +1391,17 @@ void Scene::CompactLists(bool all) {
         // The list of every behaviour closes up only once half of it is holes: each behaviour
         // knows its place in it until then, and takes its new place here.
         if (s.behavioursHoles != 0 && (all || s.behavioursHoles * 2 >= s.behaviours.size())) {
+            // Those before the first hole stay where they are and are not written to: in a
+            // process forked from this one, the behaviours of the screen are then not copied.
             std::size_t kept = 0;
-            for (const ListEntry& e : s.behaviours) {
+            for (std::size_t at = 0; at < s.behaviours.size(); ++at) {
+                const ListEntry e = s.behaviours[at];
                 if (!e.behaviour) continue;
-                e.behaviour->allIndex_ = static_cast<std::uint32_t>(kept);
-                s.behaviours[kept++] = e;
+                if (kept != at) {
+                    e.behaviour->allIndex_ = static_cast<std::uint32_t>(kept);
+                    s.behaviours[kept] = e;
+                }
+                ++kept;
             }
             s.behaviours.resize(kept);
             s.behavioursHoles = 0;

@@ -271,7 +271,10 @@ public:
     // An interface layout reads this object: from now on a change of its activity, parent,
     // children or their order, position, scale, behaviours (added, removed, enabled) or its
     // destruction raises LayoutGeneration. The mark stays for the object's life.
-    void WatchLayout() { layoutWatched_ = true; }
+    void WatchLayout() {
+        // Set once: a layout repeated in a process forked from this one then writes nothing here.
+        if (!layoutWatched_) layoutWatched_ = true;
+    }
     // Raised by every change a layout may read: of watched objects, and through
     // MarkLayoutChanged by the widgets' own setters. An unchanged count means the same layout.
     static std::uint64_t LayoutGeneration() { return layoutGeneration_; }

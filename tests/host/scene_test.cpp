@@ -351,6 +351,52 @@ TEST_F(SceneTest, ListsOpenedAheadFollowTheirKindInCreationOrder) {
     EXPECT_EQ(Scene::FindFirst<MarkedTwice>()->tag, "copy");
 }
 
+// The list of every behaviour closes up once half of it is holes, each behaviour knowing its
+// place in it. Each row destroys some of a row of behaviours, lets the list close up, then
+// destroys others, before and after where the first holes were, and lets it close up again:
+// every behaviour's place must still be right for its own leaving to be seen.
+struct ClosingUp {
+    const char* name;
+    std::vector<int> first;   // destroyed, then the list closes up
+    std::vector<int> second;  // destroyed after that
+};
+
+class ClosingUpTest : public SceneTest, public ::testing::WithParamInterface<ClosingUp> {};
+
+TEST_P(ClosingUpTest, EveryBehaviourLeavesTheListOfAllFromItsPlace) {
+    constexpr int count = 12;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < count; ++i) {
+        objects.push_back(SceneObject::Create("o" + std::to_string(i)));
+        objects.back()->AddBehaviour<Recorder>()->tag = std::to_string(i);
+    }
+    driver.Step();
+    auto gone = [&](const std::vector<int>& which) {
+        for (int i : which) SceneObject::Destroy(objects[static_cast<std::size_t>(i)]);
+        for (int frame = 0; frame < 9; ++frame) driver.Step();
+    };
+    gone(GetParam().first);
+    gone(GetParam().second);
+    std::string left;
+    for (Behaviour* b : Scene::Behaviours()) left += static_cast<Recorder*>(b)->tag + " ";
+    std::string want;
+    for (int i = 0; i < count; ++i) {
+        const auto& f = GetParam().first;
+        const auto& s2 = GetParam().second;
+        if (std::find(f.begin(), f.end(), i) == f.end() && std::find(s2.begin(), s2.end(), i) == s2.end())
+            want += std::to_string(i) + " ";
+    }
+    EXPECT_EQ(left, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClosingUpTest,
+    ::testing::Values(ClosingUp{"tail_then_head", {6, 7, 8, 9, 10, 11}, {0, 1, 2}},
+                      ClosingUp{"head_then_tail", {0, 1, 2, 3, 4, 5, 6}, {10, 11}},
+                      ClosingUp{"middle_then_both_sides", {3, 4, 5, 6, 7, 8}, {0, 2, 9, 11}},
+                      ClosingUp{"every_other_then_the_rest_but_one", {1, 3, 5, 7, 9, 11}, {0, 2, 4, 6, 8}}),
+    [](const ::testing::TestParamInfo<ClosingUp>& row) { return std::string(row.param.name); });
+
 // A caller may keep what FindAll gave while RunningGeneration stays the same, so every change
 // to what FindAll gives must raise it. Each row changes the scene one way; the answer and the
 // generation are read before and after (and after the frame, for what takes effect then).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "host/input.h"
 #include "host/screen.h"
@@ -92,9 +93,11 @@ void WidgetCanvas::PlaceTree(SceneObject* go, const ScreenRect& parent, const Sc
         const Vector3 p = go->localPosition();
         const float cx = own.x + own.w / 2 + p.x * scale, cy = own.y + own.h / 2 + p.y * scale;
         own = {cx - own.w * s.x / 2, cy - own.h * s.y / 2, own.w * s.x, own.h * s.y};
-        widget->rect = own;
-        widget->visibleArea = view;
-        widget->laidOut_.on = true;
+        // Stored only when they changed: a layout that finds everything where it was (the same
+        // page laid out again in a process forked from this one) writes nothing to the widgets.
+        if (std::memcmp(&widget->rect, &own, sizeof own) != 0) widget->rect = own;
+        if (std::memcmp(&widget->visibleArea, &view, sizeof view) != 0) widget->visibleArea = view;
+        if (!widget->laidOut_.on) widget->laidOut_.on = true;
         placed_.push_back({widget, alpha, interactable, depth, 0});
     }
     const std::size_t index = placed_.size() - (widget ? 1 : 0);
