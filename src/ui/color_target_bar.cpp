@@ -17,10 +17,16 @@ void ColorTargetBar::OnEnabled() {
     if (!active)
         for (auto& item : items)
             if (item) item->SetActive(false);
+    WakeFrames();
 }
 
 void ColorTargetBar::OnFrame() {
-    if (!active || !SessionAssistant::main) return;
+    if (!active) {
+        // Inert until enabled again on a level it shows.
+        SleepFrames();
+        return;
+    }
+    if (!SessionAssistant::main) return;
     for (std::size_t i = 0; i < items.size(); ++i) {
         z = SessionAssistant::main->countOfEachTargetCount[i];
         counters[i] = std::to_string(z);

@@ -16,7 +16,7 @@ public:
     std::array<std::string, 6> counters;
     host::Ref<ModeMask> modeMask;
     int z = 0;
-    bool active = true;
+    bool active = true;  // set when enabled
     bool IsLevelTarget = false;
 
 protected:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ui/color_target_bar.h"
 
 #include <algorithm>
 #include <string>
@@ -177,6 +178,29 @@ TEST_F(GamePagesTest, AColorLevelsPopupCountsItsColoursAndClosingItTakesTheBoard
     ASSERT_TRUE(Press("Close"));
     ASSERT_TRUE(WaitPage("LevelList"));
     EXPECT_EQ(FieldAssistant::main->slotFolder.Get(), nullptr);
+}
+
+// The colour counts stay inert on a level of another target, and count again on the next
+// Color level.
+TEST_F(GamePagesTest, AColorLevelChosenAfterAnotherTargetsLevelCountsItsColours) {
+    LevelButtonLocker::UnlockAllLevels();
+    OpenPopup(FirstLevel([](const LevelProfile& p) { return p.target != FieldTarget::Color; }));
+    ASSERT_TRUE(Press("Close"));
+    ASSERT_TRUE(WaitPage("LevelList"));
+    OpenPopup(FirstLevel([](const LevelProfile& p) { return p.target == FieldTarget::Color; }));
+    ASSERT_EQ(LevelProfile::main->target, FieldTarget::Color);
+    const auto& counts = SessionAssistant::main->countOfEachTargetCount;
+    const std::vector<ColorTargetBar*> bars = host::Scene::FindAll<ColorTargetBar>();
+    ASSERT_FALSE(bars.empty());
+    for (const ColorTargetBar* bar : bars) {
+        ASSERT_TRUE(bar->active) << bar->sceneObject()->name();
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            EXPECT_EQ(bar->counters[i], std::to_string(counts[i])) << i;
+            if (const host::SceneObject* item = bar->items[i].Get()) {
+                EXPECT_EQ(item->activeFlag(), counts[i] > 0) << i;
+            }
+        }
+    }
 }
 
 // Every page answers the back key as a player expects.
