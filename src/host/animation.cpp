@@ -327,10 +327,14 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
     p.root = root;
     p.treeVersion = root->treeVersion();
     p.clipsRevision = AnimationClips::Revision();
+    // Sized once: a new copy of an animated object (each popping chip) plans its clips afresh.
+    const std::size_t n = c->tracks.size();
     p.tracks.clear();
+    p.tracks.reserve(n);
     p.blends.clear();
+    p.blends.reserve(n);
     p.sprites = false;
-    for (std::size_t k = 0; k < c->tracks.size(); ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
         const AnimationTrack& track = c->tracks[k];
         TrackPlan t;
         t.object = ResolvePath(root, track.path);
@@ -339,9 +343,14 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
         if (t.object) {
             // The blend of the first track before this one on the same object and property.
             std::uint32_t b = 0;
+            // Names told apart by their code are different names; "color." and another word, or
+            // an animatable's name, are compared.
+            const bool wordy = Property(t.property) >= Property::ColorOther;
             for (; b < p.blends.size(); ++b) {
                 const std::uint32_t first = p.blends[b];
-                if (p.tracks[first].object == t.object && c->tracks[first].property == track.property) break;
+                if (p.tracks[first].object == t.object && p.tracks[first].property == t.property &&
+                    (!wordy || c->tracks[first].property == track.property))
+                    break;
             }
             if (b == p.blends.size()) p.blends.push_back(static_cast<std::uint32_t>(k));
             t.blend = b;
@@ -362,7 +371,10 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
     p.direct = plain && named == p.blends.size();
     p.colours.clear();
     p.coloursAt = 0;
-    for (std::size_t k = 0; k < p.tracks.size(); ++k) {
+    std::size_t colours = 0;
+    for (const TrackPlan& t : p.tracks) colours += t.object && Property(t.property) >= Property::ColorR;
+    p.colours.reserve(colours);
+    for (std::size_t k = 0; k < n; ++k) {
         TrackPlan& t = p.tracks[k];
         if (!t.object) continue;
         if (Property(t.property) >= Property::ColorR) p.colours.push_back(static_cast<std::uint32_t>(k));
@@ -432,9 +444,9 @@ float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
     }
     // Posing reaches no game code and evaluating reads no pose: each track poses as soon as it
     // is evaluated, with the sum and weight of a blend of its own.
-    const std::size_t n = plan.tracks.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        TrackPlan& tp = plans[k];
+    const AnimationTrack* track = tracks.data();
+    for (TrackPlan *at = plans, *const end = plans + plan.tracks.size(); at != end; ++at, ++track) {
+        TrackPlan& tp = *at;
         if (!tp.object) continue;
         // Between the kept keys, the factor of the first track with these key times serves
         // them all: EvaluateKept's steps, taken once.
@@ -447,7 +459,7 @@ float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
                 tp.factor = f;
             }
         }
-        const float value = lead.between ? tp.start + tp.rise * lead.factor : EvaluateKept(tracks[k], t, tp);
+        const float value = lead.between ? tp.start + tp.rise * lead.factor : EvaluateKept(*track, t, tp);
         const Property code = Property(tp.property);
         // The sum and weight of a blend of its own; at full weight, value * 1 and sum / 1 are
         // value and sum to the bit, a NaN's too.
@@ -460,12 +472,20 @@ float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
             if (w < 1) {
                 // Part-way into a fade from rest: blend with the pose the object has now.
                 float current = 0;
-                if (GetValue(tp.object, code, tracks[k].property, current)) v = current * (1 - w) + sum;
+                if (GetValue(tp.object, code, track->property, current)) v = current * (1 - w) + sum;
             }
         }
-        if (code == Property::Scale) tp.object->SetLocalScale({v, v, v});
-        else if (code >= Property::ColorR) *tp.channel = v;
-        else SetValue(tp.object, code, tracks[k].property, v);
+        if (code == Property::Scale) {
+            tp.object->SetLocalScale({v, v, v});
+        } else if (code >= Property::ColorR) {
+            *tp.channel = v;
+        } else if (code == Property::Rotation) {
+            Vector3 e = tp.object->localAngles();
+            e.z = v;
+            tp.object->SetLocalAngles(e);
+        } else {
+            SetValue(tp.object, code, track->property, v);
+        }
     }
     return true;
 }

@@ -564,15 +564,18 @@ void SceneObject::TransformChanged(bool moved, bool linear) {
     return true;
 }
 
+[[gnu::always_inline]] inline bool SceneObject::KeptAtOrigin() const {
+    return !(stale_ & kStalePosition) && localPosition_.x == 0 && localPosition_.y == 0 &&
+           std::isfinite(position_.x) && position_.x != 0 && std::isfinite(position_.y) && position_.y != 0;
+}
+
 [[gnu::always_inline]] inline bool SceneObject::StaysAtOrigin() const {
     if ((stale_ & kStalePosition) || localPosition_.x != 0 || localPosition_.y != 0) return false;
     // Each coordinate is (m0 * 0 + m2 * 0) + m4 with the parent's world matrix m, whose m4 and
     // m5 a turn or a scale of the parent leaves as they were. While m0..m3 are finite the sum
     // of the products is a zero, and a zero added to a number other than zero leaves it as it
     // is: a kept place that is finite and off both axes was m4, m5 and stays so.
-    if (std::isfinite(position_.x) && position_.x != 0 && std::isfinite(position_.y) && position_.y != 0 &&
-        parent_->WorldLinearBounded())
-        return true;
+    if (KeptAtOrigin() && parent_->WorldLinearBounded()) return true;
     // Otherwise the place the next read would find, worked out as it will be.
     const Vector3 p = PlaceUnder(parent_->AffineWorld(), localPosition_, position_.z);
     return SameBits(p, position_);
@@ -581,9 +584,31 @@ void SceneObject::TransformChanged(bool moved, bool linear) {
 void SceneObject::ChildrenTurnedOrScaled() {
     // Turned or scaled in place: a child at this object's origin (a trail, say) turns and grows
     // with it but mostly stays where it was. One that sleeps until it moves is woken only if
-    // its position is no longer the one it had, to the bit.
+    // its position is no longer the one it had, to the bit. Most often (a chip's glow and
+    // trail) no child has children and each watcher's kept place is plainly its parent's
+    // origin: those are marked here, without a call; from the first other child on, the
+    // children are seen to one by one below.
     constexpr std::uint8_t below = kStaleWorld | kStaleWorldLinear | kStalePosition;
-    for (SceneObject* c : children_) {
+    SceneObject* const* c = children_.data();
+    SceneObject* const* const end = c + children_.size();
+    for (; c != end; ++c) {
+        SceneObject* child = *c;
+        if (!child->children_.empty()) break;
+        if (!child->moveWatched_) {
+            child->stale_ |= below;
+        } else if (child->KeptAtOrigin() && WorldLinearBounded()) {
+            child->stale_ |= kStaleWorld | kStaleWorldLinear;
+        } else {
+            break;
+        }
+    }
+    if (c != end) ChildrenTurnedOrScaledFrom(static_cast<std::size_t>(c - children_.data()));
+}
+
+void SceneObject::ChildrenTurnedOrScaledFrom(std::size_t first) {
+    constexpr std::uint8_t below = kStaleWorld | kStaleWorldLinear | kStalePosition;
+    for (std::size_t i = first; i < children_.size(); ++i) {
+        SceneObject* c = children_[i];
         if (c->moveWatched_ && c->StaysAtOrigin()) {
             c->stale_ |= kStaleWorld | kStaleWorldLinear;
         } else {

@@ -347,6 +347,7 @@ private:
         if (!children_.empty()) ChildrenTurnedOrScaled();
     }
     void ChildrenTurnedOrScaled();
+    void ChildrenTurnedOrScaledFrom(std::size_t first);
     static bool SameBits(const Vector3& a, const Vector3& b) {
         return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
                std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
@@ -361,6 +362,8 @@ private:
     // Whether this object, at its parent's origin, is where its kept position says after the
     // parent turned or scaled.
     bool StaysAtOrigin() const;
+    // Its kept position is fresh, finite and off both axes, at its parent's origin.
+    bool KeptAtOrigin() const;
     void LayoutInputChanged() const {
         if (layoutWatched_) MarkLayoutChanged();
     }

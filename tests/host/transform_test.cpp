@@ -532,6 +532,94 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(param.param).name) + "Watching" + std::to_string(std::get<1>(param.param));
     });
 
+// Several children of one chip, in every order: watchers at the origin (woken only when their
+// place changes), the chip on an axis (their place is worked out), one off the origin, plain
+// children, and children with children of their own. Each must end marked as it would alone.
+struct SiblingsCase {
+    const char* name;
+    // Per child: w a watcher at the origin, a one that also puts the chip on an axis, o a
+    // watcher off the origin, p plain, W a watcher with a child, P plain with a child.
+    const char* children;
+    std::function<void(SceneObject* chip)> change;
+};
+
+void PrintTo(const SiblingsCase& c, std::ostream* os) { *os << c.name; }
+
+class SiblingsTest : public TransformTest, public ::testing::WithParamInterface<SiblingsCase> {};
+
+TEST_P(SiblingsTest, EachWatcherWakesWhenItsPositionChanges) {
+    const SiblingsCase& c = GetParam();
+    SceneObject* cell = SceneObject::Create("cell");
+    cell->SetLocalPosition({-2.37f, 1.11f, 0.01f});
+    SceneObject* chip = SceneObject::Create("chip");
+    chip->SetParent(cell, false);
+    chip->SetLocalPosition(kOff);
+    struct Child {
+        SceneObject* go;
+        SceneObject* below = nullptr;
+        MoveWatcher* watcher = nullptr;
+    };
+    std::vector<Child> kids;
+    for (const char* k = c.children; *k; ++k) {
+        Child kid{SceneObject::Create(std::string("child") + *k)};
+        kid.go->SetParent(chip, false);
+        if (*k == 'a') kid.go->SetLocalPosition({0, 0, 0.3f});
+        if (*k == 'o') kid.go->SetLocalPosition({0.2f, -0.1f, 0});
+        if (*k == 'W' || *k == 'P') {
+            kid.below = SceneObject::Create("below");
+            kid.below->SetParent(kid.go, false);
+            kid.below->SetLocalPosition({0.25f, 0, 0});
+        }
+        if (*k != 'p' && *k != 'P') kid.watcher = kid.go->AddBehaviour<MoveWatcher>();
+        kids.push_back(kid);
+    }
+    // On an axis: the chip's own place has a zero, so a turn flips that zero's sign.
+    if (std::string_view(c.children).find('a') != std::string_view::npos) chip->SetLocalPosition({2.37f, kOff.y, 0});
+    driver.Step();
+    std::vector<Vector3> before;
+    for (const Child& kid : kids) {
+        before.push_back(FreshPosition(kid.go));
+        (void)kid.go->position();
+        (void)kid.go->LocalToWorld({});
+        if (kid.below) (void)kid.below->position();
+    }
+    c.change(chip);
+    std::vector<Vector3> afterChange;
+    std::vector<int> frames;
+    for (const Child& kid : kids) {
+        afterChange.push_back(FreshPosition(kid.go));
+        frames.push_back(kid.watcher ? kid.watcher->frames : 0);
+    }
+    driver.Step();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const Child& kid = kids[i];
+        const Vector3 after = afterChange[i];
+        const std::string what = std::string(c.name) + " child " + std::to_string(i);
+        ExpectSameBits(kid.go->position(), after, what + " position");
+        const Fresh w = World(kid.go);
+        ExpectSameBits(kid.go->LocalToWorld({0.31f, -0.17f, 0}),
+                       {w.m[0] * 0.31f + w.m[2] * -0.17f + w.m[4], w.m[1] * 0.31f + w.m[3] * -0.17f + w.m[5], after.z},
+                       what + " LocalToWorld");
+        if (kid.below) ExpectSameBits(kid.below->position(), FreshPosition(kid.below), what + " below");
+        if (kid.watcher) {
+            // One off the origin is woken by any turn or scale; one at it, when its place changed.
+            const bool changed = Bits(before[i].x) != Bits(after.x) || Bits(before[i].y) != Bits(after.y);
+            EXPECT_EQ(kid.watcher->frames > frames[i], changed || c.children[i] == 'o') << what;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Children, SiblingsTest,
+    ::testing::Values(SiblingsCase{"GlowAndTrail", "pw", Grow}, SiblingsCase{"TrailAndGlow", "wp", Turn},
+                      SiblingsCase{"TwoTrails", "ww", Grow}, SiblingsCase{"WithChildrenFirst", "Pww", Grow},
+                      SiblingsCase{"WithChildrenBetween", "wWpw", Turn}, SiblingsCase{"OffTheOriginFirst", "owp", Grow},
+                      SiblingsCase{"OffTheOriginLast", "pwwo", Turn}, SiblingsCase{"OnAnAxisTurns", "wap", Turn},
+                      SiblingsCase{"OnAnAxisGrows", "pawP", Grow},
+                      SiblingsCase{"ScaleNotANumber", "wpw",
+                                   [](SceneObject* chip) { chip->SetLocalScale({kNaN, 1, 1}); }}),
+    [](const ::testing::TestParamInfo<SiblingsCase>& param) { return std::string(param.param.name); });
+
 // Lookups by type through the table kept per kind: many kinds (the table grows), a type that is
 // a second base (each kind at its own offset), kinds first met as a miss.
 class Heard {
