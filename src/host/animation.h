@@ -91,7 +91,7 @@ private:
         // Every track that names an object has a blend of its own and none sets art: the
         // tracks pose one by one, in order.
         bool direct = false;
-        std::vector<std::uint32_t> colours;  // the named tracks that set a colour channel
+        std::vector<std::uint32_t, detail::KeptAllocator<std::uint32_t>> colours;  // the named colour tracks
         // SceneObject::BehavioursVersions() when every colour track last had its one drawable.
         std::uint64_t coloursAt = 0;
         double wraps = 0;                    // the rounds of a looping clip found last
