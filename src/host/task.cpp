@@ -242,22 +242,13 @@ void Scheduler::HeldFailed(TaskRecord* record, Task::promise_type& p, std::excep
     std::rethrow_exception(error);
 }
 
-inline void Scheduler::KeepLooking(TaskRecord* record, Task::promise_type& p) {
-    p.waitFrame = Clock::frameCount();
-    if (record->stopRequested) [[unlikely]] {
+void Scheduler::KeepLooking(TaskRecord* record) {
+    if (record->stopRequested) {
         record->listed = Unlisted;
         Finish(record);
-        return;
+    } else {
+        ParkYield(record);
     }
-    // Looks come in the order of the pass, so the place is mostly at the back.
-    if (!walkEveryTask_ && (nextFrame_.empty() || KeyOf(nextFrame_.back()) < KeyOf(record))) {
-        nextFrame_.push_back(record);
-        record->listed = OnNextFrame;
-        if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
-        return;
-    }
-    record->listed = Unlisted;
-    Park(record);
 }
 
 inline bool Scheduler::LookHeld(TaskRecord* record, Task::promise_type& p) {
@@ -279,7 +270,7 @@ inline bool Scheduler::LookHeld(TaskRecord* record, Task::promise_type& p) {
     record->running = false;
     if (holds) wait.held += Clock::realFrameTime();
     else wait.held = 0;
-    KeepLooking(record, p);
+    p.waitFrame = Clock::frameCount();
     return true;
 }
 
@@ -289,15 +280,18 @@ inline bool Scheduler::LookWhile(TaskRecord* record, Task::promise_type& p) {
     const bool holds = p.holds ? p.holds(p.holdsOn) : p.steps(p.stepsOn);
     record->running = false;
     if (!holds) return false;
-    KeepLooking(record, p);
+    p.waitFrame = Clock::frameCount();
     return true;
 }
 
 void Scheduler::Resume(TaskRecord* record) {
     if (record->ended || record->running) return;
     auto& promise = record->handle.promise();
-    if (promise.wait == Task::Wait::Held && LookHeld(record, promise)) return;
-    if (promise.wait == Task::Wait::While && LookWhile(record, promise)) return;
+    if ((promise.wait == Task::Wait::Held && LookHeld(record, promise)) ||
+        (promise.wait == Task::Wait::While && LookWhile(record, promise))) {
+        KeepLooking(record);
+        return;
+    }
     ResumeNow(record);
 }
 
@@ -339,12 +333,13 @@ void Scheduler::Park(TaskRecord* record) {
         case Task::Wait::While: {
             // Tasks mostly yield in start order: the place is found from the back.
             const std::uint64_t key = KeyOf(record);
-            if (nextFrame_.empty() || KeyOf(nextFrame_.back()) < key) {
-                nextFrame_.push_back(record);
+            std::vector<TaskRecord*>& list = *parkTo_;
+            if (list.empty() || KeyOf(list.back()) < key) {
+                list.push_back(record);
             } else {
-                auto at = nextFrame_.end() - 1;
-                while (at != nextFrame_.begin() && key < KeyOf(*(at - 1))) --at;
-                nextFrame_.insert(at, record);
+                auto at = list.end() - 1;
+                while (at != list.begin() && key < KeyOf(*(at - 1))) --at;
+                list.insert(at, record);
             }
             record->listed = OnNextFrame;
             if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
@@ -361,16 +356,25 @@ void Scheduler::Park(TaskRecord* record) {
 
 TaskRecord** Scheduler::DueSlot(const TaskRecord* record) {
     if (!inPass_ || record->listed != OnNextFrame) return nullptr;
-    for (std::size_t i = dueAt_ + 1; i < due_.size(); ++i)
-        if (due_[i] == record) return &due_[i];
+    for (std::size_t i = passAt_ + 1; i < passEnd_; ++i)
+        if (nextFrame_[i] == record) return &nextFrame_[i];
     return nullptr;
 }
 
 void Scheduler::Unlist(TaskRecord* record) {
     switch (record->listed) {
         case OnNextFrame:
-            if (TaskRecord** slot = DueSlot(record)) *slot = nullptr;
-            else std::erase(nextFrame_, record);
+            if (!inPass_) {
+                std::erase(nextFrame_, record);
+            } else if (TaskRecord** slot = DueSlot(record)) {
+                *slot = nullptr;
+            } else if (auto kept = std::find(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(passKept_), record);
+                       kept != nextFrame_.begin() + static_cast<std::ptrdiff_t>(passKept_)) {
+                *kept = nullptr;
+                keptHoles_ = true;
+            } else {
+                std::erase(parked_, record);
+            }
             break;
         case OnTimer:
             std::erase_if(timers_, [record](const Timer& t) { return t.record == record; });
@@ -438,26 +442,10 @@ void Scheduler::ResumeDue() {
     const std::int64_t frame = Clock::frameCount();
     const double now = Clock::timeAsDouble();
     // A wait begun in this frame is never due in it, and a task resumed in this pass waits anew
-    // from this frame on: the due set is known before the first of them runs.
-    due_.clear();
-    if (nextFrameNewest_ < frame) {
-        // All of them (the usual case): the list becomes the due list as it is.
-        due_.swap(nextFrame_);
-        nextFrameNewest_ = INT64_MIN;
-    } else {
-        std::size_t kept = 0;
-        nextFrameNewest_ = INT64_MIN;
-        for (TaskRecord* r : nextFrame_) {
-            const std::int64_t began = r->handle.promise().waitFrame;
-            if (frame > began) {
-                due_.push_back(r);
-            } else {
-                nextFrame_[kept++] = r;
-                if (began > nextFrameNewest_) nextFrameNewest_ = began;
-            }
-        }
-        nextFrame_.resize(kept);
-    }
+    // from this frame on: the due set is known before the first of them runs. Usually every
+    // next-frame wait began in an earlier frame and all of them are due.
+    const bool someNotDue = nextFrameNewest_ >= frame;
+    nextFrameNewest_ = INT64_MIN;
     if (!timers_.empty() && now + kTimeTolerance >= timers_.front().wakeTime) {
         woken_.clear();
         std::vector<Timer> notYet;
@@ -476,44 +464,78 @@ void Scheduler::ResumeDue() {
         for (TaskRecord* r : woken_) {
             r->listed = OnNextFrame;
             const std::uint64_t key = r->serial;
-            due_.insert(std::upper_bound(due_.begin(), due_.end(), key,
-                                         [this](std::uint64_t k, const TaskRecord* d) { return k < KeyOf(d); }),
-                        r);
+            nextFrame_.insert(std::upper_bound(nextFrame_.begin(), nextFrame_.end(), key,
+                                               [this](std::uint64_t k, const TaskRecord* d) { return k < KeyOf(d); }),
+                              r);
         }
     }
+    if (nextFrame_.empty()) {
+        Compact();
+        return;
+    }
     inPass_ = true;
-    for (dueAt_ = 0; dueAt_ < due_.size(); ++dueAt_) {
-        TaskRecord* r = due_[dueAt_];
+    parkTo_ = &parked_;
+    passKept_ = 0;
+    passEnd_ = nextFrame_.size();
+    for (passAt_ = 0; passAt_ < passEnd_; ++passAt_) {
+        TaskRecord* r = nextFrame_[passAt_];
         if (!r) continue;  // stopped by one resumed before it
         try {
             if (r->ended || r->running) [[unlikely]] {
                 r->listed = Unlisted;
                 continue;
             }
-            // The waits in place are looked at here, without a call for each.
             auto& p = r->handle.promise();
-            if (p.wait == Task::Wait::Held) {
-                if (LookHeld(r, p)) continue;
-            } else if (p.wait == Task::Wait::While) {
-                if (LookWhile(r, p)) continue;
+            if (someNotDue && !(frame > p.waitFrame)) {
+                nextFrame_[passKept_++] = r;
+                continue;
+            }
+            // The waits in place are looked at here, without a call for each; those that go
+            // on keep their slot.
+            if ((p.wait == Task::Wait::Held && LookHeld(r, p)) || (p.wait == Task::Wait::While && LookWhile(r, p))) {
+                if (r->stopRequested) [[unlikely]] {
+                    r->listed = Unlisted;
+                    Finish(r);
+                } else {
+                    nextFrame_[passKept_++] = r;
+                }
+                continue;
             }
             r->listed = Unlisted;
             ResumeNow(r);
         } catch (...) {
             // The frame ends here; the tasks not reached yet are due in the next one.
-            for (std::size_t j = dueAt_ + 1; j < due_.size(); ++j)
-                if (TaskRecord* rest = due_[j]) {
-                    rest->listed = Unlisted;
-                    Park(rest);
-                }
-            due_.clear();
-            inPass_ = false;
+            for (std::size_t j = passAt_ + 1; j < passEnd_; ++j)
+                if (TaskRecord* rest = nextFrame_[j]) nextFrame_[passKept_++] = rest;
+            EndPass(frame);
             throw;
         }
     }
-    inPass_ = false;
-    due_.clear();
+    EndPass(frame);
     Compact();
+}
+
+void Scheduler::EndPass(std::int64_t frame) {
+    inPass_ = false;
+    parkTo_ = &nextFrame_;
+    std::size_t kept = passKept_;
+    if (keptHoles_) {
+        kept = static_cast<std::size_t>(std::remove(nextFrame_.begin(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(kept),
+                                                    static_cast<TaskRecord*>(nullptr)) -
+                                        nextFrame_.begin());
+        keptHoles_ = false;
+    }
+    // A slot kept began its wait in this frame at the latest.
+    if (kept > 0 && frame > nextFrameNewest_) nextFrameNewest_ = frame;
+    // What was filed during the pass goes among the kept by start order, from the back.
+    std::size_t j = parked_.size();
+    nextFrame_.resize(kept + j);
+    std::size_t to = kept + j;
+    while (j > 0) {
+        if (kept > 0 && KeyOf(parked_[j - 1]) < KeyOf(nextFrame_[kept - 1])) nextFrame_[--to] = nextFrame_[--kept];
+        else nextFrame_[--to] = parked_[--j];
+    }
+    parked_.clear();
 }
 
 void Scheduler::WalkEveryTask() {

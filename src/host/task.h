@@ -258,8 +258,7 @@ private:
     TaskRecord* HandOnHeld(TaskRecord* record);
     std::uint64_t KeyOf(const TaskRecord* r) const { return r->order; }
 
-    // OnNextFrame: in nextFrame_, or, during a pass, in the rest of due_ (a pass takes the list
-    // over as it is, without marking each of them again).
+    // OnNextFrame: in nextFrame_ (during a pass, in any of its parts) or in parked_.
     enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer };
     struct Timer {
         double wakeTime;
@@ -269,18 +268,21 @@ private:
     // The resume itself, once the wait is known to be over.
     void ResumeNow(TaskRecord* record);
     // One frame's look of a wait in place (WaitHeld, WaitWhile, EachFrameWhile): true when the
-    // wait goes on and the task is filed for the next frame (or ended, if it was stopped during
-    // the look); false when the wait is over and the task is to be resumed now.
+    // wait goes on (the look is dated; the caller files the task), false when the wait is over
+    // and the task is to be resumed now.
     bool LookHeld(TaskRecord* record, Task::promise_type& p);
     bool LookWhile(TaskRecord* record, Task::promise_type& p);
-    // A wait in place that goes on: filed for its next look.
-    void KeepLooking(TaskRecord* record, Task::promise_type& p);
+    // Files a wait in place that goes on, outside a pass: for its next look, or ended if it was
+    // stopped while it looked.
+    void KeepLooking(TaskRecord* record);
     // A held wait that is over, and one whose condition threw (the task goes on, then the
     // error reaches the frame).
     void EndHeld(TaskRecord* record, Task::promise_type& p);
     [[noreturn]] void HeldFailed(TaskRecord* record, Task::promise_type& p, std::exception_ptr error);
-    // The slot in the rest of the running pass's due list that holds `record`, if any.
+    // The slot in the part of the running pass not reached yet that holds `record`, if any.
     TaskRecord** DueSlot(const TaskRecord* record);
+    // Ends a pass: what it kept and what was filed during it become the next frame's list.
+    void EndPass(std::int64_t frame);
     void Finish(TaskRecord* record);
     // A new record of a task of `owner`, counted among the owner's tasks not ended; Uncount
     // takes it off that count (when it ends, or when its owner goes while it runs).
@@ -292,11 +294,11 @@ private:
     // in the order so far.
     void ParkYield(TaskRecord* record) {
         const auto& p = record->handle.promise();
+        std::vector<TaskRecord*>& list = *parkTo_;
         if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None || p.wait == Task::Wait::Held ||
              p.wait == Task::Wait::While) &&
-            !walkEveryTask_ &&
-            (nextFrame_.empty() || KeyOf(nextFrame_.back()) < KeyOf(record))) {
-            nextFrame_.push_back(record);
+            !walkEveryTask_ && (list.empty() || KeyOf(list.back()) < KeyOf(record))) {
+            list.push_back(record);
             record->listed = OnNextFrame;
             if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
             return;
@@ -311,13 +313,19 @@ private:
     // Every task, in start order. Records live here until Compact, so the lists below hold
     // plain pointers; a task leaves them when it ends.
     std::vector<std::shared_ptr<TaskRecord>> records_;
-    std::vector<TaskRecord*> nextFrame_;  // waiting for a next frame, in start order
+    // Waiting for a next frame, in start order. During a pass, the pass goes through it in
+    // place: [0, passKept_) the ones it has looked at and that wait on (and those not due),
+    // passAt_ the one it has reached, [passAt_ + 1, passEnd_) those still to come; a slot of a
+    // task that ended meanwhile holds nullptr. What is filed during a pass goes to parked_.
+    std::vector<TaskRecord*> nextFrame_;
+    std::vector<TaskRecord*> parked_;
+    std::vector<TaskRecord*>* parkTo_ = &nextFrame_;  // where a task is filed: parked_ during a pass
+    std::size_t passAt_ = 0, passKept_ = 0, passEnd_ = 0;
+    bool keptHoles_ = false;  // a kept slot was emptied in this pass
     // No wait in nextFrame_ began later than this frame: when it is an earlier frame than the
     // one running, every one of them is due.
     std::int64_t nextFrameNewest_ = INT64_MIN;
     std::vector<Timer> timers_;           // a heap: the earliest wake time on top, then the first started
-    std::vector<TaskRecord*> due_;        // the due tasks of the running pass, in start order
-    std::size_t dueAt_ = 0;               // the one the pass has reached
     bool inPass_ = false;
     std::vector<TaskRecord*> woken_;      // scratch: timers due in this pass
     std::uint64_t nextSerial_ = 1;
