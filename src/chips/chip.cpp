@@ -291,12 +291,13 @@ host::Task Chip::FlashingUntil(int eventCount) {
     // same frame either way.
     const char* clip = GameSettings::CalmMotion() ? "SteadyHint" : "Flashing";
     ChipAnimation::Play(sceneObject(), clip);
-    // Until the session's next event; the scheduler reads the count in this task's place.
+    // Until the session's next event; the scheduler reads the count in this task's place, each
+    // time the count moves.
     co_await host::WaitWhile{[](const void* count) noexcept {
                                  return SessionAssistant::main &&
                                         SessionAssistant::main->eventCount == *static_cast<const int*>(count);
                              },
-                             &eventCount};
+                             &eventCount, &SessionAssistant::eventMoved};
     // The task ends with its chip, so the chip still exists here; let the flash run to the
     // start of a cycle before stopping it.
     while (ChipAnimation::CycleTime(sceneObject(), clip) > 0.1f) co_await host::NextFrame{};

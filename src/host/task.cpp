@@ -69,6 +69,7 @@ void WaitWhile::await_suspend(Task::Handle h) const noexcept {
     p.waitFrame = Clock::frameCount();
     p.holds = holds;
     p.holdsOn = on;
+    p.wakes = wakes;
 }
 
 void EachFrameWhile::await_suspend(Task::Handle h) const noexcept {
@@ -78,6 +79,7 @@ void EachFrameWhile::await_suspend(Task::Handle h) const noexcept {
     p.holds = nullptr;
     p.steps = step;
     p.stepsOn = on;
+    p.wakes = nullptr;
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const noexcept {
@@ -327,10 +329,15 @@ void Scheduler::Park(TaskRecord* record) {
     if (walkEveryTask_) return;
     const auto& p = record->handle.promise();
     switch (p.wait) {
+        case Task::Wait::While:
+            if (p.wakes) {
+                Sleep(record, record->handle.promise());
+                break;
+            }
+            [[fallthrough]];
         case Task::Wait::None:  // an awaitable that sets no wait: due in a later frame, as a next-frame one
         case Task::Wait::NextFrame:
-        case Task::Wait::Held:
-        case Task::Wait::While: {
+        case Task::Wait::Held: {
             // Tasks mostly yield in start order: the place is found from the back.
             const std::uint64_t key = KeyOf(record);
             std::vector<TaskRecord*>& list = *parkTo_;
@@ -376,6 +383,7 @@ void Scheduler::Unlist(TaskRecord* record) {
                 std::erase(parked_, record);
             }
             break;
+        case OnSignal: std::erase(record->handle.promise().wakes->sleepers_, record); break;
         case OnTimer:
             std::erase_if(timers_, [record](const Timer& t) { return t.record == record; });
             std::make_heap(timers_.begin(), timers_.end(), WakesLater{});
@@ -480,6 +488,7 @@ void Scheduler::ResumeDue() {
     for (passAt_ = 0; passAt_ < passEnd_; ++passAt_) {
         TaskRecord* r = nextFrame_[passAt_];
         if (!r) continue;  // stopped by one resumed before it
+        passKey_ = KeyOf(r);  // its place, which a held wait that ends gives up
         try {
             if (r->ended || r->running) [[unlikely]] {
                 r->listed = Unlisted;
@@ -496,6 +505,8 @@ void Scheduler::ResumeDue() {
                 if (r->stopRequested) [[unlikely]] {
                     r->listed = Unlisted;
                     Finish(r);
+                } else if (p.wait == Task::Wait::While && p.wakes) {
+                    Sleep(r, p);
                 } else {
                     nextFrame_[passKept_++] = r;
                 }
@@ -513,6 +524,47 @@ void Scheduler::ResumeDue() {
     }
     EndPass(frame);
     Compact();
+}
+
+void Scheduler::Sleep(TaskRecord* record, Task::promise_type& p) {
+    p.wakes->sleepers_.push_back(record);
+    record->listed = OnSignal;
+}
+
+void Scheduler::Wake(TaskSignal& signal) {
+    const std::int64_t frame = Clock::frameCount();
+    std::vector<TaskRecord*> woken = std::move(signal.sleepers_);
+    signal.sleepers_.clear();
+    for (TaskRecord* r : woken) {
+        r->listed = Unlisted;
+        auto& p = r->handle.promise();
+        // Asleep, it was looked at in every pass at its place and saw no change. The next look
+        // is in this frame's pass if that has not reached its place yet, else in the next
+        // frame's (outside a pass, a next-frame wait dated the frame before is due in either).
+        const bool lookedThisFrame = inPass_ && KeyOf(r) < passKey_;
+        if (!lookedThisFrame && p.waitFrame < frame) {
+            p.waitFrame = frame - 1;
+            if (inPass_) {
+                // Among those still to come in this pass, by start order.
+                std::size_t i = passAt_ + 1;
+                while (i < passEnd_ && (!nextFrame_[i] || KeyOf(nextFrame_[i]) < KeyOf(r))) ++i;
+                nextFrame_.insert(nextFrame_.begin() + static_cast<std::ptrdiff_t>(i), r);
+                ++passEnd_;
+                r->listed = OnNextFrame;
+                continue;
+            }
+        } else {
+            p.waitFrame = frame;
+        }
+        // Filed as a next-frame wait (Park would send it back to sleep).
+        const std::uint64_t key = KeyOf(r);
+        std::vector<TaskRecord*>& list = *parkTo_;
+        auto at = list.end();
+        while (at != list.begin() && key < KeyOf(*(at - 1))) --at;
+        list.insert(at, r);
+        r->listed = OnNextFrame;
+        if (p.waitFrame > nextFrameNewest_) nextFrameNewest_ = p.waitFrame;
+    }
 }
 
 void Scheduler::EndPass(std::int64_t frame) {

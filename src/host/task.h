@@ -14,6 +14,7 @@ namespace host {
 
 class Behaviour;
 class Scheduler;
+class TaskSignal;
 struct TaskRecord;
 struct WaitHeld;
 
@@ -66,6 +67,7 @@ public:
         const void* holdsOn = nullptr;
         bool (*steps)(void*) noexcept = nullptr;        // for While, in place of holds: the loop's step
         void* stepsOn = nullptr;
+        TaskSignal* wakes = nullptr;                    // for While: raised when what holds reads changes
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -154,9 +156,14 @@ struct NextFrame {
 // the order, but the task is not resumed to ask: the scheduler reads `holds` in its place.
 // Read first when awaited (false: no wait at all). `on` must outlive the wait (a local or a
 // parameter of the task does).
+//
+// With a signal, the wait sleeps between looks: it is looked at again only after the signal is
+// raised, from its next place in the order on. That reads the same as a look in every frame
+// as long as `holds(on)` reads nothing that can change without a raise of the signal.
 struct WaitWhile {
     bool (*holds)(const void*) noexcept;
     const void* on;
+    TaskSignal* wakes = nullptr;
     bool await_ready() const noexcept { return !holds(on); }
     void await_suspend(Task::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -173,6 +180,21 @@ struct EachFrameWhile {
     bool await_ready() const noexcept { return !step(on); }
     void await_suspend(Task::Handle h) const noexcept;
     void await_resume() const noexcept {}
+};
+
+// What sleeping waits (WaitWhile with a signal) wait on. Raise it after every change of what
+// their conditions read; a raise with no sleeper costs a test. It must outlive its sleepers.
+class TaskSignal {
+public:
+    TaskSignal() = default;
+    TaskSignal(const TaskSignal&) = delete;
+    TaskSignal& operator=(const TaskSignal&) = delete;
+    void Raise();
+    bool HasSleepers() const { return !sleepers_.empty(); }
+
+private:
+    friend class Scheduler;
+    std::vector<TaskRecord*> sleepers_;  // in the order they fell asleep
 };
 
 // Waits for seconds of game time (scaled; frozen while the time scale is 0). Always lasts
@@ -252,6 +274,10 @@ public:
     void SetWalkEveryTask(bool walk) { walkEveryTask_ = walk; }
 
 private:
+    friend class TaskSignal;
+    // Puts the sleepers of a raised signal back where a look once a frame would have them.
+    void Wake(TaskSignal& signal);
+    void Sleep(TaskRecord* record, Task::promise_type& p);
     friend struct WaitHeld;
     bool BeginHeld(Task::Handle h, WaitHeld& wait);
     // A task stopped while it waits in place leaves the wait to go on as a task of its own.
@@ -259,7 +285,7 @@ private:
     std::uint64_t KeyOf(const TaskRecord* r) const { return r->order; }
 
     // OnNextFrame: in nextFrame_ (during a pass, in any of its parts) or in parked_.
-    enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer };
+    enum List : std::uint8_t { Unlisted, OnNextFrame, OnTimer, OnSignal };
     struct Timer {
         double wakeTime;
         TaskRecord* record;
@@ -295,8 +321,7 @@ private:
     void ParkYield(TaskRecord* record) {
         const auto& p = record->handle.promise();
         std::vector<TaskRecord*>& list = *parkTo_;
-        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None || p.wait == Task::Wait::Held ||
-             p.wait == Task::Wait::While) &&
+        if ((p.wait == Task::Wait::NextFrame || p.wait == Task::Wait::None || p.wait == Task::Wait::Held) &&
             !walkEveryTask_ && (list.empty() || KeyOf(list.back()) < KeyOf(record))) {
             list.push_back(record);
             record->listed = OnNextFrame;
@@ -321,6 +346,7 @@ private:
     std::vector<TaskRecord*> parked_;
     std::vector<TaskRecord*>* parkTo_ = &nextFrame_;  // where a task is filed: parked_ during a pass
     std::size_t passAt_ = 0, passKept_ = 0, passEnd_ = 0;
+    std::uint64_t passKey_ = 0;  // the place in the order of the one the pass has reached
     bool keptHoles_ = false;  // a kept slot was emptied in this pass
     // No wait in nextFrame_ began later than this frame: when it is an earlier frame than the
     // one running, every one of them is due.
@@ -336,5 +362,9 @@ private:
     bool dirty_ = false;
     bool walkEveryTask_ = false;
 };
+
+inline void TaskSignal::Raise() {
+    if (!sleepers_.empty()) Scheduler::Instance().Wake(*this);
+}
 
 }  // namespace host

@@ -43,6 +43,7 @@ void SessionAssistant::PlayMusic(std::string_view track) {
 
 void SessionAssistant::OnCreate() {
     main = this;
+    eventMoved.Raise();
     solutions.clear();
     countOfEachTargetCount = {};
     colorMask = {};
@@ -63,7 +64,10 @@ void SessionAssistant::OnFrame() {
 }
 
 void SessionAssistant::OnDestroyed() {
-    if (main == this) main = nullptr;
+    if (main == this) {
+        main = nullptr;
+        eventMoved.Raise();
+    }
 }
 
 void SessionAssistant::Reset() {
@@ -73,6 +77,7 @@ void SessionAssistant::Reset() {
     s->gravity = 0;
     s->matching = 0;
     s->eventCount = 0;
+    eventMoved.Raise();
     s->lastMovementId = 0;
     s->swapEvent = 0;
     s->score = 0;

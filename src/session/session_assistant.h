@@ -47,8 +47,11 @@ public:
     std::array<int, 6> countOfEachTargetCount{};
     // Seconds left on a timed level.
     float timeLeft = 0;
-    // Board events so far: any change means that something happened on the board.
+    // Board events so far: any change means that something happened on the board. Every write
+    // raises eventMoved.
     int eventCount = 0;
+    // Raised when `eventCount` or `main` changes: what waits for the next event sleeps on it.
+    static inline host::TaskSignal eventMoved;
     host::Watched<int> score = 0;
     // Level colour index 0..5 -> chip colour id shown on the board.
     std::array<int, 6> colorMask{};
@@ -94,7 +97,10 @@ public:
     bool CanIWait() const { return animate == 0 && matching == 0 && gravity == 0; }
 
     // Counts one board event.
-    void EventCounter() { eventCount += 1; }
+    void EventCounter() {
+        eventCount += 1;
+        eventMoved.Raise();
+    }
     // Hands out the next movement number.
     int GetMovementID() { return ++lastMovementId; }
     int GetMovesCount() const { return movesCount; }

@@ -94,6 +94,7 @@ host::Task SessionAssistant::Shuffle(bool f) {
         }
         f = false;
         eventCount += 1;
+        eventMoved.Raise();
         ScramblePass();
         co_await host::NextFrame{};
         moves = FindMoves();

@@ -324,15 +324,32 @@ TEST_F(ChipRulesTest, SwapAsksTheAnimatorForTheLinkedNeighbour) {
     EXPECT_TRUE(animation->swaping);
 }
 
-TEST_F(ChipRulesTest, FlashingEndsWhenTheEventCounterMovesOn) {
+// The flash sleeps until the session's event count moves: every way the count (or the session
+// it is read from) changes must end it.
+struct FlashEndCase {
+    const char* name;
+    void (*change)(SessionAssistant& session);
+};
+
+class FlashEndTest : public SessionFixture, public ::testing::WithParamInterface<FlashEndCase> {};
+
+TEST_P(FlashEndTest, FlashingEndsWhenTheEventCounterMovesOn) {
     Draw({"0"}, true);
+    session->EventCounter();
     Chip* chip = ChipAt(0, 0);
     host::TaskRef flash = chip->StartTask(chip->FlashingUntil(session->eventCount));
     Step(3);
     EXPECT_TRUE(flash.IsRunning());
-    session->EventCounter();
+    GetParam().change(*session);
     Step(3);
     EXPECT_FALSE(flash.IsRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FlashEndTest,
+    ::testing::Values(FlashEndCase{"event_counted", [](SessionAssistant& s) { s.EventCounter(); }},
+                      FlashEndCase{"session_reset", [](SessionAssistant&) { SessionAssistant::Reset(); }},
+                      FlashEndCase{"session_gone", [](SessionAssistant& s) { host::Behaviour::Destroy(&s); }}),
+    [](const ::testing::TestParamInfo<FlashEndCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -359,12 +359,19 @@ struct Mix {
     std::vector<TaskRef> tasks;
     std::vector<Ref<Runner>> owners;  // a task resumed while the scene is cleared may outlive them
     int next = 0;
+    int level = 0;  // moved now and then; the sleeping waits wait for it to move
     int Roll(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
     void Note(int id, const std::string& what) {
         log.push_back(std::to_string(id) + " " + what + " @" + std::to_string(Clock::frameCount()));
     }
 };
 Mix* g_mix = nullptr;
+TaskSignal g_levelMoved;
+void MoveLevel(const char* where) {
+    g_mix->level += 1;
+    g_mix->log.push_back(std::string("level moved ") + where);
+    g_levelMoved.Raise();
+}
 // How the mix waits out a condition: in place (WaitWhile, EachFrameWhile), or by a loop over
 // next frames.
 bool g_whileInPlace = true;
@@ -381,7 +388,7 @@ Task Mixed(int id, int depth) {
     Farewell farewell{id};
     for (int step = 0; step < 10; ++step) {
         m.Note(id, "step " + std::to_string(step));
-        const int pick = m.Roll(depth < 3 ? 12 : 10);
+        const int pick = m.Roll(depth < 3 ? 14 : 12);
         switch (pick) {
             case 0:
             case 1: co_await NextFrame{}; break;
@@ -427,6 +434,22 @@ Task Mixed(int id, int depth) {
                 m.Note(id, "stepped " + std::to_string(steps));
                 break;
             }
+            case 10: {
+                // Asleep until the level moves: woken by each move, wherever it is made.
+                const int seen = m.level;
+                if (g_whileInPlace)
+                    co_await WaitWhile{
+                        [](const void* s) noexcept { return g_mix->level == *static_cast<const int*>(s); }, &seen,
+                        &g_levelMoved};
+                else
+                    while (m.level == seen) co_await NextFrame{};
+                m.Note(id, "saw the level move");
+                break;
+            }
+            case 11:
+                MoveLevel("by a task");
+                co_await NextFrame{};
+                break;
             default: co_await Mixed(++m.next, depth + 1); break;
         }
     }
@@ -436,8 +459,14 @@ Task Mixed(int id, int depth) {
 // the frame's due tasks resume (OnFrame) and after (OnAfterFrame).
 class MixStarter : public Cloneable<MixStarter> {
 public:
-    void OnFrame() override { MaybeStart("from OnFrame"); }
-    void OnAfterFrame() override { MaybeStart("from OnAfterFrame"); }
+    void OnFrame() override {
+        MaybeStart("from OnFrame");
+        if (g_mix->Roll(10) == 0) MoveLevel("in OnFrame");
+    }
+    void OnAfterFrame() override {
+        MaybeStart("from OnAfterFrame");
+        if (g_mix->Roll(10) == 0) MoveLevel("in OnAfterFrame");
+    }
 
 private:
     void MaybeStart(const char* where) {
