@@ -6,10 +6,11 @@
 namespace host::detail {
 
 // Memory for what a busy frame makes and unmakes by the hundred: scene objects, their
-// behaviours and the small lists they keep. A block that is freed is kept for the next one of
-// its size, in steps of kStep bytes up to kLargest; larger blocks go to the heap. The scene
-// lives on the main thread, and so do these blocks. Under the address sanitizer every block
-// goes to the heap, so that one used after it was freed is still caught.
+// behaviours, the small lists they keep, task frames and task records. A block that is freed is
+// kept for the next one of its size, in steps of kStep bytes up to kLargest; larger blocks go to
+// the heap. The scene and its tasks live on the main thread; each thread keeps its own blocks
+// all the same. Under the address sanitizer every block goes to the heap, so that one used after
+// it was freed is still caught.
 struct KeptBlocks {
     static constexpr std::size_t kStep = 16;
     static constexpr std::size_t kSizes = 64;
@@ -23,7 +24,7 @@ struct KeptBlocks {
         Free* next;
     };
     // Never freed: a block may come back while the program's statics are torn down.
-    static inline Free* lists[kSizes] = {};
+    static inline thread_local Free* lists[kSizes] = {};
 
     static void* New(std::size_t size) {
         const std::size_t steps = (size + kStep - 1) / kStep;

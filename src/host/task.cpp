@@ -18,44 +18,7 @@ std::shared_ptr<TaskRecord> SelfOf(Task::Handle h) {
     return r ? r->self.lock() : nullptr;
 }
 
-// Freed task blocks by size, in steps of kBlockStep bytes; larger ones go to the heap as usual.
-// Under the address sanitizer every block goes to the heap, so that a frame or record used
-// after it was freed is still caught.
-constexpr std::size_t kBlockStep = 16;
-constexpr std::size_t kBlockSizes = 64;
-struct FreeBlock {
-    FreeBlock* next;
-};
-thread_local FreeBlock* freeBlocks[kBlockSizes];
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
 }  // namespace
-
-namespace detail {
-void* TaskBlockNew(std::size_t size) {
-    const std::size_t steps = (size + kBlockStep - 1) / kBlockStep;
-    if (!kKeepBlocks || steps >= kBlockSizes) return ::operator new(size);
-    if (FreeBlock* b = freeBlocks[steps]) {
-        freeBlocks[steps] = b->next;
-        return b;
-    }
-    return ::operator new(steps * kBlockStep);
-}
-
-void TaskBlockFree(void* block, std::size_t size) noexcept {
-    const std::size_t steps = (size + kBlockStep - 1) / kBlockStep;
-    if (!kKeepBlocks || steps >= kBlockSizes) {
-        ::operator delete(block);  // unsized: not every compiler we build with sizes deletes by default
-        return;
-    }
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = freeBlocks[steps];
-    freeBlocks[steps] = b;
-}
-}  // namespace detail
 
 void NextFrame::await_suspend(Task::Handle h) const noexcept {
     auto& p = h.promise();
@@ -210,7 +173,7 @@ TaskRef Scheduler::Start(Behaviour* owner, Task task) {
 }
 
 std::shared_ptr<TaskRecord> Scheduler::NewRecord(Behaviour* owner, std::uint64_t serial) {
-    auto record = std::allocate_shared<TaskRecord>(detail::TaskBlocks<TaskRecord>{});
+    auto record = std::allocate_shared<TaskRecord>(detail::KeptAllocator<TaskRecord>{});
     record->serial = serial;
     record->order = serial;
     record->owner = owner;

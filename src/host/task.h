@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/kept_blocks.h"
+
 namespace host {
 
 class Behaviour;
@@ -18,25 +20,6 @@ class TaskSignal;
 struct TaskRecord;
 struct WaitHeld;
 
-namespace detail {
-// Memory for task frames and task records. A block that is freed is kept for the next one of
-// its size, so once the first tasks of a kind have come and gone, starting another allocates
-// nothing. Tasks run on the main thread; each thread keeps its own blocks all the same.
-void* TaskBlockNew(std::size_t size);
-void TaskBlockFree(void* block, std::size_t size) noexcept;
-
-template <class T>
-struct TaskBlocks {
-    using value_type = T;
-    TaskBlocks() = default;
-    template <class U>
-    TaskBlocks(const TaskBlocks<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(TaskBlockNew(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { TaskBlockFree(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const TaskBlocks<U>&) const noexcept { return true; }
-};
-}  // namespace detail
 
 // A resumable task: a coroutine that returns Task. Creating one runs nothing; it starts
 // when a behaviour hands it to StartTask (or when another task awaits it), which runs its
@@ -74,8 +57,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
-        static void* operator new(std::size_t size) { return detail::TaskBlockNew(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::TaskBlockFree(frame, size); }
+        static void* operator new(std::size_t size) { return detail::KeptBlocks::New(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::KeptBlocks::Delete(frame, size); }
     };
 
     Task() = default;
