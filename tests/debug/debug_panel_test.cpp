@@ -79,23 +79,29 @@ TEST_F(DebugPanelTest, AFeedShowsWhatLogWouldHaveShown) {
     EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "2147483648");
 }
 
-// A feed that publishes the value it published last leaves the panel alone only while nothing
-// else touched it: each way the text can change in between must be put right by the same value.
-TEST_F(DebugPanelTest, TheSameValueAgainRepairsWhateverChangedSince) {
-    struct Case {
-        const char* name;
-        std::function<void()> meddle;
-    };
-    const std::vector<Case> cases{
+// The ways a shown text can change between two publishes of the same value.
+struct Meddling {
+    const char* name;
+    std::function<void()> meddle;
+};
+
+std::vector<Meddling> WaysTheTextChanges() {
+    return {
         {"written by Log", [] { DebugPanel::Log("Session", "Gravity", "other"); }},
         {"written as a number by Log", [] { DebugPanel::Log("Session", "Gravity", 9); }},
         {"forgotten", [] { DebugPanel::Clear(); }},
         {"panel reset", [] { DebugPanel::Reset(); }},
         {"another feed of the same name", [] { DebugPanel::Feed("Session", "Gravity").Publish(true); }},
     };
+}
+
+// A feed that publishes the value it published last leaves the panel alone only while nothing
+// else touched it: each way the text can change in between must be put right by the same value.
+TEST_F(DebugPanelTest, TheSameValueAgainRepairsWhateverChangedSince) {
+    const std::vector<Meddling> cases = WaysTheTextChanges();
     DebugPanel::Feed gravity("Session", "Gravity");
     DebugPanel::Feed flag("Session", "Flag");
-    for (const Case& c : cases) {
+    for (const Meddling& c : cases) {
         SCOPED_TRACE(c.name);
         gravity.Publish(5);
         flag.Publish(false);
@@ -124,23 +130,13 @@ TEST_F(DebugPanelTest, TheSameValueAgainRepairsWhateverChangedSince) {
 // while nothing touched the panel: each way a text can change in between is put right, and a
 // changed number still shows.
 TEST_F(DebugPanelTest, AGroupPublishingTheSameNumbersAgainRepairsWhateverChangedSince) {
-    struct Case {
-        const char* name;
-        std::function<void()> meddle;
-    };
-    const std::vector<Case> cases{
-        {"written by Log", [] { DebugPanel::Log("Session", "Gravity", "other"); }},
-        {"written as a number by Log", [] { DebugPanel::Log("Session", "Gravity", 9); }},
-        {"forgotten", [] { DebugPanel::Clear(); }},
-        {"panel reset", [] { DebugPanel::Reset(); }},
-        {"another feed of the same name", [] { DebugPanel::Feed("Session", "Gravity").Publish(true); }},
-        {"locked and unlocked", [] {
-             DebugPanel::SetLocked(true);
-             DebugPanel::SetLocked(false);
-         }},
-    };
+    std::vector<Meddling> cases = WaysTheTextChanges();
+    cases.push_back({"locked and unlocked", [] {
+                         DebugPanel::SetLocked(true);
+                         DebugPanel::SetLocked(false);
+                     }});
     DebugPanel::FeedGroup<2> group({{{"Session", "Gravity"}, {"Session", "Matching"}}});
-    for (const Case& c : cases) {
+    for (const Meddling& c : cases) {
         SCOPED_TRACE(c.name);
         group.Publish({5, 6});
         group.Publish({5, 6});
