@@ -677,6 +677,13 @@ public:
     // until then every pass of a frame before this one went past every behaviour.
     static bool SomeAfterPassCutShort() { return framesCutShort_; }
 
+    // Whether nothing will ever draw or dump what this process plays: the simulator, which only
+    // counts scores and outcomes. Components then leave out the work that only drawing reads
+    // (a trail keeps no points), never anything that the game itself reads. Set before the
+    // first scene is built, and kept by Clear.
+    static bool unseen() { return unseen_; }
+    static void SetUnseen(bool unseen) { unseen_ = unseen; }
+
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();
     static const std::vector<SceneObject*>& RootObjects();
@@ -708,6 +715,7 @@ private:
     static inline std::uint64_t runningGeneration_ = 0;
     static inline bool framesCutShort_ = false;  // some frame's OnAfterFrame pass was cut short by an error
     static inline void (*afterPassHook_)() = nullptr;
+    static inline bool unseen_ = false;
 };
 
 inline bool Behaviour::AfterFramePassWentPast(std::uint64_t frame) const {

@@ -269,6 +269,12 @@ bool TrailRenderer::Age(double now) const {
 }
 
 void TrailRenderer::OnAfterFrame() {
+    if (Scene::unseen()) {
+        // Only drawing reads the points: where nothing draws, the trail keeps none and leaves
+        // the passes (a change of its settings wakes it for one call that finds the same).
+        SleepFrames();
+        return;
+    }
     if (rest_.trail) {
         // Woken by a move of its object or of one above it. One that leaves it where it stood
         // (the object it hangs under turned or scaled about it) leaves it resting: its pass

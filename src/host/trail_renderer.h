@@ -17,7 +17,7 @@ namespace host {
 // passes until its object moves, it costs nothing while its points run out and its last one is
 // renewed where it stands. The passes it sleeps through are worked out from their game times when
 // its points are next read or it wakes, to the same points and times as a trail that ran every
-// frame.
+// frame. Where nothing draws (Scene::unseen), it keeps no points at all.
 class TrailRenderer : public Cloneable<TrailRenderer, Drawable> {
 public:
     TrailRenderer() = default;

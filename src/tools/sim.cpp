@@ -24,6 +24,15 @@
 
 namespace {
 
+// Marks the scene unseen for a run of plays, as it was after.
+struct UnseenWhile {
+    bool was = host::Scene::unseen();
+    UnseenWhile() { host::Scene::SetUnseen(true); }
+    ~UnseenWhile() { host::Scene::SetUnseen(was); }
+    UnseenWhile(const UnseenWhile&) = delete;
+    UnseenWhile& operator=(const UnseenWhile&) = delete;
+};
+
 // Room for the names of objects on the screen, its board and what the play makes of it.
 constexpr std::size_t namesOfAPlay = 2048;
 
@@ -198,6 +207,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // Every list of a kind the plays look for, opened here once before anything is on the
     // screen: each play would open those the screen never looked for itself.
     host::Scene::OpenEveryList();
+    // Nothing draws the plays: they leave out what only drawing would read.
+    const UnseenWhile unseen;
     const SimScene scene = BuildSimScene(adverts, 0);
     if (!scene.built) {
         ClearSimScene();

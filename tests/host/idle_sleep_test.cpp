@@ -585,6 +585,25 @@ TEST_F(IdleSleepTest, AMovingTrailHoldsThePointsOfItsTime) {
     }
 }
 
+// Where nothing draws, a trail keeps no points: it leaves the passes at its first call, and a
+// change of its settings brings it back for one call only, however its object moves.
+TEST_F(IdleSleepTest, AnUnseenTrailKeepsNoPointsWhileItsObjectMoves) {
+    struct Unseen {
+        Unseen() { Scene::SetUnseen(true); }
+        ~Unseen() { Scene::SetUnseen(false); }
+    } unseen;
+    Side<TrailRenderer> s = MakeTrailSide<TrailRenderer>("unseen");
+    for (int frame = 1; frame <= 40; ++frame) {
+        if (frame == 20) s.behaviour->SetTime(0.5f);
+        if (frame == 25) s.behaviour->SetEmitting(false);
+        if (frame == 26) s.behaviour->SetEmitting(true);
+        s.object->SetLocalPosition({0.1f * static_cast<float>(frame), 0, 0});
+        driver.Step();
+        EXPECT_EQ(s.behaviour->positionCount(), 0) << "frame " << frame;
+        EXPECT_TRUE(s.behaviour->framesAsleep()) << "frame " << frame;
+    }
+}
+
 // A copy of a trail that has rested unread for long, made where it does not run yet (under an
 // inactive object), holds the points the original holds now.
 TEST_F(IdleSleepTest, ACopyOfARestingTrailHoldsItsPointsOfNow) {

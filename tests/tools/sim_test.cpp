@@ -349,7 +349,8 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     // Fresh: a screen of its own per play. Shared: every play forked from one screen. Prepared:
     // the plays of a level forked from a process of the level's own whose first frame ran and
     // whose cells were built once before any of them was seeded (level 1's serves two plays).
-    enum class Way { Fresh, Shared, Prepared };
+    // Unseen: a screen of its own where nothing draws, as the simulator plays.
+    enum class Way { Fresh, Shared, Prepared, Unseen };
     // Whether each level's first frame and cells drew nothing, as its process tells.
     int told[2] = {-1, -1};
     ASSERT_EQ(pipe(told), 0);
@@ -370,8 +371,10 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
             }
             jobs.push_back({"play " + std::to_string(i),
                             [=, &adverts] {
-                                return way == Way::Fresh ? PlaySimLevel(profile, p.bot, p.seed, limit, p.offer, adverts)
-                                                         : PlayOnSimScene(profile, p.bot, p.seed, limit, p.offer);
+                                host::Scene::SetUnseen(way == Way::Unseen);
+                                return way == Way::Fresh || way == Way::Unseen
+                                           ? PlaySimLevel(profile, p.bot, p.seed, limit, p.offer, adverts)
+                                           : PlayOnSimScene(profile, p.bot, p.seed, limit, p.offer);
                             },
                             way == Way::Prepared ? groupOf[p.level] : SimPool::noGroup,
                             [=] { return PlayPreparedSimLevel(*profile, p.bot, p.seed, limit, p.offer); }});
@@ -386,6 +389,7 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
         return results;
     };
     const std::vector<SimPlayResult> fresh = run(Way::Fresh);
+    const std::vector<SimPlayResult> unseen = run(Way::Unseen);
     const SimScene scene = BuildSimScene(adverts, 99);
     ASSERT_TRUE(scene.built) << scene.error;
     // Otherwise the simulation builds a screen for every play.
@@ -402,9 +406,11 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     for (std::size_t i = 0; i < plays.size(); ++i) {
         SCOPED_TRACE("play " + std::to_string(i) + " of level " + std::to_string(plays[i].level));
         EXPECT_GT(fresh[i].movesUsed, 0);
-        for (const std::vector<SimPlayResult>* way : {&forked, &prepared}) {
+        for (const std::vector<SimPlayResult>* way : {&forked, &prepared, &unseen}) {
             const SimPlayResult& r = (*way)[i];
-            SCOPED_TRACE(way == &forked ? "on the shared screen" : "on the level's prepared screen");
+            SCOPED_TRACE(way == &forked     ? "on the shared screen"
+                         : way == &prepared ? "on the level's prepared screen"
+                                            : "where nothing draws");
             EXPECT_EQ(r.won, fresh[i].won);
             EXPECT_EQ(r.capped, fresh[i].capped);
             EXPECT_EQ(r.score, fresh[i].score);
