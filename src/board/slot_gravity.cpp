@@ -13,7 +13,6 @@
 
 void SlotGravity::OnCreate() {
     restEpoch_ = 0;  // a copy starts with no answer of its own
-    settledAt_ = 0;
     marks_ = Marks::unknown;
     slot = GetBehaviour<Slot>();
     slotForChip = GetBehaviour<SlotForChip>();
@@ -133,17 +132,16 @@ void SlotGravity::WakeGated() {
     gated_.clear();
 }
 
-namespace {
-
-bool CreatedBefore(const SlotGravity* a, const SlotGravity* b) { return a->CreationSerial() < b->CreationSerial(); }
-
-}  // namespace
+std::vector<SlotGravity::PendingDraw>::iterator SlotGravity::PendingFrom(std::uint64_t serial) {
+    return std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), serial,
+                            [](const PendingDraw& p, std::uint64_t s) { return p.serial < s; });
+}
 
 void SlotGravity::LeavePendingDraws(SlotGravity* g) {
     // The list is in creation order, and each cell is in it once.
-    const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), g, CreatedBefore);
-    if (at != pendingDraws_.end() && *at == g) pendingDraws_.erase(at);
-    else std::erase(pendingDraws_, g);
+    const auto at = PendingFrom(g->CreationSerial());
+    if (at != pendingDraws_.end() && at->cell == g) pendingDraws_.erase(at);
+    else std::erase_if(pendingDraws_, [g](const PendingDraw& p) { return p.cell == g; });
 }
 
 void SlotGravity::Sleep(bool draws) {
@@ -151,10 +149,10 @@ void SlotGravity::Sleep(bool draws) {
     sleptEpoch_ = shapeEpoch_;
     sleptOccupancy_ = occupancy_;
     if (draws) {
-        const auto at = std::lower_bound(pendingDraws_.begin(), pendingDraws_.end(), this, CreatedBefore);
-        pendingDraws_.insert(at, this);
+        if (listIndex_ < 0) TakeListIndex();
+        pendingDraws_.insert(PendingFrom(CreationSerial()), PendingDraw{CreationSerial(), this, listIndex_});
+        ForgetSettled(this);
         pending_ = true;
-        settledAt_ = 0;
         // It has drawn for this frame itself, and every one before it has had its draw made.
         NewFrameSettles();
         settledSerial_ = std::max(settledSerial_, CreationSerial());
@@ -164,7 +162,7 @@ void SlotGravity::Sleep(bool draws) {
     sleeperAt_ = sleepers_.size();
     sleepers_.push_back(this);
     ListReads();
-    if (draws) NoteRestEvent();
+    if (draws) NotePendingChange();
     SleepFrames();
 }
 
@@ -188,8 +186,9 @@ void SlotGravity::RenumberSleepers() {
 
 void SlotGravity::Wake(const std::vector<SlotGravity*>& woken) {
     // Waking lets each answer again at its own place in the pass: one already passed this
-    // frame has had its draw made (every behaviour of the cells' pass settles first).
-    NoteRestEvent();
+    // frame has had its draw made (every behaviour of the cells' pass settles first). No chip
+    // changes by it: the kept answers of the others stand.
+    NotePendingChange();
     for (SlotGravity* g : woken) {
         g->asleep_ = false;
         g->UnlistReads();
@@ -321,13 +320,11 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
                                ? settleFrom_
                                : static_cast<std::size_t>(
                                      std::upper_bound(pendingDraws_.begin(), pendingDraws_.end(), from,
-                                                      [](std::uint64_t s, const SlotGravity* g) {
-                                                          return s < g->CreationSerial();
-                                                      }) -
+                                                      [](std::uint64_t s, const PendingDraw& p) { return s < p.serial; }) -
                                      pendingDraws_.begin());
     std::size_t end = pendingDraws_.size();
     if (serial != UINT64_MAX)
-        for (end = at; end < pendingDraws_.size() && pendingDraws_[end]->CreationSerial() < serial;) ++end;
+        for (end = at; end < pendingDraws_.size() && pendingDraws_[end].serial < serial;) ++end;
     settleFrom_ = end;
     settleFromKnown_ = true;
     if (end == at) return;  // none of them had its turn since: nothing to draw
@@ -342,10 +339,12 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
     std::uint64_t draws = 0;
     bool settled = true;  // every chip counted sleeps
     for (std::size_t i = at; i < end; ++i) {
-        SlotGravity* g = pendingDraws_[i];
+        const PendingDraw& p = pendingDraws_[i];
+        SlotGravity* g = p.cell;
         const host::SceneObject* cell = g->sceneObject();
         if (!g->enabled() || !cell->activeInTree() || cell->IsDestroyPending()) continue;
-        if (g->settledAt_ == settleStamp_) {  // its chip, asleep on it as last found
+        std::uint64_t* known = p.index >= 0 ? &settledAt_[static_cast<std::size_t>(p.index)] : nullptr;
+        if (known && *known == settleStamp_) {  // its chip, asleep on it as last found
             ++draws;
             continue;
         }
@@ -354,7 +353,7 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
         // A settled chip sleeps only on its cell, and whatever moves it wakes it.
         if (c->framesAsleep() && !c->destroing) {
             ++draws;
-            g->settledAt_ = settleStamp_;
+            if (known) *known = settleStamp_;
         } else if (c->sceneObject()->position() == g->sceneObject()->position()) {
             ++draws;
             settled = false;

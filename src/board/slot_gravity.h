@@ -108,7 +108,7 @@ public:
             if (serial <= settledSerial_) return;
             // No pending cell had its turn since the last settling: there is nothing to draw.
             if (settleFromKnown_ &&
-                (settleFrom_ >= pendingDraws_.size() || pendingDraws_[settleFrom_]->CreationSerial() >= serial)) {
+                (settleFrom_ >= pendingDraws_.size() || pendingDraws_[settleFrom_].serial >= serial)) {
                 settledSerial_ = serial;
                 return;
             }
@@ -124,8 +124,11 @@ public:
     // The same for a change of what the settling reads of cell `g` alone: its chip.
     static void NoteRestEventOf(SlotGravity* g) {
         ++restEvents_;
-        g->settledAt_ = 0;
+        ForgetSettled(g);
     }
+    // A cell joined the sleeping cells that draw or left them: the count of them all goes
+    // stale, while what each of the others has on it stands.
+    static void NotePendingChange() { ++restEvents_; }
     // Chip `c` went to sleep or woke. The settling counts only the chips of the sleeping cells
     // that draw, each held by its own cell.
     static void ChipRestChanged(const Chip* c);
@@ -212,9 +215,22 @@ private:
     static void RenumberSleepers();
     // The cells being woken, kept from one wake-up to the next.
     static inline std::vector<SlotGravity*> woken_;
+    // A sleeping cell that draws at rest. The settling walks these every frame, so what it
+    // reads first is kept here side by side rather than in the cells.
+    struct PendingDraw {
+        std::uint64_t serial = 0;  // the cell's creation serial
+        SlotGravity* cell = nullptr;
+        int index = -1;  // the cell's list index (settledAt_), -1 for none
+    };
     // The sleeping cells that draw at rest, by creation serial.
-    static inline std::vector<SlotGravity*> pendingDraws_;
+    static inline std::vector<PendingDraw> pendingDraws_;
+    // The first entry of a cell created at `serial` or later.
+    static std::vector<PendingDraw>::iterator PendingFrom(std::uint64_t serial);
     static void LeavePendingDraws(SlotGravity* g);
+    // Cell g's kept answer no longer holds.
+    static void ForgetSettled(const SlotGravity* g) {
+        if (g->listIndex_ >= 0) settledAt_[static_cast<std::size_t>(g->listIndex_)] = 0;
+    }
     // In frame `settledFrame_`, the pending draws of cells created up to `settledSerial_` are
     // made.
     static inline std::int64_t settledFrame_ = -1;
@@ -227,10 +243,13 @@ private:
     bool asleep_ = false;
     // In pendingDraws_.
     bool pending_ = false;
-    // While settledAt_ is settleStamp_: the settling found this pending cell's chip asleep on
-    // it and not on its way out, and nothing it reads of the chip changed since. Every rest
-    // event raises the stamp but those of one cell's chip, which forget that cell's answer.
-    std::uint64_t settledAt_ = 0;
+    // By list index, for a pending cell: while it is settleStamp_, the settling found the
+    // cell's chip asleep on it and not on its way out, and nothing it reads of the chip changed
+    // since. Every rest event raises the stamp but those of one cell's chip, which forget that
+    // cell's answer, and the cells' own going to sleep and waking, which change no chip. Kept
+    // apart from the cells, as the settling reads them every frame. A cell without a list index
+    // keeps no answer.
+    static inline std::array<std::uint64_t, occupancyCells> settledAt_{};
     static inline std::uint64_t settleStamp_ = 1;
     // Asleep until its chip, on its way here, arrives.
     bool transit_ = false;

@@ -205,6 +205,28 @@ INSTANTIATE_TEST_SUITE_P(
         RestWakeCase{"knockedOffADrawingCell",
                      ChipOnAChip,
                      [](RestWakeTest& board, Chip*) { board.animation->Explode(board.S(0, 0)->sceneObject()->position(), 3, 20); }},
+        // Cells away from a drawing cell wake, fall and go back to sleep; it sleeps through
+        // that. Later a small explosion knocks its chip off its place, the fill staying as it
+        // was: only the chip's own waking tells the cell that its chip left it.
+        RestWakeCase{"neighboursWakeThenADrawingCellIsKnockedOff",
+                     [](RestWakeTest& board) {
+                         board.Empty(4, 3);
+                         board.Build();
+                         board.Put(0, 0, 1);
+                         board.Put(1, 0, 3);
+                         board.Put(1, 1, 4);
+                         board.Put(3, 0, 5);
+                         board.Put(3, 1, 6);
+                         return board.Put(0, 1, 2);
+                     },
+                     [](RestWakeTest& board, Chip*) {
+                         board.Crush(3, 0);
+                         Later* knock = host::SceneObject::Create("Knock")->AddBehaviour<Later>();
+                         knock->action = [&board] {
+                             EXPECT_TRUE(board.S(0, 1)->slotGravity->framesAsleep() || !SlotGravity::sleepAtRest);
+                             board.animation->Explode(board.S(0, 2)->sceneObject()->position(), 2, 20);
+                         };
+                     }},
         // The teleport's target empties: the chip on the teleport jumps across.
         RestWakeCase{"teleport",
                      [](RestWakeTest& board) {
