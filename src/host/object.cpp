@@ -143,10 +143,26 @@ SceneState* sceneState = nullptr;
 
 inline SceneState& S() { return sceneState ? *sceneState : MakeSceneState(); }
 
+// The first entry of a list sorted by serial whose serial is not below `serial` (the end if
+// none is). The halving takes no branch on the entries it reads: which half comes next is
+// as hard to guess as a coin.
+template <class Entry>
+std::size_t FirstNotBelow(const std::vector<Entry>& list, std::uint64_t serial) {
+    std::size_t n = list.size();
+    if (n == 0) return 0;
+    const Entry* base = list.data();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half].serial < serial ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - list.data()) + (base->serial < serial ? 1 : 0);
+}
+
 std::vector<ListEntry>::iterator FindEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
-    auto it = std::lower_bound(list.begin(), list.end(), serial,
-                               [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
-    return it != list.end() && it->serial == serial ? it : list.end();
+    const std::size_t at = FirstNotBelow(list, serial);
+    return at != list.size() && list[at].serial == serial ? list.begin() + static_cast<std::ptrdiff_t>(at)
+                                                          : list.end();
 }
 
 void ClearEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
@@ -163,23 +179,19 @@ void InsertSorted(std::vector<ListEntry>& list, Behaviour* b) {
         list.push_back(ListEntry{serial, b});
         return;
     }
-    auto it = std::lower_bound(list.begin(), list.end(), serial,
-                               [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
-    list.insert(it, ListEntry{serial, b});
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(FirstNotBelow(list, serial)), ListEntry{serial, b});
 }
 
 // Puts a behaviour back on a frame list: into its old place if it is still there, emptied,
 // else into its place by serial. A pass walking the list keeps its place.
 void Relist(std::vector<ListEntry>& list, Behaviour* b) {
     const std::uint64_t serial = b->CreationSerial();
-    auto it = std::lower_bound(list.begin(), list.end(), serial,
-                               [](const ListEntry& e, std::uint64_t s) { return e.serial < s; });
-    if (it != list.end() && it->serial == serial) {
-        it->behaviour = b;
+    const std::size_t at = FirstNotBelow(list, serial);
+    if (at != list.size() && list[at].serial == serial) {
+        list[at].behaviour = b;
         return;
     }
-    const auto at = static_cast<std::size_t>(it - list.begin());
-    list.insert(it, ListEntry{serial, b});
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), ListEntry{serial, b});
     auto& s = S();
     if (s.passList == &list && at <= s.passIndex) ++s.passIndex;
 }
@@ -266,7 +278,7 @@ void ListInTypeLists(Behaviour* b, std::uint64_t& bits) {
     auto* base = reinterpret_cast<char*>(b);
     for (const KindLists::Listed& l : KindListsOf(b).listed) {
         auto& list = *lists[l.list];
-        list.entries.push_back({b, base + l.offset});
+        list.entries.push_back({b, base + l.offset, b->CreationSerial()});
         if (list.index < 64) bits |= std::uint64_t{1} << list.index;
     }
 }
@@ -276,11 +288,9 @@ void UnlistFromTypeLists(Behaviour* b, std::uint64_t bits) {
     auto unlist = [b](detail::TypeList& list) {
         // Entries are in creation order, so the behaviour is found by its serial.
         auto& entries = list.entries;
-        auto it = std::lower_bound(entries.begin(), entries.end(), b->CreationSerial(),
-                                   [](const detail::TypeList::Entry& e, std::uint64_t serial) {
-                                       return e.behaviour->CreationSerial() < serial;
-                                   });
-        if (it != entries.end() && it->behaviour == b) entries.erase(it);
+        const std::size_t at = FirstNotBelow(entries, b->CreationSerial());
+        if (at != entries.size() && entries[at].behaviour == b)
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
     };
     // A list's index is its place among the lists: the first 64 go by the behaviour's bits,
     // any after them are all looked through.
@@ -392,7 +402,7 @@ TypeList& RegisterTypeList(void* (*cast)(Behaviour*)) {
             lastKind = &kind;
             offset = KindListsOf(b).offsets[index];
         }
-        if (offset != kNotListed) ref.entries.push_back({b, base + offset});
+        if (offset != kNotListed) ref.entries.push_back({b, base + offset, b->CreationSerial()});
     }
     // Bits of behaviours already in the scene, now that the list has its index.
     if (ref.index < 64)
@@ -1264,10 +1274,8 @@ void Scene::Wake(Behaviour* b) {
         it->behaviour = b;
         return;
     }
-    auto it = std::lower_bound(s.unstarted.begin(), s.unstarted.end(), b->serial_,
-                               [](const ListEntry& e, std::uint64_t serial) { return e.serial < serial; });
-    const auto at = static_cast<std::size_t>(it - s.unstarted.begin());
-    s.unstarted.insert(it, ListEntry{b->serial_, b});
+    const std::size_t at = FirstNotBelow(s.unstarted, b->serial_);
+    s.unstarted.insert(s.unstarted.begin() + static_cast<std::ptrdiff_t>(at), ListEntry{b->serial_, b});
     if (s.firstFramePass != SIZE_MAX && at <= s.firstFramePass) ++s.firstFramePass;
 }
 

@@ -28,6 +28,7 @@ struct TypeList {
     struct Entry {
         Behaviour* behaviour;
         void* typed;  // the same behaviour as the type asked for
+        std::uint64_t serial;  // the behaviour's creation serial: the list is found through without it
     };
     std::vector<Entry> entries;
     void* (*cast)(Behaviour*) = nullptr;
