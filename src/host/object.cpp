@@ -52,7 +52,7 @@ private:
 
 struct SceneState {
     OwnedObjects owned;
-    std::vector<SceneObject*> roots;
+    SceneObject::ObjectList roots;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName;
     // Every behaviour in play, in creation order (by serial), each at its allIndex_; cleared
     // where destroyed, and closed up once half of it is cleared.
@@ -334,7 +334,7 @@ void ComputeLocalLinear(const SceneObject& go, float m[6]) {
 
 // Takes `go` out of a list of children (or of the top objects), where it is once. The search
 // runs from the end: an object made a moment ago is the last one there.
-void Unlink(std::vector<SceneObject*>& list, const SceneObject* go) {
+void Unlink(SceneObject::ObjectList& list, const SceneObject* go) {
     for (auto it = list.end(); it != list.begin();)
         if (*--it == go) {
             list.erase(it);
@@ -1494,6 +1494,6 @@ const std::vector<Behaviour*>& Scene::Behaviours() {
         if (e.behaviour) s.behavioursView.push_back(e.behaviour);
     return s.behavioursView;
 }
-const std::vector<SceneObject*>& Scene::RootObjects() { return S().roots; }
+const SceneObject::ObjectList& Scene::RootObjects() { return S().roots; }
 
 }  // namespace host

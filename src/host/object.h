@@ -136,6 +136,9 @@ private:
 // A scene object: a node with a transform, children in sibling order and behaviours.
 class SceneObject final : public Object {
 public:
+    // A list of objects (an object's children, the objects at the top of the scene).
+    using ObjectList = std::vector<SceneObject*, detail::KeptAllocator<SceneObject*>>;
+
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
@@ -150,7 +153,7 @@ public:
     // Hangs this object under `parent` (nullptr: the top of the scene). With
     // `worldPositionStays` the object keeps its place in the world.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     int OrderAmongSiblings() const;
     void SetOrderAmongSiblings(int index);
     // A child by name, searched depth first; nullptr when none.
@@ -229,7 +232,7 @@ public:
     template <class T, class F>
     void ForEachBehaviour(F&& f) const {
         const void* key = TypeKey<T>();
-        const std::vector<void*>* all = nullptr;
+        const std::vector<void*, detail::KeptAllocator<void*>>* all = nullptr;
         for (const FoundAll& a : foundAll_)
             if (a.type == key) {
                 all = &a.behaviours;
@@ -381,7 +384,7 @@ private:
     // the one its copies go in (found on its first copy).
     mutable std::vector<SceneObject*>* nameList_ = nullptr;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    ObjectList children_;
     BehaviourList behaviours_;
     struct FoundBehaviour {
         const void* type;
@@ -414,9 +417,9 @@ private:
     mutable FoundList found_;  // emptied whenever behaviours_ changes
     struct FoundAll {
         const void* type;
-        std::vector<void*> behaviours;  // the T* of ForEachBehaviour<T>
+        std::vector<void*, detail::KeptAllocator<void*>> behaviours;  // the T* of ForEachBehaviour<T>
     };
-    mutable std::vector<FoundAll> foundAll_;  // emptied with found_
+    mutable std::vector<FoundAll, detail::KeptAllocator<FoundAll>> foundAll_;  // emptied with found_
     void BehavioursChanged() {
         found_.Clear();
         foundAll_.clear();
@@ -687,7 +690,7 @@ public:
 
     static std::size_t ObjectCount();
     static const std::vector<Behaviour*>& Behaviours();
-    static const std::vector<SceneObject*>& RootObjects();
+    static const SceneObject::ObjectList& RootObjects();
 
 private:
     friend class SceneObject;

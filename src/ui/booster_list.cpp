@@ -15,7 +15,7 @@ void BoosterList::Initialize() {
 void BoosterList::Refresh() {
     const auto profile = LevelProfile::main;
     if (!profile) return;
-    const std::vector<host::SceneObject*> children = sceneObject()->children();
+    const auto children = sceneObject()->children();
     for (host::SceneObject* child : children) child->SetActive(false);
     for (const auto& [limitation, child] : limitationPairs)
         if (limitation == profile->limitation && child) child->SetActive(true);

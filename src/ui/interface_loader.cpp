@@ -941,7 +941,7 @@ bool InterfaceLoader::Build(const std::filesystem::path& uiDir, host::SceneObjec
     // wakes once (level buttons register, locks and stars are read) and goes to sleep hidden.
     const bool wasActive = root->activeFlag();
     root->SetActive(false);
-    std::vector<host::SceneObject*> before = root->children();
+    const auto before = root->children();
     const bool ok = BuildAll(uiDir, root, &server, faults);
     std::vector<host::SceneObject*> added;
     for (host::SceneObject* ch : root->children())

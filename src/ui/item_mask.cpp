@@ -3,6 +3,6 @@
 #include <vector>
 
 void ItemMask::SetVisible(bool v) {
-    const std::vector<host::SceneObject*> children = sceneObject()->children();
+    const auto children = sceneObject()->children();
     for (host::SceneObject* child : children) child->SetActive(v);
 }
