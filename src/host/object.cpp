@@ -63,6 +63,9 @@ struct SceneState {
 
     std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Behaviour>> pendingBehaviours;
+    // Those the end of the frame is destroying.
+    std::vector<Ref<SceneObject>> goingObjects;
+    std::vector<Ref<Behaviour>> goingBehaviours;
 
     // The frame's lists, in creation order: behaviours not yet through OnFirstFrame, and
     // started behaviours with OnFrame and OnAfterFrame handlers of their own.
@@ -1389,13 +1392,17 @@ void Scene::RunFrame() {
     pass(s.onAfterFrame, &Behaviour::OnAfterFrame, &Behaviour::noAfterFrameHandler_);
     s.updatedLastFrame = updated;
     // End of frame: destructions, including those that OnDestroyed asks for.
+    // The lists of those going now and those asked for meanwhile trade places, each keeping
+    // its storage from frame to frame.
     while (!s.pendingObjects.empty() || !s.pendingBehaviours.empty()) {
-        auto objects = std::move(s.pendingObjects);
-        s.pendingObjects.clear();
+        auto& objects = s.goingObjects;
+        objects.clear();
+        objects.swap(s.pendingObjects);
         for (auto& ref : objects)
             if (SceneObject* g = ref.Get()) DestroyTreeNow(g);
-        auto behaviours = std::move(s.pendingBehaviours);
-        s.pendingBehaviours.clear();
+        auto& behaviours = s.goingBehaviours;
+        behaviours.clear();
+        behaviours.swap(s.pendingBehaviours);
         for (auto& ref : behaviours) {
             Behaviour* b = ref.Get();
             if (!b) continue;
