@@ -196,6 +196,67 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const ::testing::TestParamInfo<LifetimeScript>& row) { return std::string(row.param.name); });
 
+// Asks, as it is destroyed, for the destruction of the next link of a chain: its object, or
+// that link alone.
+class Link : public Cloneable<Link> {
+public:
+    Link* next = nullptr;
+    bool wholeObject = true;
+
+protected:
+    void OnDestroyed() override {
+        if (!next) return;
+        if (wholeObject) SceneObject::Destroy(next->sceneObject());
+        else Behaviour::Destroy(next);
+    }
+};
+
+class EndOfFrameDestructionTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        Scene::Clear();
+        Clock::Reset();
+    }
+    void TearDown() override { Scene::Clear(); }
+    FrameDriver driver;
+};
+
+// Each link asks for the next one while the end of the frame destroys it: the whole chain goes
+// in that frame, frame after frame, however many the frame before destroyed, and the objects
+// and behaviours left stay in play.
+TEST_P(EndOfFrameDestructionTest, WhatTheGoingAskForGoesInTheSameFrame) {
+    const bool wholeObjects = GetParam();
+    SceneObject* keeper = SceneObject::Create("keeper");
+    Link* kept = keeper->AddBehaviour<Link>();
+    for (int length : {3, 1, 40, 2, 17}) {
+        std::vector<Link*> chain;
+        SceneObject* shared = SceneObject::Create("links");
+        for (int i = 0; i < length; ++i) {
+            SceneObject* go = wholeObjects ? SceneObject::Create("link") : shared;
+            chain.push_back(go->AddBehaviour<Link>());
+        }
+        for (int i = 0; i + 1 < length; ++i) {
+            chain[static_cast<std::size_t>(i)]->next = chain[static_cast<std::size_t>(i) + 1];
+            chain[static_cast<std::size_t>(i)]->wholeObject = wholeObjects;
+        }
+        driver.Step();
+        if (wholeObjects) SceneObject::Destroy(chain.front()->sceneObject());
+        else Behaviour::Destroy(chain.front());
+        driver.Step();
+        const std::vector<Link*> left = Scene::FindAll<Link>();
+        EXPECT_EQ(left, std::vector<Link*>{kept}) << "a chain of " << length;
+        EXPECT_EQ(Scene::ObjectCount(), 2u) << "the keeper and the links' holder, after a chain of " << length;
+        EXPECT_TRUE(shared->behaviours().empty()) << "a chain of " << length;
+        SceneObject::DestroyNow(shared);
+    }
+    EXPECT_EQ(Scene::ObjectCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EndOfFrameDestructionTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "objects" : "behaviours");
+                         });
+
 // A behaviour of `kSize` bytes of its own that fills them with its number.
 template <std::size_t kSize>
 class Sized : public Cloneable<Sized<kSize>> {
