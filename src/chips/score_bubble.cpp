@@ -10,6 +10,9 @@
 
 void ScoreBubble::Bubbling(int score, host::SceneObject* trans, int id) {
     if (!trans || !ContentAssistant::main) return;
+    // Only the player's eyes read a bubble: nothing in the game looks for it, its clip or its
+    // label, and it draws no chance. Where nothing draws, none is made.
+    if (host::Scene::unseen()) return;
     ScoreBubble* bubble = ContentAssistant::main->GetItem<ScoreBubble>("ScoreBubble", trans->position());
     if (!bubble) return;
     bubble->score = score;

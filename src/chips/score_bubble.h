@@ -30,7 +30,8 @@ public:
         {1.0f, 0.6f, 0.3f, 1},
     }};
 
-    // Shows `score` points at the position of `trans` in the colour of colour index `id`.
+    // Shows `score` points at the position of `trans` in the colour of colour index `id`;
+    // nothing where nothing draws (host::Scene::unseen).
     static void Bubbling(int score, host::SceneObject* trans, int id);
 
 protected:

@@ -1,7 +1,7 @@
 #include "chips/stone_chip.h"
 
 #include "audio/audio_assistant.h"
-#include "board/content_assistant.h"
+#include "board/board_effects.h"
 #include "chips/chip.h"
 #include "chips/chip_animation.h"
 
@@ -20,7 +20,7 @@ host::Task StoneChip::DestroyChipFunction() {
     SetMatching(false);
     if (Chip* c = chip.Get()) c->ParentRemove();
     // The crumble is left where the stone stands when the pause ends; it removes itself.
-    if (ContentAssistant::main) ContentAssistant::main->GetItem("StoneCrush", go->position());
+    BoardEffects::Effect("StoneCrush", go->position());
 
     while (ChipAnimation::IsPlaying(go)) co_await host::NextFrame{};
     host::SceneObject::Destroy(go);

@@ -136,6 +136,12 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnAfterFrame() {
+    if (Scene::unseen()) {
+        // Only drawing reads the particles: where nothing draws, the system makes none and
+        // leaves the passes (its own chance is never drawn, the game's never was).
+        SleepFrames();
+        return;
+    }
     // Bursts at time 0 go off in the first frame after Play, like the rest of the cycle.
     Simulate(Clock::frameTime());
 }

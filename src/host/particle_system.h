@@ -26,7 +26,7 @@ struct ParticleBurst {
 // A burst or stream of small sprites, simulated on the game clock. It draws its own chance
 // from a stream of its own (never from the game's Random), so effects never change a seeded
 // game. Particles are simulated in world space: they stay where they were born when the
-// object moves.
+// object moves. Where nothing draws (Scene::unseen), it simulates nothing.
 class ParticleSystem : public Cloneable<ParticleSystem, Drawable> {
 public:
     // Main settings.

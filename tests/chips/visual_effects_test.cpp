@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../support/bombs_fixture.h"
+#include "board/board_effects.h"
 #include "chips/chip_animation_event.h"
 #include "chips/particle_effect.h"
 #include "host/animation.h"
@@ -27,6 +28,14 @@ void EnsureClip(const std::string& name, float length, host::WrapMode wrap = hos
 }
 
 float ClipLength(const std::string& name) { return host::AnimationClips::Find(name)->length; }
+
+// Nothing draws while it lives (as in the simulator), or the scene is seen again.
+struct UnseenWhile {
+    explicit UnseenWhile(bool unseen) { host::Scene::SetUnseen(unseen); }
+    ~UnseenWhile() { host::Scene::SetUnseen(false); }
+    UnseenWhile(const UnseenWhile&) = delete;
+    UnseenWhile& operator=(const UnseenWhile&) = delete;
+};
 
 // --- Lightning -------------------------------------------------------------------------------
 
@@ -194,6 +203,22 @@ TEST_F(ScoreBubbleTest, AColourlessChipShowsNoBubble) {
     EXPECT_EQ(session->score, 0);
 }
 
+// Where nothing draws, a scored chip shows no bubble; its points count all the same.
+TEST_F(ScoreBubbleTest, WhereNothingDrawsScoringShowsNoBubbleButCountsThePoints) {
+    Filled(2, 1);
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen ? "unseen" : "seen");
+        const UnseenWhile mode(unseen);
+        const int before = session->score;
+        ChipAt(unseen ? 1 : 0, 0)->SetScore(0.5f);
+        Step();
+        EXPECT_EQ(session->score - before, 5);
+        EXPECT_EQ(host::Scene::FindAll<ScoreBubble>().size(), unseen ? 0u : 1u);
+        StepSeconds(ClipLength("ScoreBubbleRise") + 0.2);
+        EXPECT_EQ(Only(), nullptr);
+    }
+}
+
 // --- Particle effect -------------------------------------------------------------------------
 
 class ParticleEffectTest : public BombsFixture {
@@ -225,6 +250,42 @@ TEST_F(ParticleEffectTest, RemovesItselfOnceItsParticlesHaveDied) {
     EXPECT_TRUE(burst);
     StepSeconds(0.3);
     EXPECT_FALSE(burst);
+}
+
+// Where nothing draws, a burst makes no particles and leaves the passes, yet it goes at the
+// same time as one that is seen: its life is told by its settings, not by its particles.
+TEST_F(ParticleEffectTest, WhereNothingDrawsABurstMakesNoParticlesAndGoesAtItsTime) {
+    Filled(2, 2);
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen ? "unseen" : "seen");
+        const UnseenWhile mode(unseen);
+        host::Ref<host::SceneObject> burst = unseen ? content->GetItem("TestBurst", {0, 0, 0}) : Burst(true);
+        burst->GetBehaviour<host::ParticleSystem>()->bursts = {{0, 8}};
+        Step();
+        Step();
+        ASSERT_TRUE(burst);
+        const auto* ps = burst->GetBehaviour<host::ParticleSystem>();
+        EXPECT_EQ(ps->particleCount(), unseen ? 0 : 8);
+        EXPECT_EQ(ps->framesAsleep(), unseen);
+        StepSeconds(0.8);
+        EXPECT_TRUE(burst);
+        StepSeconds(0.3);
+        EXPECT_FALSE(burst);
+    }
+}
+
+// A board piece's effect (the crumbs of a broken blocker) is made only where it can be seen.
+TEST_F(ParticleEffectTest, ABoardEffectIsMadeOnlyWhereItCanBeSeen) {
+    Filled(1, 1);
+    Template("TestCrumbs")->AddBehaviour<host::ParticleSystem>();
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen ? "unseen" : "seen");
+        const UnseenWhile mode(unseen);
+        const std::size_t before = host::Scene::FindAll<host::ParticleSystem>().size();
+        BoardEffects::Effect("TestCrumbs", {0.7f, 0, 0});
+        Step();
+        EXPECT_EQ(host::Scene::FindAll<host::ParticleSystem>().size() - before, unseen ? 0u : 1u);
+    }
 }
 
 TEST_F(ParticleEffectTest, StaysWhenToldNotToKillItself) {

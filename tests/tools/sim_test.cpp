@@ -421,6 +421,58 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     }
 }
 
+// Where nothing draws, a play leaves out its bubbles, crumbs, particles and trails: it must go
+// as the same play seen, on levels with every kind of target (score, jelly, blocks, colours,
+// sugar drops), both limits (moves, time) and every blocker and cell (blocks of each strength,
+// weeds, branches, stones and their portion, walls, teleports, generators, jelly layers,
+// placed bombs).
+TEST_F(SimTest, UnseenPlaysGoAsSeenOnesOnEveryKindOfTargetAndBlocker) {
+    struct Play {
+        int level;
+        SimBotKind bot;
+        std::uint64_t seed;
+    };
+    const std::vector<Play> plays{{42, SimBotKind::Greedy, 2}, {37, SimBotKind::Random, 4},
+                                  {32, SimBotKind::Greedy, 6}, {38, SimBotKind::Greedy, 9},
+                                  {26, SimBotKind::Random, 1}, {33, SimBotKind::Greedy, 5},
+                                  {23, SimBotKind::Greedy, 3}, {16, SimBotKind::Random, 7},
+                                  {18, SimBotKind::Greedy, 8}, {10, SimBotKind::Greedy, 2}};
+    const AdvertSettings adverts;
+    constexpr double limit = 120;
+    std::vector<std::shared_ptr<LevelProfile>> profiles;
+    for (const Play& p : plays) {
+        LevelFileResult file = LoadLevelFile(DefaultAssetsDir() / "levels" / LevelFileName(p.level));
+        ASSERT_TRUE(file.Ok()) << p.level;
+        profiles.push_back(file.profile);
+    }
+    auto run = [&](bool unseen) {
+        std::vector<SimPool::Job> jobs;
+        for (std::size_t i = 0; i < plays.size(); ++i) {
+            const Play p = plays[i];
+            const std::shared_ptr<LevelProfile> profile = profiles[i];
+            jobs.push_back({"play " + std::to_string(i), [=, &adverts] {
+                                host::Scene::SetUnseen(unseen);
+                                return PlaySimLevel(profile, p.bot, p.seed, limit, SimOfferAnswer::Decline, adverts);
+                            }});
+        }
+        std::vector<SimPlayResult> results(plays.size());
+        EXPECT_EQ(SimPool::Run(jobs, 2, [&](std::size_t i, const SimPlayResult& r) { results[i] = r; }), "");
+        return results;
+    };
+    const std::vector<SimPlayResult> seen = run(false);
+    const std::vector<SimPlayResult> unseen = run(true);
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(plays[i].level));
+        EXPECT_GT(seen[i].movesUsed, 0);
+        EXPECT_EQ(unseen[i].won, seen[i].won);
+        EXPECT_EQ(unseen[i].capped, seen[i].capped);
+        EXPECT_EQ(unseen[i].score, seen[i].score);
+        EXPECT_EQ(unseen[i].stars, seen[i].stars);
+        EXPECT_EQ(unseen[i].movesUsed, seen[i].movesUsed);
+        EXPECT_EQ(unseen[i].seconds, seen[i].seconds);
+    }
+}
+
 // ---- Pieces ----
 
 TEST(SimPlaySeedTest, EveryLevelAndPlayGetsItsOwnSeed) {
