@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <set>
 
 #include "host/animatable.h"
@@ -340,6 +341,13 @@ Animation::StatePlan& Animation::Replan(std::size_t state, const AnimationClip* 
         t.object = ResolvePath(root, track.path);
         t.property = static_cast<unsigned char>(Classify(track.property));
         t.sprite = IsSprite(track.property);
+        if (track.keys.empty()) {
+            t.end = std::numeric_limits<float>::quiet_NaN();
+        } else {
+            t.first = track.keys.front().time;
+            t.end = track.keys.back().time;
+            t.endValue = track.keys.back().value;
+        }
         if (t.object) {
             // The blend of the first track before this one on the same object and property.
             std::uint32_t b = 0;
@@ -401,6 +409,8 @@ float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
         if (tp.smooth) f = f * f * (3 - 2 * f);
         return tp.start + tp.rise * f;
     }
+    // Past the last key (a score bubble's grown label, say): its value, as Evaluate finds it.
+    if (t >= tp.end && t > tp.first) return tp.endValue;
     const float v = track.Evaluate(t, tp.key);
     const std::vector<Keyframe>& keys = track.keys;
     if (track.interpolation != KeyInterpolation::Step && tp.key > 0 && tp.key < keys.size()) {
@@ -483,6 +493,13 @@ float EvaluateKept(const AnimationTrack& track, float t, Plan& tp) {
             Vector3 e = tp.object->localAngles();
             e.z = v;
             tp.object->SetLocalAngles(e);
+        } else if (code <= Property::PositionZ) {
+            // A score bubble's rise: one axis of the place it has.
+            Vector3 pos = tp.object->localPosition();
+            if (code == Property::PositionX) pos.x = v;
+            else if (code == Property::PositionY) pos.y = v;
+            else pos.z = v;
+            tp.object->SetLocalPosition(pos);
         } else {
             SetValue(tp.object, code, track->property, v);
         }
@@ -599,33 +616,40 @@ void Animation::SampleAll(SceneObject* root) {
     Apply(blends.data(), blends.size());
 }
 
-bool Animation::StepOnly(float dt) {
+Animation::Step Animation::StepOnly(float dt) {
     // The one enabled state: found without counting the others.
     AnimationState* only = nullptr;
     std::size_t index = 0, i = 0;
     for (AnimationState& s : states_) {
         if (s.enabled) {
-            if (only) return false;
+            if (only) return kNotTaken;
             only = &s;
             index = i;
         }
         ++i;
     }
-    if (!only) return false;
+    if (!only) return kNotTaken;
     AnimationState& s = *only;
     const AnimationClip* c = s.clip;
-    if (!c || !c->events.empty() || s.fadeSpeed > 0) return false;
+    if (!c || !c->events.empty() || s.fadeSpeed > 0) return kNotTaken;
     s.time += dt * s.speed;
     const bool done = s.wrapMode == WrapMode::Once && s.time >= c->length;
     SceneObject* root = sceneObject();
+    // A pose through the blends may reach game code (an animatable behaviour, an object
+    // activated) that plays or stops clips.
+    bool asked = false;
     if (s.weight > 0 && root) {
         StatePlan* plan = index < plans_.states.size() ? &plans_.states[index] : nullptr;
         if (plan && plan->direct && plan->clip == c && plan->root == root &&
             plan->treeVersion == root->treeVersion() && plan->clipsRevision == AnimationClips::Revision()) {
             const float t = c->LocalTime(s.time, plan->wraps);
-            if (!PoseDirect(*plan, c->tracks, t, s.weight)) SampleOnly(s, index, root);
+            if (!PoseDirect(*plan, c->tracks, t, s.weight)) {
+                SampleOnly(s, index, root);
+                asked = true;
+            }
         } else {
             SampleOnly(s, index, root);
+            asked = true;
         }
     }
     if (done) {
@@ -635,12 +659,13 @@ bool Animation::StepOnly(float dt) {
         s.fadeSpeed = 0;
         s.fadeTarget = 1;
     }
-    return true;
+    if (asked) return kAsked;
+    return done ? kEnded : kPlays;
 }
 
 void Animation::Advance(float dt) {
     // Most often one clip plays, with no events and no fade: its time moves on and it poses.
-    if (!StepOnly(dt)) AdvanceAll(dt);
+    if (StepOnly(dt) == kNotTaken) AdvanceAll(dt);
 }
 
 void Animation::AdvanceAll(float dt) {
@@ -717,8 +742,13 @@ void Animation::AdvanceAll(float dt) {
 
 void Animation::OnFrame() {
     const float dt = useRealTime ? Clock::realFrameTime() : Clock::frameTime();
-    if (!StepOnly(dt)) AdvanceAll(dt);
     // Idle, the update has nothing to do until a clip is played, faded in or handed out.
+    switch (StepOnly(dt)) {
+        case kPlays: return;
+        case kEnded: SleepFrames(); return;
+        case kNotTaken: AdvanceAll(dt); break;
+        case kAsked: break;
+    }
     if (!isPlaying()) SleepFrames();
 }
 

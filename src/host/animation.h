@@ -73,6 +73,9 @@ private:
         // above `from`) until the first evaluation that falls between two keys.
         float from = 0, to = 0, first = 0, span = 0, start = 0, rise = 0;
         bool smooth = false;
+        // The last key's time and value (a NaN time for a track without keys): a time after the
+        // first key's and at or past the last one's takes the last value, as the search does.
+        float end = 0, endValue = 0;
         // As a lead, while posing: whether the time fell between the kept keys, and the factor.
         bool between = false;
         float factor = 0;
@@ -115,8 +118,11 @@ private:
     // Poses the one clip that poses (enabled, of some weight, with a clip), at its time.
     void SampleOnly(const AnimationState& s, std::size_t index, SceneObject* root);
     // Advance's step when one state is enabled and its clip has no events and does not fade;
-    // false, having done nothing, otherwise.
-    bool StepOnly(float dt);
+    // kNotTaken, having done nothing, otherwise. kPlays and kEnded tell whether a clip still
+    // plays after the step when no game code ran during the pose; kAsked when some may have
+    // (isPlaying() tells then).
+    enum Step { kNotTaken, kPlays, kEnded, kAsked };
+    Step StepOnly(float dt);
     void AdvanceAll(float dt);
     // Poses every clip that poses, blended by weight.
     void SampleAll(SceneObject* root);

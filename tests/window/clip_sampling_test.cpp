@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -371,6 +372,59 @@ TEST_F(AnimationTest, AutoplayStartsTheDefaultClipOnEnable) {
     EXPECT_FALSE(a->isPlaying()) << "the template itself stays still";
 }
 
+// Plays a clip on its object's animation once the clip it hears reaches "relay" 1.
+class Relay : public host::Cloneable<Relay>, public host::Animatable {
+public:
+    std::string next;
+    bool SetAnimatedFloat(std::string_view p, float v) override {
+        if (p != "relay") return false;
+        if (v >= 1 && !next.empty()) sceneObject()->GetBehaviour<host::Animation>()->Play(std::exchange(next, ""));
+        return true;
+    }
+    bool GetAnimatedFloat(std::string_view, float&) const override { return false; }
+};
+
+// After each frame the animation is off the frame exactly when no clip plays: a clip posed
+// track by track that runs out, one posed through the blends that runs out, one whose last pose
+// hands over to another clip (which goes on), and a clip with events.
+struct SleepAfterCase {
+    const char* name;
+    const char* clip;
+    const char* relayTo;  // the clip Relay plays when "relay" reaches 1; "" for none
+    int frames;
+    bool sleepsInTheEnd;
+};
+
+void PrintTo(const SleepAfterCase& c, std::ostream* os) { *os << c.name; }
+
+class AnimationSleepTest : public AnimationTest, public ::testing::WithParamInterface<SleepAfterCase> {};
+
+TEST_P(AnimationSleepTest, AsleepExactlyWhenNothingPlays) {
+    const SleepAfterCase& c = GetParam();
+    Add(R"({"name": "GlowUp", "length": 0.2, "tracks": [{"property": "glow", "keys": [[0, 0], [0.2, 3]]}]})");
+    Add(R"({"name": "HandOver", "length": 0.2, "tracks": [
+             {"property": "scale", "keys": [[0, 1], [0.2, 2]]},
+             {"property": "relay", "keys": [[0, 0], [0.2, 1]]}]})");
+    root->AddBehaviour<Relay>()->next = c.relayTo;
+    ASSERT_TRUE(anim->Play(c.clip));
+    host::FrameDriver frames(1.0 / 60);
+    bool slept = false;
+    for (int f = 0; f < c.frames; ++f) {
+        frames.Step();
+        ASSERT_EQ(anim->framesAsleep(), !anim->isPlaying()) << "after frame " << f;
+        slept = slept || anim->framesAsleep();
+    }
+    EXPECT_EQ(slept, c.sleepsInTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, AnimationSleepTest,
+                         ::testing::Values(SleepAfterCase{"PosedTrackByTrack", "Shrink", "", 80, true},
+                                           SleepAfterCase{"PosedThroughTheBlends", "GlowUp", "", 30, true},
+                                           SleepAfterCase{"HandsOverAtItsEnd", "HandOver", "Shrink", 30, false},
+                                           SleepAfterCase{"HandsOverToAClipThatEnds", "HandOver", "GlowUp", 40, true},
+                                           SleepAfterCase{"WithEvents", "Spin", "", 30, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // Two tracks of one clip on the same object and property pose their average.
 TEST_F(AnimationTest, TracksOnOneObjectAndPropertyShareABlend) {
     Add(R"({"name": "Twice", "length": 1, "tracks": [
@@ -717,6 +771,18 @@ constexpr const char* kSharedTimes = R"([
     {"property": "position.y", "keys": [[-0.0, 0.5], [0.3, -0.5], [0.9, 0.5]]},
     {"path": "Child", "property": "color.r", "interpolation": "smooth", "keys": [[0, 0.1], [0.3, 0.6], [0.9, 0.1]]}])";
 
+// Tracks whose last key comes before the clip's end (a score bubble's grown label), one key
+// alone, keys all at one time with different values, and a first key at minus zero before a
+// last at zero: past the last key each holds what the search finds there.
+constexpr const char* kEndsEarly = R"([
+    {"property": "scale", "interpolation": "smooth", "keys": [[0, 0.4], [0.12, 1.15], [0.25, 1]]},
+    {"property": "position.y", "interpolation": "smooth", "keys": [[0, 0], [0.6, 0.6]]},
+    {"path": "Child", "property": "color.a", "keys": [[0, 1], [0.55, 1], [0.7, 0]]},
+    {"path": "Child", "property": "position.x", "keys": [[0.3, 2]]},
+    {"path": "Child", "property": "position.y", "keys": [[0.4, 1], [0.4, 3]]},
+    {"path": "Child", "property": "scale", "interpolation": "step", "keys": [[-0.0, 1], [0, 2]]},
+    {"path": "Child", "property": "rotation", "keys": [[0.1, 10], [0.2, 20], [0.2, 30]]}])";
+
 // Plays another clip on the twin (its name is the twin's clip with "Other" in front), so that
 // the twin's animation holds two states.
 void PlayOther(host::SceneObject* root, const char* how, float fade = 0) {
@@ -789,6 +855,20 @@ INSTANTIATE_TEST_SUITE_P(
                        if (f == 50) PlayOther(root, "fade-back", 0.3f);
                        if (f == 90) PlayOther(root, "other");
                        if (f == 91) PlayOther(root, "back");
+                   }},
+        DirectCase{"TracksEndingEarlyOnce", "Once", kEndsEarly, JustTheChild, NoChange, false, 60},
+        DirectCase{"TracksEndingEarlyLooping", "Loop", kEndsEarly, JustTheChild, NoChange},
+        DirectCase{"TracksEndingEarlyPingPong", "PingPong", kEndsEarly, JustTheChild, NoChange},
+        DirectCase{"TracksEndingEarlySampledBack", "Loop", kEndsEarly, JustTheChild,
+                   [](host::SceneObject* root, int f) {
+                       // Past the last keys, then back before them and onto them.
+                       auto* anim = root->GetBehaviour<host::Animation>();
+                       host::AnimationState* s = anim->State(root->name() == "A" ? "Direct" : "Blended");
+                       const float at[] = {0.8f, 0.1f, 0.25f, 0.4f, 0.0f, 0.85f, 0.3f, -0.0f};
+                       if (f >= 30 && f < 38) {
+                           s->time = at[f - 30];
+                           anim->Sample();
+                       }
                    }},
         DirectCase{"LoopRunFar", "Loop", kColour, JustTheChild,
                    [](host::SceneObject* root, int f) {
