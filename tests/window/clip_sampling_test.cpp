@@ -425,6 +425,73 @@ INSTANTIATE_TEST_SUITE_P(Clips, AnimationSleepTest,
                                            SleepAfterCase{"WithEvents", "Spin", "", 30, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A clip whose pose only drawing reads keeps its time, its events, its end and its sleep
+// where nothing draws, and poses nothing there; seen, or not marked so, it poses as ever.
+struct UnseenCase {
+    const char* name;
+    const char* clip;
+    bool unseen;
+    bool drawnOnly;
+};
+
+void PrintTo(const UnseenCase& c, std::ostream* os) { *os << c.name; }
+
+class UnseenAnimationTest : public AnimationTest, public ::testing::WithParamInterface<UnseenCase> {};
+
+TEST_P(UnseenAnimationTest, KeepsTimeAndPosesOnlyWhereSeen) {
+    const UnseenCase& c = GetParam();
+    struct Seen {
+        bool was = host::Scene::unseen();
+        ~Seen() { host::Scene::SetUnseen(was); }
+    } restore;
+    // The same clip on a twin that is not marked, and so always poses.
+    host::SceneObject* twin = host::SceneObject::Create("Twin");
+    host::SceneObject* twinChild = host::SceneObject::Create("Child");
+    twinChild->SetParent(twin, false);
+    twinChild->AddBehaviour<host::SpriteRenderer>();
+    twin->AddBehaviour<Glow>();
+    auto* twinEvents = twin->AddBehaviour<EventLog>();
+    auto* twinAnim = twin->AddBehaviour<host::Animation>();
+    host::Scene::SetUnseen(c.unseen);
+    anim->drawnOnly = c.drawnOnly;
+    const bool posed = !(c.unseen && c.drawnOnly);
+    auto pose = [](host::SceneObject* go) {
+        std::vector<std::uint32_t> out;
+        for (const float f : {go->localScale().x, go->localAngles().z, go->children()[0]->GetBehaviour<host::SpriteRenderer>()->color.a,
+                              go->GetBehaviour<Glow>()->strength})
+            out.push_back(std::bit_cast<std::uint32_t>(f));
+        return out;
+    };
+    const std::vector<std::uint32_t> atRest = pose(root);
+    ASSERT_TRUE(anim->Play(c.clip));
+    ASSERT_TRUE(twinAnim->Play(c.clip));
+    host::FrameDriver frames(1.0 / 60);
+    for (int f = 0; f < 80; ++f) {
+        if (f == 5) {
+            // An explicit sample poses only where it is seen too.
+            anim->Sample();
+            twinAnim->Sample();
+        }
+        frames.Step();
+        EXPECT_EQ(anim->isPlaying(), twinAnim->isPlaying()) << "frame " << f;
+        EXPECT_EQ(anim->framesAsleep(), twinAnim->framesAsleep()) << "frame " << f;
+        EXPECT_EQ(anim->State(c.clip)->time, twinAnim->State(c.clip)->time) << "frame " << f;
+        EXPECT_EQ(events->heard, twinEvents->heard) << "frame " << f;
+        if (posed) EXPECT_EQ(pose(root), pose(twin)) << "frame " << f;
+        else EXPECT_EQ(pose(root), atRest) << "frame " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, UnseenAnimationTest,
+                         ::testing::Values(UnseenCase{"UnseenDrawnOnly", "Shrink", true, true},
+                                           UnseenCase{"UnseenDrawnOnlyWithEvents", "Grow", true, true},
+                                           UnseenCase{"UnseenDrawnOnlyLooping", "Spin", true, true},
+                                           UnseenCase{"UnseenNotMarked", "Shrink", true, false},
+                                           UnseenCase{"UnseenNotMarkedWithEvents", "Grow", true, false},
+                                           UnseenCase{"SeenDrawnOnly", "Shrink", false, true},
+                                           UnseenCase{"SeenDrawnOnlyWithEvents", "Grow", false, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // Two tracks of one clip on the same object and property pose their average.
 TEST_F(AnimationTest, TracksOnOneObjectAndPropertyShareABlend) {
     Add(R"({"name": "Twice", "length": 1, "tracks": [
