@@ -119,8 +119,15 @@ bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
 }
 
 // The process that serves one group: prepared once, it forks a worker for every job index the
-// pool sends it ("J\n" on `commands`) and tells of each ended worker on `reports`: "J 0 RESULT"
-// or "J 1 WHY". It ends when the pool closes its commands and the last of its workers has ended.
+// pool sends it ("J\n" on `commands`, "J last\n" for the group's last job) and tells of each
+// ended worker on `reports`: "J 0 RESULT" or "J 1 WHY". It ends when the pool closes its
+// commands and the last of its workers has ended.
+//
+// The group's last job, when none of its workers is still running, it plays itself: it would
+// only wait for that worker and end, and a fork (copying its page tables, then every page the
+// play writes, since this process still holds them) costs more than the play's start. The job
+// finds this process's world as a worker forked now would. A play that dies takes the process
+// with it, and the pool names the job as it names a worker that died.
 [[noreturn]] void ServeGroup(const std::vector<SimPool::Job>& jobs, int commands, int reports,
                              const std::function<void()>& leave) {
     std::vector<Worker> running;
@@ -149,7 +156,14 @@ bool ReadWorker(Worker& w, SimPlayResult& result, std::string& why) {
             } else if (n > 0) {
                 pending.append(buffer, static_cast<std::size_t>(n));
                 for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-                    const std::size_t job = std::stoul(pending.substr(0, end));
+                    const std::string line = pending.substr(0, end);
+                    const std::size_t job = std::stoul(line);
+                    if (running.empty() && line.ends_with(" last")) {
+                        close(commands);
+                        report(job, "", jobs[job].runPrepared());
+                        if (leave) leave();
+                        EndForked(0);
+                    }
                     const std::string why =
                         StartWorker(jobs[job].runPrepared, {commands, reports}, job, jobs[job].name, running);
                     if (!why.empty()) report(job, why, {});
@@ -226,7 +240,7 @@ std::string SimPool::Run(const std::vector<Job>& jobs, const std::vector<std::fu
         std::cerr.flush();
         std::fflush(nullptr);
         const std::vector<int> inherited = ourPipes();
-            const pid_t pid = fork();
+        const pid_t pid = fork();
         if (pid == 0) {
             close(commands[1]);
             close(reports[0]);
@@ -278,12 +292,13 @@ std::string SimPool::Run(const std::vector<Job>& jobs, const std::vector<std::fu
                 ways[group] = serve(group) ? Way::Served : Way::Direct;
             if (group < groups.size() && ways[group] == Way::Served) {
                 Server& s = servers.at(group);
-                if (!WriteAll(s.commands, std::to_string(next) + "\n")) {
+                const bool last = --unsent[group] == 0;
+                if (!WriteAll(s.commands, std::to_string(next) + (last ? " last\n" : "\n"))) {
                     failure = "the worker of " + job.name + " could not be started";
                     break;
                 }
                 s.running.push_back(next);
-                if (--unsent[group] == 0) closeCommands(s);
+                if (last) closeCommands(s);
             } else {
                 failure = StartWorker(job.run, ourPipes(), next, job.name, direct);
                 if (!failure.empty()) break;
@@ -342,8 +357,11 @@ std::string SimPool::Run(const std::vector<Job>& jobs, const std::vector<std::fu
             int status = 0;
             while (waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
             }
+            // One that was killed was playing its group's last job itself.
             if (!s.running.empty() && failure.empty())
-                failure = "the worker of " + jobs[s.running.front()].name + " ended without a result";
+                failure = "the worker of " + jobs[s.running.front()].name +
+                          (WIFSIGNALED(status) ? " died of signal " + std::to_string(WTERMSIG(status))
+                                               : " ended without a result");
             it = servers.erase(it);
         }
         for (std::size_t i = direct.size(); i-- > 0;) {

@@ -18,7 +18,8 @@ public:
     // One play to run: `run` is called in the worker and its result sent back through a pipe.
     // The jobs of one group (the plays of one level) may share the work they all begin with:
     // the group's `prepare` (see Run) is then called once, in a process forked from this one,
-    // and the group's workers are forked from that process and call `runPrepared` instead.
+    // and the group's workers are forked from that process and call `runPrepared` instead (the
+    // group's last job may be run in that process itself, which then ends).
     struct Job {
         std::string name;  // names the play in a failure, e.g. "level 3, play 7"
         std::function<SimPlayResult()> run;

@@ -122,29 +122,35 @@ TEST(SimPoolGroupsTest, EveryJobRunsOnceFromTheWorldItsGroupWasPreparedInOrFromT
 
 // A worker that dies or ends without a result fails the run with one line naming its job, from
 // a group's process as from the pool's; the jobs after it are not started, those before it are
-// done.
+// done. A group's last job (job 4 of group 0 here, with jobs 0, 2 and 4) is played in the
+// group's own process when none of its workers runs: dying there, it is named all the same.
 TEST(SimPoolGroupsTest, AWorkerThatFailsIsNamedAndNothingStartsAfterIt) {
     struct Case {
         const char* name;
         std::size_t groups;
+        std::size_t failing;
         std::function<void()> fail;
         std::string line;
     };
     const std::vector<Case> cases{
-        {"killed in a group", 2, [] { raise(SIGKILL); }, "the worker of job 2 died of signal 9"},
-        {"killed, no group", 0, [] { raise(SIGKILL); }, "the worker of job 2 died of signal 9"},
-        {"exits in a group", 2, [] { _exit(3); }, "the worker of job 2 ended without a result"},
-        {"exits, no group", 0, [] { _exit(3); }, "the worker of job 2 ended without a result"},
+        {"killed in a group", 2, 2, [] { raise(SIGKILL); }, "the worker of job 2 died of signal 9"},
+        {"killed, no group", 0, 2, [] { raise(SIGKILL); }, "the worker of job 2 died of signal 9"},
+        {"exits in a group", 2, 2, [] { _exit(3); }, "the worker of job 2 ended without a result"},
+        {"exits, no group", 0, 2, [] { _exit(3); }, "the worker of job 2 ended without a result"},
+        {"killed as its group's last", 2, 4, [] { raise(SIGKILL); }, "the worker of job 4 died of signal 9"},
+        {"exits as its group's last", 2, 4, [] { _exit(3); }, "the worker of job 4 ended without a result"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::function<bool()>> groups(c.groups, [] { return true; });
         const std::vector<SimPool::Job> jobs = Jobs(6, c.groups, [&c](std::size_t i) {
-            if (i == 2) c.fail();
+            if (i == c.failing) c.fail();
         });
         std::vector<std::size_t> done;
         EXPECT_EQ(SimPool::Run(jobs, groups, 1, [&](std::size_t i, const SimPlayResult&) { done.push_back(i); }), c.line);
-        EXPECT_EQ(done, (std::vector<std::size_t>{0, 1}));
+        std::vector<std::size_t> before;
+        for (std::size_t i = 0; i < c.failing; ++i) before.push_back(i);
+        EXPECT_EQ(done, before);
     }
 }
 
