@@ -796,7 +796,12 @@ Vector3 SceneObject::LocalToWorld(const Vector3& local) const {
     if (std::fabs(det) < 1e-12f) return {};
     const float dx = world.x - m[4];
     const float dy = world.y - m[5];
-    return {(m[3] * dx - m[2] * dy) / det, (-m[1] * dx + m[0] * dy) / det, world.z - position().z};
+    const float x = m[3] * dx - m[2] * dy;
+    const float y = -m[1] * dx + m[0] * dy;
+    // A parent that is not turned or scaled (a cell) has a determinant of exactly 1, and a
+    // division by 1 gives back every float as it is, NaN and the sign of a zero included.
+    if (det == 1.0f) return {x, y, world.z - position().z};
+    return {x / det, y / det, world.z - position().z};
 }
 
 Vector3 SceneObject::WorldToLocal(const Vector3& world) const { return ToLocal(world); }

@@ -373,6 +373,90 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"AllAtOnce", {0.17f, -0.29f, 0}, {0, 0, 13.7f}, {1.23f, 1.23f, 1}}),
     [](const ::testing::TestParamInfo<PoseCase>& param) { return std::string(param.param.name); });
 
+// Set in the world, an object takes the local place the division by its parent's determinant
+// gives, to the bit: under a cell that is not turned or scaled the determinant is exactly 1
+// (and a falling chip is set there twice a frame), under a mirrored or turned one it is not.
+// The points put the chip on the cell, on minus and plus zero on either side, a hair off it,
+// beyond the floats, on infinities and NaN.
+struct ParentCase {
+    const char* name;
+    Vector3 at;
+    Vector3 angles;
+    Vector3 above;  // where the cell's parent stands
+    Vector3 scale{1, 1, 1};
+};
+
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
+
+class LocalPlaceTest : public TransformTest, public ::testing::WithParamInterface<ParentCase> {};
+
+TEST_P(LocalPlaceTest, SettingTheWorldPlaceGivesWhatTheDivisionGives) {
+    const ParentCase& c = GetParam();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    SceneObject* board = SceneObject::Create("board");
+    board->SetLocalPosition(c.above);
+    SceneObject* cell = SceneObject::Create("cell");
+    cell->SetParent(board, false);
+    cell->SetLocalPosition(c.at);
+    cell->SetLocalAngles(c.angles);
+    cell->SetLocalScale(c.scale);
+    SceneObject* chip = SceneObject::Create("chip");
+    chip->SetParent(cell, false);
+    SceneObject* posed = SceneObject::Create("posed");
+    posed->SetParent(cell, false);
+    const Vector3 cellPlace = FreshPosition(cell);
+    const std::vector<Vector3> points{
+        cellPlace,
+        {cellPlace.x, cellPlace.y + 2.0f, 0.25f},
+        {2.8f, 4.8f, 0},
+        {-0.0f, -0.0f, -0.0f},
+        {0.0f, -0.0f, 0.0f},
+        {-0.0f, 0.0f, 0.0f},
+        {-0.0f, tiny, 0},
+        {tiny, -2.8f, 0},
+        {-tiny, -tiny, 0},
+        {3e38f, -3e38f, 1e-30f},
+        {inf, 1, 0},
+        {1, -inf, 0},
+        {nan, 0, 0},
+        {0, nan, 0},
+        {-2.8f, -2.8f, 0},
+    };
+    for (const Vector3& w : points) {
+        const Fresh m = World(cell);
+        volatile float det = m.m[0] * m.m[3] - m.m[2] * m.m[1];  // divided by for real
+        Vector3 want{};
+        if (std::fabs(det) >= 1e-12f) {
+            const float dx = w.x - m.m[4];
+            const float dy = w.y - m.m[5];
+            want = {(m.m[3] * dx - m.m[2] * dy) / det, (-m.m[1] * dx + m.m[0] * dy) / det, w.z - cellPlace.z};
+        }
+        const std::string what = std::string(c.name) + " at (" + std::to_string(w.x) + ", " + std::to_string(w.y) + ")";
+        chip->SetPosition(w);
+        ExpectSameBits(chip->localPosition(), want, what);
+        ExpectSameBits(chip->position(), FreshPosition(chip), what + ", read back");
+        ExpectSameBits(cell->WorldToLocal(w), want, what + ", WorldToLocal");
+        posed->SetPose(w, {0, 0, 0}, {1, 1, 1});
+        ExpectSameBits(posed->localPosition(), want, what + ", posed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, LocalPlaceTest,
+    ::testing::Values(ParentCase{"Plain", {-2.8f, -2.8f, 0}, {0, 0, 0}, {0, 0, 0}},
+                      ParentCase{"PlainUnderAMovedBoard", {-2.37f, 1.11f, 0.01f}, {0, 0, 0}, {0.1f, -0.3f, 0.7f}},
+                      ParentCase{"OnTheOrigin", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                      ParentCase{"OnMinusZero", {-0.0f, -0.0f, -0.0f}, {0, 0, -0.0f}, {-0.0f, -0.0f, 0}},
+                      ParentCase{"BeyondTheFloats", {3e38f, -3e38f, 0}, {0, 0, 0}, {3e38f, -3e38f, 0}},
+                      ParentCase{"Mirrored", {-2.8f, 1.4f, 0}, {0, 180, 0}, {0, 0, 0}},
+                      ParentCase{"TurnedAllTheWayRound", {-2.8f, 1.4f, 0}, {0, 0, 360}, {0, 0, 0}},
+                      ParentCase{"TurnedAQuarter", {-2.8f, 1.4f, 0}, {0, 0, 90}, {0, 0, 0}},
+                      ParentCase{"AHairLarger", {-2.8f, 1.4f, 0}, {0, 0, 0}, {0, 0, 0}, {1.0000001f, 1, 1}},
+                      ParentCase{"AHairSmaller", {-2.8f, 1.4f, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0.99999994f, 1}}),
+    [](const ::testing::TestParamInfo<ParentCase>& param) { return std::string(param.param.name); });
+
 // A turn or a scale leaves a child at the object's origin where it was (a trail on a chip
 // that flashes): one asleep until it moves must wake exactly when its position changes to the
 // bit, and its world matrix must turn and grow all the same. The cases put the chip off the
