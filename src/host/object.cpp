@@ -525,7 +525,7 @@ void SceneObject::SetActiveRecursive(bool wasActive) {
     const std::uint8_t stale = kStaleWorld | kStalePosition | linear;
     stale_ |= stale;
     if (moveWatched_) WakeMoveWatchers();
-    if (!children_.empty()) SubtreeMoved(stale);
+    if (!children_.empty() && !ChildrenMarked(stale)) SubtreeMoved(stale);
 }
 
 void SceneObject::SetLocalPosition(const Vector3& p) {
@@ -633,6 +633,7 @@ void SceneObject::ChildrenTurnedOrScaledFrom(std::size_t first) {
 }
 
 void SceneObject::SubtreeMoved(std::uint8_t stale) {
+    if (ChildrenMarked(stale)) return;  // marked already, and nothing more to do below
     // The children are marked first: most (a chip's trail and glow) have nothing below them and
     // nobody waiting for them to move, and need nothing more.
     bool further = false;
@@ -641,6 +642,7 @@ void SceneObject::SubtreeMoved(std::uint8_t stale) {
         further |= c->moveWatched_ || !c->children_.empty();
     }
     if (further) SubtreeMovedFurther(stale);
+    else stale_ |= static_cast<std::uint8_t>(stale << kMarkShift);
 }
 
 void SceneObject::SubtreeMovedFurther(std::uint8_t stale) {
@@ -707,6 +709,7 @@ const float* SceneObject::ComposeWorld() const {
     // From this object up: the product is grouped as it always was, so the floats agree.
     if (stale_ & kStaleWorldLinear) {
         stale_ &= ~(kStaleWorld | kStaleWorldLinear);
+        UnmarkAbove();
         std::memcpy(world_, LocalAffine(), sizeof world_);
         for (const SceneObject* p = parent_; p; p = p->parent_) Multiply(p->LocalAffine(), world_, world_);
         return world_;
@@ -720,6 +723,7 @@ const float* SceneObject::WorldTranslation() const {
     // The translation never reads the turn and scale of this object itself.
     if (stale_ & kStaleWorld) {
         stale_ &= ~kStaleWorld;
+        UnmarkAbove();
         float t4 = localPosition_.x;
         float t5 = localPosition_.y;
         TranslateUp(parent_, t4, t5);
@@ -731,6 +735,7 @@ const float* SceneObject::WorldTranslation() const {
 
 void SceneObject::RefreshPosition() const {
     stale_ &= ~kStalePosition;
+    UnmarkAbove();
     const SceneObject* q = parent_;
     if (!q) {
         position_ = localPosition_;
@@ -755,6 +760,7 @@ void SceneObject::RefreshPosition() const {
         float t5 = q->world_[5];
         if (q->stale_ & kStaleWorld) {
             q->stale_ &= ~kStaleWorld;
+            q->UnmarkAbove();
             t4 = q->localPosition_.x;
             t5 = q->localPosition_.y;
             for (const SceneObject* p = q->parent_; p; p = p->parent_) {
@@ -858,6 +864,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent_) {
         parent_->children_.push_back(this);
         parent_->TreeChanged();
+        // A new child, not yet marked; and its parent now has a child below it.
+        parent_->stale_ &= ~kChildrenMarked;
+        parent_->UnmarkAbove();
     } else {
         S().roots.push_back(this);
     }
@@ -1221,6 +1230,7 @@ void Behaviour::WakeFramesOnMove() {
     if (!framesAsleep_ || !sceneObject_) return;
     wakeOnMove_ = true;
     sceneObject_->moveWatched_ = true;
+    if (SceneObject* p = sceneObject_->parent_) p->stale_ &= ~SceneObject::kChildrenMarked;
 }
 
 void Behaviour::OnFrame() { noFrameHandler_ = true; }

@@ -368,6 +368,13 @@ private:
     bool StaysAtOrigin() const;
     // Its kept position is fresh, finite and off both axes, at its parent's origin.
     bool KeptAtOrigin() const;
+    // A bit of this object's was cleared (its kept transform was brought up to date) or it got a
+    // child: its parent no longer knows it marked and quiet.
+    void UnmarkAbove() const {
+        if (parent_ && (parent_->stale_ & kChildrenMarked)) parent_->stale_ &= ~kChildrenMarked;
+    }
+    // Whether every child is known to have the kStale bits `stale`, and to need nothing more.
+    bool ChildrenMarked(std::uint8_t stale) const { return ((stale_ >> kMarkShift) & stale) == stale; }
     void LayoutInputChanged() const {
         if (layoutWatched_) MarkLayoutChanged();
     }
@@ -452,6 +459,13 @@ private:
     static constexpr std::uint8_t kStaleWorld = 2;        // world_[4..5] (a move marks world_[0..3] too)
     static constexpr std::uint8_t kStaleWorldLinear = 4;  // world_[0..3]
     static constexpr std::uint8_t kStalePosition = 8;     // position_
+    // The high four bits: the kStale bits (shifted up by kMarkShift) that every child is known
+    // to have, while no child waits for a move or has children of its own. A chip's glow and
+    // trail, which nothing reads while the chip falls, then need no marking at each of its
+    // moves. Cleared whenever a child's bit is cleared (it is read), a child is hung here or
+    // gets a child, or a move is waited for on one.
+    static constexpr int kMarkShift = 4;
+    static constexpr std::uint8_t kChildrenMarked = 0xf0;
     mutable std::uint8_t stale_ = kStaleLocalLinear | kStaleWorld | kStaleWorldLinear | kStalePosition;
     // Every entry of local_[0..3] is below kLocalBound (set with local_[0..3]).
     static constexpr float kLocalBound = 0x1p30f;

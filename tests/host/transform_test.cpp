@@ -616,6 +616,117 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(param.param).name) + "Watching" + std::to_string(std::get<1>(param.param));
     });
 
+// A chip that moves again and again, its glow and trail unread in between, marks them only at
+// its first move. Whatever happens below it between two moves must make the next move mark
+// again: a read of a child (its place, or its world matrix through a point of its space), a
+// child that starts waiting for a move, a child that gets a child, a new child. After the next
+// move every place below must be fresh to the bit and every watcher woken.
+struct MarkCase {
+    const char* name;
+    // Runs between the two moves; returns the watchers that the second move must wake.
+    std::function<std::vector<MoveWatcher*>(SceneObject* chip, std::vector<SceneObject*>& below)> between;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptMarkTest : public TransformTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(KeptMarkTest, WhatHappensBelowBetweenTwoMovesIsMarkedByTheSecond) {
+    SceneObject* cell = SceneObject::Create("cell");
+    cell->SetLocalPosition({-2.8f, -2.8f, 0});
+    SceneObject* chip = SceneObject::Create("chip");
+    chip->SetParent(cell, false);
+    chip->SetLocalPosition({0, 4.8f, 0});
+    std::vector<SceneObject*> below;
+    for (const char* name : {"glow", "trail"}) {
+        SceneObject* go = SceneObject::Create(name);
+        go->SetParent(chip, false);
+        below.push_back(go);
+    }
+    driver.Step();
+    for (SceneObject* go : below) (void)go->position();
+    const auto fall = [&](float by) { chip->SetPosition(chip->position() + Vector3{0, -by, 0}); };
+    fall(0.1371f);
+    fall(0.1372f);  // the children are marked already
+    const std::vector<MoveWatcher*> watchers = GetParam().between(chip, below);
+    driver.Step();  // the watchers fall asleep until their object moves
+    fall(0.1373f);
+    // Those further down are read between these two moves, those right below the chip not.
+    for (SceneObject* go : below)
+        if (go->parent() != chip) (void)go->position();
+    fall(0.1374f);
+    for (SceneObject* go : below) {
+        ExpectSameBits(go->position(), FreshPosition(go), go->name());
+        const Fresh w = World(go);
+        const Vector3 local{0.31f, -0.17f, 0.0f};
+        ExpectSameBits(go->LocalToWorld(local),
+                       {w.m[0] * local.x + w.m[2] * local.y + w.m[4], w.m[1] * local.x + w.m[3] * local.y + w.m[5],
+                        FreshPosition(go).z + local.z},
+                       std::string(go->name()) + " LocalToWorld");
+    }
+    driver.Step();
+    for (MoveWatcher* w : watchers) EXPECT_EQ(w->frames, 2) << w->sceneObject()->name() << " not woken";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Between, KeptMarkTest,
+    ::testing::Values(
+        MarkCase{"Nothing", [](SceneObject*, std::vector<SceneObject*>&) { return std::vector<MoveWatcher*>{}; }},
+        MarkCase{"TheGlowIsRead",
+                 [](SceneObject*, std::vector<SceneObject*>& below) {
+                     (void)below[0]->position();
+                     return std::vector<MoveWatcher*>{};
+                 }},
+        MarkCase{"ThePlaceOfAPointOfTheTrailIsRead",
+                 [](SceneObject*, std::vector<SceneObject*>& below) {
+                     (void)below[1]->LocalToWorld({0.5f, 0.25f, 0});
+                     return std::vector<MoveWatcher*>{};
+                 }},
+        MarkCase{"TheTrailWaitsForAMove",
+                 [](SceneObject*, std::vector<SceneObject*>& below) {
+                     return std::vector<MoveWatcher*>{below[1]->AddBehaviour<MoveWatcher>()};
+                 }},
+        MarkCase{"TheGlowGetsAChildThatWaits",
+                 [](SceneObject*, std::vector<SceneObject*>& below) {
+                     SceneObject* spark = SceneObject::Create("spark");
+                     spark->SetParent(below[0], false);
+                     spark->SetLocalPosition({0.07f, -0.05f, 0});
+                     below.push_back(spark);
+                     return std::vector<MoveWatcher*>{spark->AddBehaviour<MoveWatcher>()};
+                 }},
+        MarkCase{"ANewChildThatWaits",
+                 [](SceneObject* chip, std::vector<SceneObject*>& below) {
+                     SceneObject* badge = SceneObject::Create("badge");
+                     badge->SetLocalPosition({0.3f, 0.2f, 0});
+                     badge->SetParent(chip, true);
+                     below.push_back(badge);
+                     return std::vector<MoveWatcher*>{badge->AddBehaviour<MoveWatcher>()};
+                 }},
+        MarkCase{"AChildWithAChildThatWaitsHungBelow",
+                 [](SceneObject* chip, std::vector<SceneObject*>& below) {
+                     SceneObject* ring = SceneObject::Create("ring");
+                     SceneObject* dot = SceneObject::Create("dot");
+                     dot->SetParent(ring, false);
+                     dot->SetLocalPosition({0.02f, 0.01f, 0});
+                     ring->SetParent(chip, false);
+                     below.push_back(ring);
+                     below.push_back(dot);
+                     return std::vector<MoveWatcher*>{dot->AddBehaviour<MoveWatcher>()};
+                 }},
+        MarkCase{"ACopyHungBelow",
+                 [](SceneObject* chip, std::vector<SceneObject*>& below) {
+                     SceneObject* original = SceneObject::CreateTemplate("star");
+                     SceneObject* point = SceneObject::CreateTemplate("point");
+                     point->SetParent(original, false);
+                     point->SetLocalPosition({0.01f, 0.02f, 0});
+                     SceneObject* star = SceneObject::CloneTemplate(original, chip);
+                     SceneObject* copy = star->children().front();
+                     below.push_back(star);
+                     below.push_back(copy);
+                     return std::vector<MoveWatcher*>{copy->AddBehaviour<MoveWatcher>()};
+                 }}),
+    [](const ::testing::TestParamInfo<MarkCase>& param) { return std::string(param.param.name); });
+
 // Several children of one chip, in every order: watchers at the origin (woken only when their
 // place changes), the chip on an axis (their place is worked out), one off the origin, plain
 // children, and children with children of their own. Each must end marked as it would alone.
