@@ -475,6 +475,7 @@ void SceneObject::RefreshActiveInTree() {
     if (now == activeInTree_) return;  // then every object below is right too
     activeInTree_ = now;
     ++Scene::runningGeneration_;
+    for (auto& b : behaviours_) b->objectActive_ = now;
     for (SceneObject* c : children_) c->RefreshActiveInTree();
 }
 
@@ -908,6 +909,7 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* b = behaviour.get();
     b->sceneObject_ = this;
+    b->objectActive_ = activeInTree_;
     behaviours_.push_back(std::move(behaviour));
     BehavioursChanged();
     LayoutInputChanged();
@@ -984,6 +986,7 @@ SceneObject* SceneObject::CloneTemplate(const SceneObject* original, SceneObject
     for (auto& p : pending) {
         Behaviour* b = p.raw;
         b->sceneObject_ = p.go;
+        b->objectActive_ = p.go->activeInTree_;
         b->awoken_ = false;
         b->started_ = false;
         b->enableCalled_ = false;
@@ -1235,8 +1238,6 @@ void Behaviour::WakeFramesOnMove() {
 
 void Behaviour::OnFrame() { noFrameHandler_ = true; }
 void Behaviour::OnAfterFrame() { noAfterFrameHandler_ = true; }
-
-bool Behaviour::IsRunning() const { return enabled_ && sceneObject_ && sceneObject_->activeInTree(); }
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

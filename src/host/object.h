@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -485,7 +486,10 @@ public:
     SceneObject* sceneObject() const { return sceneObject_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsRunning() const;
+    bool IsRunning() const {
+        assert(objectActive_ == (sceneObject_ && sceneObject_->activeInTree()));
+        return enabled_ && objectActive_;
+    }
     // Destroyed at the end of this frame, or being destroyed now.
     bool IsDestroyPending() const { return destroyPending_; }
     std::uint64_t CreationSerial() const { return serial_; }
@@ -575,6 +579,9 @@ private:
     bool framesAsleep_ = false;         // off the OnFrame and OnAfterFrame lists until woken
     bool offFrameLists_ = false;        // asleep long enough to be off the frame lists
     bool wakeOnMove_ = false;           // asleep until its object moves
+    // Its object is active in the tree: a copy of sceneObject_->activeInTree(), set with it, for
+    // the frame's passes to ask without reading the object.
+    bool objectActive_ = false;
     std::int64_t sleptFrame_ = 0;       // Clock::frameCount() when it fell asleep
     double wakeAt_ = -1;                // asleep until this game time; negative: no alarm
     double alarmAt_ = -1;               // OnAlarm at this game time; negative: none
@@ -670,7 +677,7 @@ public:
         std::size_t i = 0;
         for (const auto& e : ListOf<T>().entries) {
             const Behaviour* b = e.behaviour;
-            if (b->destroyPending_ || !b->enabled_ || !b->sceneObject_ || !b->sceneObject_->activeInTree_) continue;
+            if (b->destroyPending_ || !b->IsRunning()) continue;
             if (i == seen.size() || seen[i] != static_cast<const void*>(static_cast<T*>(e.typed))) return false;
             ++i;
         }
