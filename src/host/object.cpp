@@ -79,7 +79,13 @@ struct SceneState {
     // during the pass goes in before it.
     std::vector<ListEntry>* passList = nullptr;
     std::size_t passIndex = 0;
-    bool listHoles = false;
+    // Some entry of that list was cleared since it was last closed up.
+    bool unstartedHoles = false;
+    bool onFrameHoles = false;
+    bool onAfterFrameHoles = false;
+    bool& HolesOf(const std::vector<ListEntry>& list) {
+        return &list == &onFrame ? onFrameHoles : &list == &onAfterFrame ? onAfterFrameHoles : unstartedHoles;
+    }
     std::size_t updatedLastFrame = 0;
     std::int64_t framesSinceSweep = 0;
 
@@ -172,7 +178,7 @@ void ClearEntry(std::vector<ListEntry>& list, std::uint64_t serial) {
     auto it = FindEntry(list, serial);
     if (it == list.end()) return;
     it->behaviour = nullptr;
-    S().listHoles = true;
+    S().HolesOf(list) = true;
 }
 
 void InsertSorted(std::vector<ListEntry>& list, Behaviour* b) {
@@ -1363,12 +1369,12 @@ void Scene::RunFrame() {
             // Behaviours of hidden pages wait off the list until Wake puts them back.
             b->dormant_ = true;
             s.unstarted[i].behaviour = nullptr;
-            s.listHoles = true;
+            s.unstartedHoles = true;
             continue;
         }
         b->started_ = true;
         s.unstarted[i].behaviour = nullptr;
-        s.listHoles = true;
+        s.unstartedHoles = true;
         // Every started behaviour is listed until its first call of an empty default handler,
         // unless it was put to sleep before it started.
         if (b->framesAsleep_) {
@@ -1383,29 +1389,29 @@ void Scene::RunFrame() {
     std::size_t updated = 0;
     // Entries are cleared while a pass runs, and inserted by WakeFrames (which keeps the
     // pass's place), never removed: the pass walks by index.
-    auto pass = [&s, &updated](std::vector<ListEntry>& list, void (Behaviour::*handler)(), bool Behaviour::*none) {
+    auto pass = [&s, &updated](std::vector<ListEntry>& list, void (Behaviour::*handler)(), bool Behaviour::*none, bool& holes) {
         s.passList = &list;
         for (std::size_t at = 0; at < list.size(); ++at) {
             Behaviour* b = list[at].behaviour;
-            if (!b || b->framesAsleep_ || b->destroyPending_ || !b->IsRunning()) continue;
+            if (!b || !b->RunsInPass()) continue;
             s.passIndex = at;
             (b->*handler)();
             at = s.passIndex;  // moved on if a woken behaviour went in before it
             Behaviour* after = list[at].behaviour;  // cleared if the handler destroyed it
             if (after && after->*none) {
                 list[at].behaviour = nullptr;
-                s.listHoles = true;
+                holes = true;
             } else {
                 ++updated;
             }
         }
         s.passList = nullptr;
     };
-    pass(s.onFrame, &Behaviour::OnFrame, &Behaviour::noFrameHandler_);
+    pass(s.onFrame, &Behaviour::OnFrame, &Behaviour::noFrameHandler_, s.onFrameHoles);
     Scheduler::Instance().ResumeDue();
     s.afterPassFrame = s.frameStamp;
     if (afterPassHook_) afterPassHook_();
-    pass(s.onAfterFrame, &Behaviour::OnAfterFrame, &Behaviour::noAfterFrameHandler_);
+    pass(s.onAfterFrame, &Behaviour::OnAfterFrame, &Behaviour::noAfterFrameHandler_, s.onAfterFrameHoles);
     s.updatedLastFrame = updated;
     // End of frame: destructions, including those that OnDestroyed asks for.
     // The lists of those going now and those asked for meanwhile trade places, each keeping
@@ -1462,22 +1468,29 @@ void Scene::CompactLists(bool all) {
             s.behaviours.resize(kept);
             s.behavioursHoles = 0;
         }
-        auto longAsleep = [frame](const ListEntry& e) {
+        // The long sleepers go with the emptied entries.
+        auto goes = [frame](const ListEntry& e) {
             Behaviour* b = e.behaviour;
-            if (!b || !b->framesAsleep_ || frame - b->sleptFrame_ < kLongSleep) return false;
+            if (!b) return true;
+            if (!b->framesAsleep_ || frame - b->sleptFrame_ < kLongSleep) return false;
             b->offFrameLists_ = true;
             return true;
         };
-        std::erase_if(s.onFrame, longAsleep);
-        std::erase_if(s.onAfterFrame, longAsleep);
+        std::erase_if(s.onFrame, goes);
+        std::erase_if(s.onAfterFrame, goes);
+        s.onFrameHoles = false;
+        s.onAfterFrameHoles = false;
     }
-    if (s.listHoles) {
-        auto empty = [](const ListEntry& e) { return e.behaviour == nullptr; };
-        std::erase_if(s.unstarted, empty);
-        std::erase_if(s.onFrame, empty);
-        std::erase_if(s.onAfterFrame, empty);
-        s.listHoles = false;
-    }
+    // Otherwise a list loses its emptied entries at the end of a frame that made some.
+    auto empty = [](const ListEntry& e) { return e.behaviour == nullptr; };
+    auto closeUp = [&empty](std::vector<ListEntry>& list, bool& holes) {
+        if (!holes) return;
+        std::erase_if(list, empty);
+        holes = false;
+    };
+    closeUp(s.unstarted, s.unstartedHoles);
+    closeUp(s.onFrame, s.onFrameHoles);
+    closeUp(s.onAfterFrame, s.onAfterFrameHoles);
 }
 
 std::size_t Scene::UpdatedLastFrame() { return S().updatedLastFrame; }

@@ -587,6 +587,8 @@ private:
     double alarmAt_ = -1;               // OnAlarm at this game time; negative: none
     double alarmQueued_ = -1;           // the time of its last alarm set, while that waits in the queues
     bool AfterFramePassWentPastSlow(std::uint64_t frame) const;
+    // Awake, running and not going: the frame's passes call it.
+    bool RunsInPass() const { return !framesAsleep_ && !destroyPending_ && IsRunning(); }
 };
 
 

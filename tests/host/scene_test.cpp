@@ -446,4 +446,134 @@ INSTANTIATE_TEST_SUITE_P(
                       [](SceneObject* top, Recorder*, SceneObject*) { SceneObject::Destroy(top); }}),
     [](const ::testing::TestParamInfo<FindAllChange>& row) { return std::string(row.param.name); });
 
+// The frame and FindAll ask a behaviour whether its object is active in the tree without reading
+// the object, so every way that activity changes must reach the behaviour. Each row ends with
+// the watched behaviour ("w") on an object whose activity in the tree differs from where it
+// began (or on a new object); over the next frames it must run exactly when that object is
+// active in the tree, and FindAll must give it exactly then.
+struct ActivityChange {
+    const char* name;
+    // Builds the scene and makes the change; returns the watched behaviour.
+    std::function<Recorder*()> arrange;
+    bool runsAfter;
+};
+
+class ObjectActivityTest : public SceneTest, public ::testing::WithParamInterface<ActivityChange> {};
+
+Recorder* Watched(SceneObject* go) {
+    auto* r = go->AddBehaviour<Recorder>();
+    r->tag = "w";
+    return r;
+}
+
+SceneObject* Inactive(const char* name) {
+    SceneObject* go = SceneObject::Create(name);
+    go->SetActive(false);
+    return go;
+}
+
+TEST_P(ObjectActivityTest, ABehaviourRunsExactlyWhileItsObjectIsActiveInTheTree) {
+    Recorder* watched = GetParam().arrange();
+    ASSERT_NE(watched, nullptr);
+    const bool active = watched->sceneObject()->activeInTree();
+    ASSERT_EQ(active, GetParam().runsAfter) << "the row's object ends in the state the row says";
+    for (int frame = 0; frame < 2; ++frame) {
+        g_calls.clear();
+        driver.Step();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "w.OnFrame"), active ? 1 : 0) << "frame " << frame;
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "w.OnAfterFrame"), active ? 1 : 0) << "frame " << frame;
+        EXPECT_EQ(watched->IsRunning(), active);
+        const std::vector<Recorder*> found = Scene::FindAll<Recorder>();
+        EXPECT_EQ(std::count(found.begin(), found.end(), watched), active ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ObjectActivityTest,
+    ::testing::Values(
+        ActivityChange{"own_object_deactivated",
+                       [] {
+                           SceneObject* go = SceneObject::Create("go");
+                           Recorder* w = Watched(go);
+                           FrameDriver().Step();
+                           go->SetActive(false);
+                           return w;
+                       },
+                       false},
+        ActivityChange{"grandparent_deactivated",
+                       [] {
+                           SceneObject* top = SceneObject::Create("top");
+                           SceneObject* mid = SceneObject::Create("mid");
+                           SceneObject* go = SceneObject::Create("go");
+                           mid->SetParent(top);
+                           go->SetParent(mid);
+                           Recorder* w = Watched(go);
+                           FrameDriver().Step();
+                           top->SetActive(false);
+                           return w;
+                       },
+                       false},
+        ActivityChange{"grandparent_reactivated",
+                       [] {
+                           SceneObject* top = Inactive("top");
+                           SceneObject* mid = SceneObject::Create("mid");
+                           SceneObject* go = SceneObject::Create("go");
+                           mid->SetParent(top);
+                           go->SetParent(mid);
+                           Recorder* w = Watched(go);
+                           FrameDriver().Step();
+                           top->SetActive(true);
+                           return w;
+                       },
+                       true},
+        ActivityChange{"hung_under_an_inactive_parent",
+                       [] {
+                           SceneObject* go = SceneObject::Create("go");
+                           Recorder* w = Watched(go);
+                           FrameDriver().Step();
+                           go->SetParent(Inactive("holder"));
+                           return w;
+                       },
+                       false},
+        ActivityChange{"taken_from_an_inactive_parent",
+                       [] {
+                           SceneObject* go = SceneObject::Create("go");
+                           go->SetParent(Inactive("holder"));
+                           Recorder* w = Watched(go);
+                           FrameDriver().Step();
+                           go->SetParent(nullptr);
+                           return w;
+                       },
+                       true},
+        ActivityChange{"added_under_an_inactive_parent",
+                       [] {
+                           SceneObject* go = SceneObject::Create("go");
+                           go->SetParent(Inactive("holder"));
+                           return Watched(go);
+                       },
+                       false},
+        ActivityChange{"copied_under_an_inactive_parent",
+                       [] {
+                           SceneObject* tmpl = SceneObject::CreateTemplate("template");
+                           Watched(tmpl);
+                           SceneObject* copy = SceneObject::CloneTemplate(tmpl, Inactive("holder"));
+                           return copy->GetBehaviour<Recorder>();
+                       },
+                       false},
+        ActivityChange{"inactive_child_of_a_copy_activated",
+                       [] {
+                           SceneObject* tmpl = SceneObject::CreateTemplate("template");
+                           SceneObject* child = SceneObject::CreateTemplate("child");
+                           child->SetParent(tmpl, false);
+                           child->SetActive(false);
+                           Watched(child);
+                           SceneObject* copy = SceneObject::CloneTemplate(tmpl);
+                           SceneObject* copiedChild = copy->children()[0];
+                           FrameDriver().Step();
+                           copiedChild->SetActive(true);
+                           return copiedChild->GetBehaviour<Recorder>();
+                       },
+                       true}),
+    [](const ::testing::TestParamInfo<ActivityChange>& row) { return std::string(row.param.name); });
+
 }  // namespace
