@@ -150,7 +150,7 @@ void SlotGravity::Sleep(bool draws) {
     sleptOccupancy_ = occupancy_;
     if (draws) {
         if (listIndex_ < 0) TakeListIndex();
-        pendingDraws_.insert(PendingFrom(CreationSerial()), PendingDraw{CreationSerial(), this, listIndex_});
+        pendingDraws_.insert(PendingFrom(CreationSerial()), PendingDraw{CreationSerial(), this, sceneObject(), listIndex_});
         ForgetSettled(this);
         pending_ = true;
         // It has drawn for this frame itself, and every one before it has had its draw made.
@@ -341,7 +341,7 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
     for (std::size_t i = at; i < end; ++i) {
         const PendingDraw& p = pendingDraws_[i];
         SlotGravity* g = p.cell;
-        const host::SceneObject* cell = g->sceneObject();
+        const host::SceneObject* cell = p.object;
         if (!g->enabled() || !cell->activeInTree() || cell->IsDestroyPending()) continue;
         std::uint64_t* known = p.index >= 0 ? &settledAt_[static_cast<std::size_t>(p.index)] : nullptr;
         if (known && *known == settleStamp_) {  // its chip, asleep on it as last found
@@ -354,7 +354,7 @@ void SlotGravity::SettleDraws(std::uint64_t serial) {
         if (c->framesAsleep() && !c->destroing) {
             ++draws;
             if (known) *known = settleStamp_;
-        } else if (c->sceneObject()->position() == g->sceneObject()->position()) {
+        } else if (c->sceneObject()->position() == cell->position()) {
             ++draws;
             settled = false;
         } else {
@@ -397,10 +397,10 @@ void RestingCheck::Look() {
     auto& arrived = SlotGravity::woken_;
     arrived.clear();
     std::size_t kept = 0;
-    for (SlotGravity* g : waiting) {
-        const Chip* c = g->holder_->GetChip();
-        if (c && c->sceneObject()->position() == g->sceneObject()->position()) arrived.push_back(g);
-        else waiting[kept++] = g;
+    for (const SlotGravity::Waiting& w : waiting) {
+        const Chip* c = w.holder->GetChip();
+        if (c && c->sceneObject()->position() == w.object->position()) arrived.push_back(w.cell);
+        else waiting[kept++] = w;
     }
     if (arrived.empty()) return LookAtSleepers();
     waiting.resize(kept);

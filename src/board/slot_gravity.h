@@ -220,6 +220,7 @@ private:
     struct PendingDraw {
         std::uint64_t serial = 0;  // the cell's creation serial
         SlotGravity* cell = nullptr;
+        const host::SceneObject* object = nullptr;  // the cell's object
         int index = -1;  // the cell's list index (settledAt_), -1 for none
     };
     // The sleeping cells that draw at rest, by creation serial.
@@ -253,7 +254,13 @@ private:
     static inline std::uint64_t settleStamp_ = 1;
     // Asleep until its chip, on its way here, arrives.
     bool transit_ = false;
-    static inline std::vector<SlotGravity*> waitingForChips_;  // the cells asleep in transit
+    // A cell asleep in transit, with what the look before the cells' turn reads of it.
+    struct Waiting {
+        SlotGravity* cell = nullptr;
+        const host::SceneObject* object = nullptr;  // the cell's object
+        const SlotForChip* holder = nullptr;  // holder_, the one on that object
+    };
+    static inline std::vector<Waiting> waitingForChips_;
     static inline std::vector<SlotGravity*> gated_;  // the cells asleep until the gate opens
     // Asleep until the gate opens (in gated_).
     bool waitsForGate_ = false;
@@ -261,11 +268,11 @@ private:
         if (transit_ == on) return;
         transit_ = on;
         if (on) {
-            waitingForChips_.push_back(this);
+            waitingForChips_.push_back(Waiting{this, sceneObject(), holder_});
             UnlistReads();
             WakeCheck();
         } else {
-            std::erase(waitingForChips_, this);
+            std::erase_if(waitingForChips_, [this](const Waiting& w) { return w.cell == this; });
         }
     }
     // Counted at every NoteRestEvent; the count of the last settling of all the pending draws
