@@ -162,16 +162,55 @@ void MatchAnalysis::AnalizAll(const std::vector<SlotForChip*>& holders, Grid& gr
     const FieldAssistant* board = FieldAssistant::main;
     if (!board || !board->field) return;  // no holder has a match then
     grid.Read();
-    for (const SlotForChip* holder : holders) {
-        if (!holder) continue;
-        Chip* centre = holder->GetChip();
-        if (!centre || centre->id < 0) continue;
-        const Slot* cell = holder->slot.Get();
-        if (!cell) continue;
-        // A holder off the board as the grid has it (another board's, say) is asked the long way.
+    grid.AnalizHolders(holders, found);
+}
+
+void MatchAnalysis::Grid::Place(const std::vector<SlotForChip*>& holders) {
+    if (placedAt_ == fullReads_ && placedHolders_.size() == holders.size() &&
+        std::equal(holders.begin(), holders.end(), placedHolders_.begin()))
+        return;
+    placedHolders_.assign(holders.begin(), holders.end());
+    placeOf_.assign(holders.size(), offGrid);
+    placedAt_ = fullReads_;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const SlotForChip* holder = holders[i];
+        const Slot* cell = holder ? holder->slot.Get() : nullptr;
+        if (!cell) {
+            placeOf_[i] = noCell;
+            continue;
+        }
+        // The holders of this grid's cells, where their cells say they are: the grid read the
+        // chips they hold.
+        if (cell->x < 0 || cell->y < 0 || cell->x >= width_ || cell->y >= height_) continue;
+        const std::size_t at = Index(cell->x, cell->y);
+        if (cells_[at].holder == holder) placeOf_[i] = static_cast<int>(at);
+    }
+}
+
+void MatchAnalysis::Grid::AnalizHolders(const std::vector<SlotForChip*>& holders, std::vector<Solution>& found) {
+    // While the cells and holders stand, a holder's cell and place stand too: only the chips
+    // are read again, and the grid has just read them.
+    Place(holders);
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const int place = placeOf_[i];
+        if (place == noCell) continue;
         std::optional<Solution> s;
-        if (!grid.Holds(cell->x, cell->y, centre)) s = grid.Analiz(holder);
-        else if (grid.InLine(cell->x, cell->y)) s = grid.AnalizInPlace(centre, cell->x, cell->y);
+        if (place >= 0) {
+            const Cell& c = cells_[static_cast<std::size_t>(place)];
+            // Its chip, as the holder has it; no chip has a colour below 0 but a colourless one.
+            if (!c.chip || c.colour < 0 || !c.inLine) continue;
+            const int x = place / height_;
+            s = AnalizInPlace(c.chip, x, place - x * height_);
+        } else {
+            const SlotForChip* holder = holders[i];
+            Chip* centre = holder->GetChip();
+            if (!centre || centre->id < 0) continue;
+            const Slot* cell = holder->slot.Get();
+            if (!cell) continue;
+            // A holder off the board as the grid has it (another board's, say) is asked the long way.
+            if (!Holds(cell->x, cell->y, centre)) s = Analiz(holder);
+            else if (InLine(cell->x, cell->y)) s = AnalizInPlace(centre, cell->x, cell->y);
+        }
         if (s) found.push_back(*s);
     }
 }
@@ -219,6 +258,7 @@ void MatchAnalysis::Grid::Read() {
 }
 
 void MatchAnalysis::Grid::ReadAll() {
+    ++fullReads_;
     width_ = 0;
     height_ = 0;
     readBoard_ = nullptr;

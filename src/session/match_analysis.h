@@ -73,6 +73,9 @@ public:
         // Whether cell (x, y), on the grid, stands in a row or column of three or more chips of
         // one colour: without one it has no match.
         bool InLine(int x, int y) const { return cells_[Index(x, y)].inLine != 0; }
+        // The matches through the cells of `holders`, in that order, into `found`, on the grid
+        // read right before (Read), with nothing changed since: AnalizAll's answers.
+        void AnalizHolders(const std::vector<SlotForChip*>& holders, std::vector<Solution>& found);
 
     private:
         // Chips in a row from cell `i` in steps of `step`, at most `count` of them, of colour
@@ -109,6 +112,17 @@ public:
         std::vector<std::uint8_t> rowsChanged_;
         // Every cell looked up on the board afresh.
         void ReadAll();
+        // Raised by every ReadAll: while it stands, the cells and holders are those it found.
+        std::uint64_t fullReads_ = 0;
+        // For AnalizHolders, by place in the list of holders last asked about: the grid cell
+        // that holder sits in, as its cell's place says (offGrid: asked the long way; noCell:
+        // it has no cell and so no match). Kept while the list and the last full read stand.
+        static constexpr int offGrid = -1;
+        static constexpr int noCell = -2;
+        std::vector<const SlotForChip*> placedHolders_;
+        std::vector<int> placeOf_;
+        std::uint64_t placedAt_ = 0;  // fullReads_ when placed
+        void Place(const std::vector<SlotForChip*>& holders);
         // The runs of one column (x) or one row (y) marked afresh.
         void MarkColumn(int x);
         void MarkRow(int y);
