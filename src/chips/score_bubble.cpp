@@ -19,12 +19,7 @@ void ScoreBubble::Bubbling(int score, host::SceneObject* trans, int id) {
     bubble->colorID = id;
 }
 
-void ScoreBubble::OnCreate() {
-    animationc = GetBehaviour<host::Animation>();
-    // Its clips move, grow and fade the label alone, which only drawing reads: where nothing
-    // draws, they keep the bubble's time and pose nothing.
-    if (host::Animation* a = animationc.Get()) a->drawnOnly = true;
-}
+void ScoreBubble::OnCreate() { animationc = GetBehaviour<host::Animation>(); }
 
 void ScoreBubble::OnFirstFrame() {
     text = sceneObject()->FindBehaviourBelow<host::TextMesh>();

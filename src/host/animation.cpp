@@ -536,7 +536,7 @@ void Animation::SampleOnly(const AnimationState& s, std::size_t index, SceneObje
 
 void Animation::Sample() {
     SceneObject* root = sceneObject();
-    if (!root || Unposed()) return;
+    if (!root) return;
     // Most often one clip poses.
     AnimationState* only = nullptr;
     std::size_t onlyIndex = 0;
@@ -638,7 +638,7 @@ Animation::Step Animation::StepOnly(float dt) {
     // A pose through the blends may reach game code (an animatable behaviour, an object
     // activated) that plays or stops clips.
     bool asked = false;
-    if (s.weight > 0 && root && !Unposed()) {
+    if (s.weight > 0 && root) {
         StatePlan* plan = index < plans_.states.size() ? &plans_.states[index] : nullptr;
         if (plan && plan->direct && plan->clip == c && plan->root == root &&
             plan->treeVersion == root->treeVersion() && plan->clipsRevision == AnimationClips::Revision()) {

@@ -23,11 +23,6 @@ public:
     std::string clip;
     bool playAutomatically = false;
     bool useRealTime = false;
-    // Whether only drawing reads what the clips pose (a label that rises and fades, and that no
-    // game code looks at). Where nothing draws (Scene::unseen) such clips then keep their time,
-    // run out and stop as ever, but pose nothing. Never set it where a clip poses what the game
-    // reads: a place, a size or a turn that game code asks for, or an object's activity.
-    bool drawnOnly = false;
 
     // Plays `name` from its start (a clip already playing goes on without rewinding) and
     // stops every other clip. False when no clip of that name exists.
@@ -131,8 +126,6 @@ private:
     void AdvanceAll(float dt);
     // Poses every clip that poses, blended by weight.
     void SampleAll(SceneObject* root);
-    // Whether the pose is left out: nothing draws it, and nothing else reads it.
-    bool Unposed() const { return drawnOnly && Scene::unseen(); }
 
     // Its lists come and go with the copies of a chip: their blocks are kept (kept_blocks.h).
     std::deque<AnimationState, detail::KeptAllocator<AnimationState>> states_;
