@@ -40,7 +40,9 @@ void AudioAssistant::OnCreate() {
     // A new assistant opens a new mixing window: names left from an earlier scene would
     // otherwise hold back the first effects of this one.
     mixBuffer.clear();
-    StartTask(MixBufferRoutine());
+    // Where nothing is played to anyone (host::Scene::unseen), no effect sounds: the window
+    // has nothing to hold back.
+    if (!host::Scene::unseen()) StartTask(MixBufferRoutine());
 
     inactiveAudio.clear();
     activeAudio.clear();
@@ -86,7 +88,9 @@ host::Task AudioAssistant::MixBufferRoutine() {
 }
 
 void AudioAssistant::Shot(std::string_view clip) {
-    if (!main || !SoundOn()) return;
+    // Only the player's ears read a sound: nothing in the game waits for one, and the variant
+    // is the player's own chance, not the game's.
+    if (!main || host::Scene::unseen() || !SoundOn()) return;
     auto it = data.find(clip);
     if (it == data.end()) return;
     if (std::find(mixBuffer.begin(), mixBuffer.end(), clip) != mixBuffer.end()) return;
@@ -101,7 +105,7 @@ void AudioAssistant::Shot(std::string_view clip) {
 }
 
 void AudioAssistant::PlaySound(std::string_view soundName, float pitch) {
-    if (!SoundOn()) return;
+    if (host::Scene::unseen() || !SoundOn()) return;
     // Sources destroyed with their object are skipped rather than handed out.
     while (!inactiveAudio.empty() && !inactiveAudio.front()) inactiveAudio.erase(inactiveAudio.begin());
     if (inactiveAudio.empty()) return;
@@ -121,6 +125,7 @@ void AudioAssistant::PlaySound(std::string_view soundName, float pitch) {
 }
 
 void AudioAssistant::PlayMusic(std::string_view track) {
+    if (host::Scene::unseen()) return;
     host::AudioClipPtr clip;
     if (track == "Menu") clip = menuMusic;
     else if (track == "Field") clip = fieldMusic;

@@ -12,7 +12,9 @@
 
 // The game's one sound player: a music source that cross-fades between the menu and board
 // tracks, an effects source for named effects (a name sounds at most once per short mixing
-// window), and a pool of sources for effects that need their own pitch.
+// window), and a pool of sources for effects that need their own pitch. Where nothing is
+// played to anyone (host::Scene::unseen, the simulator), no effect sounds and the music
+// stays as it starts.
 class AudioAssistant : public host::Cloneable<AudioAssistant> {
 public:
     using Clips = std::vector<host::AudioClipPtr>;

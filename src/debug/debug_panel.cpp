@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include "host/object.h"
+
 namespace {
 struct PanelState {
     std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> values;
@@ -44,13 +46,14 @@ std::string& Entry(std::string_view category, std::string_view name) {
 }  // namespace
 
 void DebugPanel::Log(std::string_view category, std::string_view name, std::string_view value) {
-    if (P().locked) return;
+    if (P().locked || host::Scene::unseen()) return;
     Entry(category, name).assign(value);
     ++valuesStamp_;
 }
 
 void DebugPanel::Feed::Write(std::string_view text) {
-    if (P().locked) return;
+    // Only the panel on the screen reads the values: where nothing draws, none is written.
+    if (P().locked || host::Scene::unseen()) return;
     if (!text_ || generation_ != P().generation) {
         text_ = &Entry(category_, name_);
         generation_ = P().generation;
@@ -64,6 +67,7 @@ void DebugPanel::Feed::Write(std::string_view text) {
 }
 
 void DebugPanel::Feed::Write(long long value) {
+    if (host::Scene::unseen()) return;
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     shown_ = Shown::None;
@@ -74,6 +78,7 @@ void DebugPanel::Feed::Write(long long value) {
 }
 
 void DebugPanel::Feed::Write(bool value) {
+    if (host::Scene::unseen()) return;
     shown_ = Shown::None;
     Write(std::string_view(value ? "true" : "false"));
     if (P().locked) return;

@@ -18,6 +18,12 @@ bool SameBits(const host::Vector3& a, const host::Vector3& b) {
 }  // namespace
 
 void BoardFrame::OnAfterFrame() {
+    // Only drawing reads the frame (nothing in the game looks for it or where it stands):
+    // where nothing draws, it leaves the passes.
+    if (host::Scene::unseen()) {
+        SleepFrames();
+        return;
+    }
     auto* r = GetBehaviour<host::SpriteRenderer>();
     if (!r) return;
     const FieldAssistant* fa = FieldAssistant::main;

@@ -704,9 +704,10 @@ public:
     // until then every pass of a frame before this one went past every behaviour.
     static bool SomeAfterPassCutShort() { return framesCutShort_; }
 
-    // Whether nothing will ever draw or dump what this process plays: the simulator, which only
-    // counts scores and outcomes. Components then leave out the work that only drawing reads
-    // (a trail keeps no points), never anything that the game itself reads. Set before the
+    // Whether nothing will ever draw, dump or sound what this process plays: the simulator,
+    // which only counts scores and outcomes. Components then leave out the work that only
+    // drawing (or the player's ears) reads (a trail keeps no points, no effect sounds), never
+    // anything that the game itself reads. Set before the
     // first scene is built, and kept by Clear.
     static bool unseen() { return unseen_; }
     static void SetUnseen(bool unseen) { unseen_ = unseen; }

@@ -97,6 +97,25 @@ TEST_F(AudioAssistantTest, SoundOffSilencesEffectsAndKeepsTheMixingBufferEmpty) 
     EXPECT_EQ(a->TakeSounded(), (std::vector<std::string>{"ChipCrush"}));
 }
 
+// Where nothing is played to anyone (the simulator), no effect sounds and no music starts:
+// no name is held back, no pool source is taken and the music keeps the clip it has.
+TEST_F(AudioAssistantTest, WhereNothingIsPlayedToAnyoneNothingSounds) {
+    struct Unseen {
+        Unseen() { host::Scene::SetUnseen(true); }
+        ~Unseen() { host::Scene::SetUnseen(false); }
+    } unseen;
+    AudioAssistant* a = Make();
+    driver.Step();
+    AudioAssistant::Shot("ChipCrush");
+    a->PlaySound("block crash", 1);
+    a->PlayMusic("Field");
+    driver.StepFrames(150);
+    EXPECT_TRUE(a->TakeSounded().empty());
+    EXPECT_TRUE(AudioAssistant::mixBuffer.empty());
+    EXPECT_TRUE(a->activeAudio.empty());
+    EXPECT_NE(a->music->clip, a->fieldMusic);
+}
+
 TEST_F(AudioAssistantTest, ThePoolPlaysAtMostItsSizeAtOnceAndRecyclesFinishedSources) {
     AudioAssistant* a = Make();
     ASSERT_EQ(a->inactiveAudio.size(), 10u);

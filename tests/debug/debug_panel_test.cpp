@@ -6,6 +6,7 @@
 
 #include "debug/debug_panel.h"
 #include "host/log.h"
+#include "host/object.h"
 
 namespace {
 
@@ -43,6 +44,23 @@ TEST_F(DebugPanelTest, ALockedPanelKeepsItsValues) {
     DebugPanel::SetLocked(false);
     DebugPanel::Log("Session", "Gravity", 0);
     EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "0");
+}
+
+// Where nothing draws, nothing is written to the panel; a value published again once it is
+// seen shows, though the feed published the same while unseen.
+TEST_F(DebugPanelTest, WhereNothingDrawsNothingIsWritten) {
+    DebugPanel::Feed gravity("Session", "Gravity");
+    DebugPanel::Feed playing("Session", "IsPlaying");
+    host::Scene::SetUnseen(true);
+    gravity.Publish(-12);
+    playing.Publish(true);
+    DebugPanel::Log("Session", "Animate", 1);
+    host::Scene::SetUnseen(false);
+    EXPECT_TRUE(DebugPanel::Values().empty());
+    gravity.Publish(-12);
+    playing.Publish(true);
+    EXPECT_EQ(DebugPanel::Get("Session", "Gravity"), "-12");
+    EXPECT_EQ(DebugPanel::Get("Session", "IsPlaying"), "true");
 }
 
 // A feed must leave the panel as Log would, whatever happened to the value since its last write.

@@ -4,10 +4,13 @@
 
 #include "../support/scene_fixture.h"
 #include "game/backdrop_fit.h"
+#include "game/board_frame.h"
+#include "host/camera.h"
 #include "host/headless/frame_driver.h"
 #include "host/screen.h"
 #include "host/sprite.h"
 #include "host/sprite_renderer.h"
+#include "ui/background_scaler.h"
 
 namespace {
 
@@ -81,6 +84,32 @@ TEST_F(BackdropFitTest, EveryKindOfChangeIsFittedAnew) {
         if (c.newSize) {
             EXPECT_NE(now.x, before.x) << c.change;
         }
+    }
+}
+
+// The scenery around the board (the frame behind it, the background's size) does its work
+// where it is seen and leaves the passes where nothing draws.
+TEST_F(BackdropFitTest, TheSceneryWorksOnlyWhereItIsSeen) {
+    host::SceneObject* cameraObject = host::SceneObject::Create("Camera");
+    auto* camera = cameraObject->AddBehaviour<host::Camera>();
+    camera->orthographicSize = 6;
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen ? "unseen" : "seen");
+        host::Scene::SetUnseen(unseen);
+        // Without a board the frame hides.
+        host::SceneObject* frame = host::SceneObject::Create("BoardFrame");
+        auto* art = frame->AddBehaviour<host::SpriteRenderer>();
+        auto* boardFrame = frame->AddBehaviour<BoardFrame>();
+        host::SceneObject* background = host::SceneObject::Create("Background");
+        auto* scaler = background->AddBehaviour<BackgroundScaler>();
+        scaler->targetCamera = camera;
+        driver.Step();
+        driver.Step();
+        EXPECT_EQ(art->visible, unseen);
+        EXPECT_EQ(background->localScale(), unseen ? host::Vector3(1, 1, 1) : host::Vector3(6 * 0.2f, 6 * 0.2f, 6 * 0.2f));
+        EXPECT_EQ(boardFrame->framesAsleep(), unseen);
+        EXPECT_EQ(scaler->framesAsleep(), unseen);
+        host::Scene::SetUnseen(false);
     }
 }
 

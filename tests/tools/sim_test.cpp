@@ -421,7 +421,8 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     }
 }
 
-// Where nothing draws, a play leaves out its bubbles, crumbs, particles and trails: it must go
+// Where nothing draws, a play leaves out its bubbles, crumbs, particles, trails, sounds, the
+// debug panel's values and the work of the scenery around the board: it must go
 // as the same play seen, on levels with every kind of target (score, jelly, blocks, colours,
 // sugar drops), both limits (moves, time) and every blocker and cell (blocks of each strength,
 // weeds, branches, stones and their portion, walls, teleports, generators, jelly layers,
