@@ -27,8 +27,17 @@ void WakeShowWatchers() {
     showWatchers.clear();
 }
 
+struct HouseState;
+// The state installed last, while it lives (it clears this as it ends): what Current().lock()
+// gives, for the question asked every frame, without taking a share of it and handing it back.
+HouseState* live = nullptr;
+
 // What both built-in networks share: the settings and the one screen they show on.
 struct HouseState {
+    ~HouseState() {
+        if (live == this) live = nullptr;
+    }
+
     HouseAdSettings settings;
     std::optional<HouseAdOnScreen> onScreen;
     bool watched = false;
@@ -236,6 +245,7 @@ void HouseAdverts::Install(const HouseAdSettings& settings) {
     state->self = state;
     state->bFirstReady = Clock::realTime() + settings.b.loadDelay;
     Current() = state;
+    live = state.get();
     AdNetworks::Install(std::make_unique<HouseNetworkA>(state), std::make_unique<HouseNetworkB>(state));
 }
 
@@ -252,10 +262,7 @@ void HouseAdverts::WakeOnShow(Behaviour* sleeper) {
     showWatchers.emplace_back(sleeper);
 }
 
-std::optional<HouseAdOnScreen> HouseAdverts::OnScreen() {
-    auto s = Current().lock();
-    return s ? s->onScreen : std::nullopt;
-}
+std::optional<HouseAdOnScreen> HouseAdverts::OnScreen() { return live ? live->onScreen : std::nullopt; }
 
 float HouseAdverts::SecondsLeft() {
     auto s = Current().lock();

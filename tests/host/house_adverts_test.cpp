@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,33 @@ TEST_F(HouseAdvertsTest, OneAdvertAtATime) {
     video->Show();
     EXPECT_TRUE(video->IsLoaded()) << "network A's video waits while B's is on the screen";
     EXPECT_EQ(HouseAdverts::OnScreen()->network, 'B');
+}
+
+// An advert on the screen goes with the networks that show it: once they are taken away, or
+// the built-in ones are installed anew, none is on the screen.
+TEST_F(HouseAdvertsTest, TheAdvertOnTheScreenGoesWithItsNetworks) {
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const std::vector<Case> cases{
+        {"networks taken away",
+         [this] {
+             video.reset();
+             host::AdNetworks::Install(nullptr, nullptr);
+         }},
+        {"installed anew", [this] { Install(HouseAdMode::Empty, HouseAdMode::Ready); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install(HouseAdMode::Empty, HouseAdMode::Ready);
+        StepSeconds(2.1);
+        ShowB();
+        ASSERT_TRUE(HouseAdverts::OnScreen());
+        c.replace();
+        EXPECT_FALSE(HouseAdverts::OnScreen());
+        EXPECT_FALSE(HouseAdverts::Watched());
+    }
 }
 
 TEST(MainThread, RunsPostedWorkAtTheNextFrameInDueOrder) {
