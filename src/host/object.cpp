@@ -298,8 +298,11 @@ void UnlistFromTypeLists(Behaviour* b, std::uint64_t bits) {
         // Entries are in creation order, so the behaviour is found by its serial.
         auto& entries = list.entries;
         const std::size_t at = FirstNotBelow(entries, b->CreationSerial());
-        if (at != entries.size() && entries[at].behaviour == b)
-            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+        if (at == entries.size() || entries[at].behaviour != b) return;
+        entries[at].behaviour = nullptr;
+        if (++list.holes * 8 < entries.size()) return;
+        std::erase_if(entries, [](const detail::TypeList::Entry& e) { return e.behaviour == nullptr; });
+        list.holes = 0;
     };
     // A list's index is its place among the lists: the first 64 go by the behaviour's bits,
     // any after them are all looked through.

@@ -25,13 +25,16 @@ class Scene;
 namespace detail {
 // The behaviours of the scene that are of one type, in creation order, kept up to date as
 // behaviours enter and leave the scene, so that FindAll costs that type's behaviours only.
+// A behaviour that leaves leaves a hole (its entry without a behaviour, its serial kept, so
+// that the list stays sorted); the holes are closed up once they are an eighth of the list.
 struct TypeList {
     struct Entry {
-        Behaviour* behaviour;
+        Behaviour* behaviour;  // nullptr: a hole
         void* typed;  // the same behaviour as the type asked for
         std::uint64_t serial;  // the behaviour's creation serial: the list is found through without it
     };
     std::vector<Entry> entries;
+    std::size_t holes = 0;
     void* (*cast)(Behaviour*) = nullptr;
     int index = 0;
 };
@@ -658,7 +661,8 @@ public:
     static std::vector<T*> FindAll() {
         std::vector<T*> out;
         for (const auto& e : ListOf<T>().entries)
-            if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
+            if (e.behaviour && !e.behaviour->destroyPending_ && e.behaviour->IsRunning())
+                out.push_back(static_cast<T*>(e.typed));
         return out;
     }
     // The same into `out`, which keeps its storage: for a caller asking every frame.
@@ -666,7 +670,8 @@ public:
     static void FindAll(std::vector<T*>& out) {
         out.clear();
         for (const auto& e : ListOf<T>().entries)
-            if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) out.push_back(static_cast<T*>(e.typed));
+            if (e.behaviour && !e.behaviour->destroyPending_ && e.behaviour->IsRunning())
+                out.push_back(static_cast<T*>(e.typed));
     }
     // Raised by every change that may change what a FindAll gives: a behaviour enters the scene
     // or leaves it, is enabled or disabled or marked for destruction, or an object's activity in
@@ -679,7 +684,7 @@ public:
         std::size_t i = 0;
         for (const auto& e : ListOf<T>().entries) {
             const Behaviour* b = e.behaviour;
-            if (b->destroyPending_ || !b->IsRunning()) continue;
+            if (!b || b->destroyPending_ || !b->IsRunning()) continue;
             if (i == seen.size() || seen[i] != static_cast<const void*>(static_cast<T*>(e.typed))) return false;
             ++i;
         }
@@ -688,7 +693,7 @@ public:
     template <class T>
     static T* FindFirst() {
         for (const auto& e : ListOf<T>().entries)
-            if (!e.behaviour->destroyPending_ && e.behaviour->IsRunning()) return static_cast<T*>(e.typed);
+            if (e.behaviour && !e.behaviour->destroyPending_ && e.behaviour->IsRunning()) return static_cast<T*>(e.typed);
         return nullptr;
     }
     // How many OnFrame and OnAfterFrame handlers the last frame ran.

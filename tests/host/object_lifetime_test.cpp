@@ -87,6 +87,9 @@ struct Lifetimes {
         std::vector<const Behaviour*> found;
         for (Marked* m : Scene::FindAll<Marked>()) found.push_back(m);
         EXPECT_EQ(found, expected) << when;
+        EXPECT_EQ(Scene::FindFirst<Marked>(), expected.empty() ? nullptr : expected.front()) << when;
+        const std::vector<const void*> seen(expected.begin(), expected.end());
+        EXPECT_TRUE(Scene::FindAllWouldGive<Marked>(seen)) << when;
         for (std::size_t i = 0; i < made.size(); ++i) {
             if (!made[i]) continue;
             EXPECT_EQ(marks[i]->number, static_cast<int>(i)) << when;
@@ -170,6 +173,22 @@ INSTANTIATE_TEST_SUITE_P(
                            l.Check("closed up");
                            l.Destroy(15);
                            l.Destroy(0);
+                       }},
+        LifetimeScript{"a_type_list_keeps_a_few_holes",  // closed up at one in eight
+                       [](Lifetimes& l) {
+                           l.Make(40);
+                           l.Destroy(0);
+                           l.Check("the first one gone");
+                           l.Destroy(39);
+                           l.Destroy(20);
+                           l.Destroy(1);
+                           l.Check("four gone");
+                           l.Make(2);
+                           l.Check("two made among the holes");
+                           l.Destroy(2);
+                           l.Check("the fifth gone: closed up");
+                           l.Destroy(40);
+                           l.Make(1);
                        }},
         LifetimeScript{"destroyed_at_the_end_of_frames",
                        [](Lifetimes& l) {
