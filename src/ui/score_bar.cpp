@@ -16,6 +16,12 @@ void ScoreBar::OnEnabled() {
 }
 
 void ScoreBar::OnFrame() {
+    // Only the screen reads the bar's value (through its feed into the slider): where nothing
+    // draws, it leaves the passes.
+    if (host::Scene::unseen()) {
+        SleepFrames();
+        return;
+    }
     SessionAssistant* session = SessionAssistant::main;
     if (session) target = static_cast<float>(session->score);
     const float gap = target - current;

@@ -19,6 +19,12 @@ void ScoreCounter::OnEnabled() {
 }
 
 void ScoreCounter::OnFrame() {
+    // Only the screen reads the counted score (through the label's feed into its text): where
+    // nothing draws, it leaves the passes.
+    if (host::Scene::unseen()) {
+        SleepFrames();
+        return;
+    }
     target = LiveScore();
     // Caught up: the step below would leave `current` as it is (it is exact as a float).
     constexpr int exact = 1 << 24;

@@ -7,7 +7,8 @@
 #include "ui/kept_text.h"
 
 // The session's score counting up on the game clock: each frame it closes `updateSpeed` x frame
-// time of the gap, at least one point, and never overshoots.
+// time of the gap, at least one point, and never overshoots. Where nothing draws
+// (host::Scene::unseen), it counts nothing.
 class ScoreCounter : public host::Cloneable<ScoreCounter> {
 public:
     // The text shown.

@@ -11,6 +11,12 @@ void ScoreStar::OnEnabled() {
 }
 
 void ScoreStar::OnFrame() {
+    // Only the screen reads the star's picture (the stars a play earns come from its score):
+    // where nothing draws, it leaves the passes.
+    if (host::Scene::unseen()) {
+        SleepFrames();
+        return;
+    }
     if (filled) {
         // Filled it stays, until enabled again.
         SleepFrames();

@@ -7,7 +7,8 @@
 #include "ui/star_type.h"
 
 // A star that fills once the score reaches its star score (the live score, or the saved best),
-// checked twice a second on real time; once filled it stays filled until enabled again.
+// checked twice a second on real time; once filled it stays filled until enabled again. Where
+// nothing draws (host::Scene::unseen), it checks nothing.
 class ScoreStar : public host::Cloneable<ScoreStar> {
 public:
     // The picture shown now: `emptyStar` or `fullStar`.

@@ -169,6 +169,13 @@ const WidgetFeed::Found& WidgetFeed::FindOwnAgain(host::SceneObject* go) {
 }
 
 void WidgetFeed::OnAfterFrame() {
+    // A text, a picture or a slider's value is only drawn: where nothing draws, the feed leaves
+    // the passes. A notch's place moves its widget, which the screen's claims on the pointer
+    // read, so it is kept.
+    if (host::Scene::unseen() && source_ != Source::ScoreBarNotch) {
+        SleepFrames();
+        return;
+    }
     host::SceneObject* go = sceneObject();
     const Found& own = FindOwn(go);
     if (source_ == Source::ScoreStar) {

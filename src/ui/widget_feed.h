@@ -18,7 +18,8 @@ class Widget;
 // picture, the score bar's value, a notch's place) into the widget there, after every frame's
 // updates; with a format key a text is put into that text of the interface ("Score: {0}").
 // A feed whose widget already shows a watched value (the moves' and the score's labels, a
-// star's picture) sleeps until that value or the widget's own changes.
+// star's picture) sleeps until that value or the widget's own changes. Where nothing draws
+// (host::Scene::unseen), only a notch's place is carried.
 class WidgetFeed : public host::Cloneable<WidgetFeed> {
 public:
     enum class Source {

@@ -136,6 +136,33 @@ TEST_F(FieldDisplayTest, StarsFillWhenTheScoreReachesTheirStarScore) {
     }
 }
 
+// Where nothing draws, the score's counter, its bar, its stars and their feeds into the
+// widgets leave the passes: points scored then show nowhere (the seen display follows them, as
+// the tests above show).
+TEST_F(FieldDisplayTest, WhereNothingDrawsTheScoreShowsNowhere) {
+    struct Unseen {
+        Unseen() { host::Scene::SetUnseen(true); }
+        ~Unseen() { host::Scene::SetUnseen(false); }
+    };
+    Show("Field");
+    driver.StepFrames(120);
+    const Unseen unseen;
+    session->score = 250;
+    driver.StepFrames(300);
+    ScoreCounter* counter = Widget<ScoreCounter>();
+    ScoreBar* bar = Widget<ScoreBar>();
+    ASSERT_TRUE(counter && bar);
+    EXPECT_EQ(counter->label, "0");
+    EXPECT_EQ(counter->GetBehaviour<host::TextWidget>()->text, "0");
+    EXPECT_EQ(bar->GetBehaviour<host::SliderWidget>()->value(), 0);
+    EXPECT_TRUE(counter->framesAsleep());
+    EXPECT_TRUE(bar->framesAsleep());
+    for (ScoreStar* s : host::Scene::FindAll<ScoreStar>()) {
+        EXPECT_FALSE(s->filled) << static_cast<int>(s->starType);
+        EXPECT_TRUE(s->framesAsleep()) << static_cast<int>(s->starType);
+    }
+}
+
 TEST_F(FieldDisplayTest, MovesOrTimeShowByTheLevelsLimit) {
     session->movesCount = 7;
     Show("Field");
