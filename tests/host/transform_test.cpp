@@ -77,7 +77,9 @@ Vector3 FreshPosition(const SceneObject* go) {
     return {m.m[0] * l.x + m.m[2] * l.y + m.m[4], m.m[1] * l.x + m.m[3] * l.y + m.m[5], z};
 }
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+// A float's bits, every NaN as one: the compiler may order the operands of a sum or a product
+// either way, which can turn a NaN's sign, and a NaN place is as lost either way.
+std::uint32_t Bits(float f) { return std::isnan(f) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(f); }
 
 void ExpectSameBits(const Vector3& got, const Vector3& want, const std::string& what) {
     EXPECT_EQ(Bits(got.x), Bits(want.x)) << what << ": x " << got.x << " against " << want.x;
