@@ -42,6 +42,28 @@ struct Outcome {
     std::string err;
 };
 
+// The shipped level file of every play, read; a file that does not read fails the test.
+template <class Play>
+std::vector<std::shared_ptr<LevelProfile>> ShippedProfiles(const std::vector<Play>& plays) {
+    std::vector<std::shared_ptr<LevelProfile>> profiles;
+    for (const Play& p : plays) {
+        LevelFileResult file = LoadLevelFile(DefaultAssetsDir() / "levels" / LevelFileName(p.level));
+        EXPECT_TRUE(file.Ok()) << p.level;
+        profiles.push_back(file.profile);
+    }
+    return profiles;
+}
+
+// Every figure of a play's result, as another play of the same level and seed gave it.
+void ExpectSamePlay(const SimPlayResult& got, const SimPlayResult& want) {
+    EXPECT_EQ(got.won, want.won);
+    EXPECT_EQ(got.capped, want.capped);
+    EXPECT_EQ(got.score, want.score);
+    EXPECT_EQ(got.stars, want.stars);
+    EXPECT_EQ(got.movesUsed, want.movesUsed);
+    EXPECT_EQ(got.seconds, want.seconds);
+}
+
 // Runs the built program's `sim`; HOME and XDG_DATA_HOME point into the test's folder, so a
 // simulation that wrote to the player's usual place would show up there.
 class SimTest : public ::testing::Test {
@@ -340,12 +362,8 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
     adverts.networks.b.mode = host::HouseAdMode::Ready;
     adverts.networks.videoSeconds = 1;
     constexpr double limit = 120;
-    std::vector<std::shared_ptr<LevelProfile>> profiles;
-    for (const Play& p : plays) {
-        LevelFileResult file = LoadLevelFile(DefaultAssetsDir() / "levels" / LevelFileName(p.level));
-        ASSERT_TRUE(file.Ok()) << p.level;
-        profiles.push_back(file.profile);
-    }
+    const std::vector<std::shared_ptr<LevelProfile>> profiles = ShippedProfiles(plays);
+    if (::testing::Test::HasFailure()) return;
     // Fresh: a screen of its own per play. Shared: every play forked from one screen. Prepared:
     // the plays of a level forked from a process of the level's own whose first frame ran and
     // whose cells were built once before any of them was seeded (level 1's serves two plays).
@@ -411,12 +429,7 @@ TEST_F(SimTest, PlaysForkedFromOneScreenGoAsOnAScreenOfTheirOwn) {
             SCOPED_TRACE(way == &forked     ? "on the shared screen"
                          : way == &prepared ? "on the level's prepared screen"
                                             : "where nothing draws");
-            EXPECT_EQ(r.won, fresh[i].won);
-            EXPECT_EQ(r.capped, fresh[i].capped);
-            EXPECT_EQ(r.score, fresh[i].score);
-            EXPECT_EQ(r.stars, fresh[i].stars);
-            EXPECT_EQ(r.movesUsed, fresh[i].movesUsed);
-            EXPECT_EQ(r.seconds, fresh[i].seconds);
+            ExpectSamePlay(r, fresh[i]);
         }
     }
 }
@@ -440,12 +453,8 @@ TEST_F(SimTest, UnseenPlaysGoAsSeenOnesOnEveryKindOfTargetAndBlocker) {
                                   {18, SimBotKind::Greedy, 8}, {10, SimBotKind::Greedy, 2}};
     const AdvertSettings adverts;
     constexpr double limit = 120;
-    std::vector<std::shared_ptr<LevelProfile>> profiles;
-    for (const Play& p : plays) {
-        LevelFileResult file = LoadLevelFile(DefaultAssetsDir() / "levels" / LevelFileName(p.level));
-        ASSERT_TRUE(file.Ok()) << p.level;
-        profiles.push_back(file.profile);
-    }
+    const std::vector<std::shared_ptr<LevelProfile>> profiles = ShippedProfiles(plays);
+    if (::testing::Test::HasFailure()) return;
     auto run = [&](bool unseen) {
         std::vector<SimPool::Job> jobs;
         for (std::size_t i = 0; i < plays.size(); ++i) {
@@ -465,12 +474,7 @@ TEST_F(SimTest, UnseenPlaysGoAsSeenOnesOnEveryKindOfTargetAndBlocker) {
     for (std::size_t i = 0; i < plays.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(plays[i].level));
         EXPECT_GT(seen[i].movesUsed, 0);
-        EXPECT_EQ(unseen[i].won, seen[i].won);
-        EXPECT_EQ(unseen[i].capped, seen[i].capped);
-        EXPECT_EQ(unseen[i].score, seen[i].score);
-        EXPECT_EQ(unseen[i].stars, seen[i].stars);
-        EXPECT_EQ(unseen[i].movesUsed, seen[i].movesUsed);
-        EXPECT_EQ(unseen[i].seconds, seen[i].seconds);
+        ExpectSamePlay(unseen[i], seen[i]);
     }
 }
 
